@@ -1,0 +1,94 @@
+#include "Bundle.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace zelvanto::machine {
+
+namespace {
+constexpr std::uintmax_t kMaxInfoPlistBytes = 16u << 20;
+
+struct PlistFree {
+    void operator()(plist_t p) const { plist_free(p); }
+};
+using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
+
+std::optional<std::map<std::string, std::string>> readStrings(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size == 0 || size > kMaxInfoPlistBytes)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in && !in.eof())
+        return std::nullopt;
+    plist_t raw = nullptr;
+    if (plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size())))
+        plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &raw);
+    else
+        plist_from_xml(data.data(), static_cast<std::uint32_t>(data.size()), &raw);
+    PlistPtr root(raw);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+        return std::nullopt;
+    std::map<std::string, std::string> strings;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(root.get(), &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t value = nullptr;
+        plist_dict_next_item(root.get(), it, &key, &value);
+        if (!key)
+            break;
+        if (value && plist_get_node_type(value) == PLIST_STRING) {
+            char* text = nullptr;
+            plist_get_string_val(value, &text);
+            if (text)
+                strings.emplace(key, text);
+            std::free(text);
+        }
+        std::free(key);
+    }
+    std::free(it);
+    return strings;
+}
+} // namespace
+
+Bundle::Bundle(fs::path folder, std::map<std::string, std::string> strings)
+    : folder_(std::move(folder)), strings_(std::move(strings)) {}
+
+std::optional<Bundle> Bundle::open(const fs::path& folder) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return std::nullopt;
+    auto strings = readStrings(folder / "Contents" / "Info.plist");
+    if (!strings)
+        return std::nullopt;
+    return Bundle(folder, std::move(*strings));
+}
+
+std::optional<std::string> Bundle::identifier() const {
+    auto it = strings_.find("CFBundleIdentifier");
+    return it == strings_.end() ? std::nullopt : std::optional(it->second);
+}
+
+std::optional<fs::path> Bundle::executable() const {
+    auto it = strings_.find("CFBundleExecutable");
+    if (it == strings_.end())
+        return std::nullopt;
+    const std::string& name = it->second;
+    if (name.empty() || name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return std::nullopt;
+    fs::path file = folder_ / "Contents" / "MacOS" / name;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec)))
+        return std::nullopt;
+    return file;
+}
+
+} // namespace zelvanto::machine

@@ -1,0 +1,30 @@
+// A Mac bundle folder: Contents/Info.plist (XML or binary) and the main executable it names.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace zelvanto::machine {
+
+class Bundle {
+public:
+    // nullopt when the folder is no bundle: not a folder, or no readable Info.plist dictionary.
+    static std::optional<Bundle> open(const std::filesystem::path& folder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    std::optional<std::string> identifier() const;
+
+    // Contents/MacOS/<CFBundleExecutable> when it exists. A name with "/" or ".." is refused, so
+    // a bundle cannot point outside itself.
+    std::optional<std::filesystem::path> executable() const;
+
+private:
+    Bundle(std::filesystem::path folder, std::map<std::string, std::string> strings);
+
+    std::filesystem::path folder_;
+    std::map<std::string, std::string> strings_; // the top-level string values of Info.plist
+};
+
+} // namespace zelvanto::machine
