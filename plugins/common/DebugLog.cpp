@@ -1,0 +1,10 @@
+#include "DebugLog.h"
+
+#include "LogLine.h"
+#include "rbText.h"
+
+void DebugLog(REALstring message)
+{
+    rbText text(message);
+    WriteLogLine(text.GetUTF8());
+}

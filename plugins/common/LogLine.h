@@ -1,0 +1,5 @@
+// One line to the system log and to standard error, for what a library must tell without a
+// host to tell it to.
+#pragma once
+
+void WriteLogLine(const char* text);
