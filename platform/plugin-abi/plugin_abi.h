@@ -71,6 +71,9 @@ enum {
     kClassWordsNew = 29
 };
 
+/* Word 2 of a class record, when not nil, names an already registered superclass. */
+enum { kClassWordSuperName = kClassWordReserved2 };
+
 /* PluginMethodRecord */
 enum {
     kMethodWordFunction = 0,
@@ -80,6 +83,9 @@ enum {
     kMethodWordsOld = 4,
     kMethodWordsNew = 6
 };
+
+/* Method flag: a module method that is also bound as a global method, by its declaration alone. */
+enum { kMethodFlagGlobal = 0x10 };
 
 /* REALproperty */
 enum {

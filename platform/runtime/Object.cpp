@@ -1,0 +1,38 @@
+#include "Object.h"
+
+#include "ClassInfo.h"
+
+#include <vector>
+
+REALobjectStruct::~REALobjectStruct() = default;
+
+void REALobjectStruct::Lock() noexcept
+{
+    refCount_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void REALobjectStruct::Unlock() noexcept
+{
+    if (refCount_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    // Plug-in destructors run while the object is still whole, so they may raise its events.
+    // A destructor that locks and unlocks the object must not start a second destruction.
+    refCount_.store(INTPTR_MAX / 2, std::memory_order_relaxed);
+    for (const ClassInfo* c = class_; c; c = c->super) {
+        if (c->destructor) c->destructor(this);
+    }
+    delete this;
+}
+
+bool REALobjectStruct::IsA(std::string_view className) const noexcept
+{
+    return class_ && class_->IsSubclassOf(className);
+}
+
+std::size_t REALobjectStruct::InstanceDataOffset() noexcept
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+    // Single inheritance and no virtual bases: the offset is a constant of the layout.
+    return offsetof(REALobjectStruct, instanceData_);
+#pragma GCC diagnostic pop
+}

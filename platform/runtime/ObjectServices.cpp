@@ -1,0 +1,236 @@
+#include "HostServices.h"
+
+#include "ClassRegistry.h"
+#include "Exceptions.h"
+#include "FieldAccess.h"
+#include "MemoryBlock.h"
+#include "PluginHost.h"
+#include "PluginRecords.h"
+#include "Resolver.h"
+
+#include <atomic>
+#include <new>
+
+namespace {
+
+std::atomic<int32_t> gAnnouncedLayout{0};
+
+double GetVersion()
+{
+    return Resolver::HostVersion();
+}
+
+void RegisterVersion(int32_t layout)
+{
+    gAnnouncedLayout.store(layout, std::memory_order_relaxed);
+}
+
+void RegisterClassRecord(REALword* record)
+{
+    try {
+        ClassRegistry::Instance().RegisterPluginClass(record);
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+    }
+}
+
+void RegisterModuleRecord(REALword* record)
+{
+    try {
+        PluginRecords::RegisterModule(record);
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+    }
+}
+
+void RegisterMethodRecord(REALword* record)
+{
+    try {
+        PluginRecords::RegisterMethod(record);
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+    }
+}
+
+REALobject NewInstance(const char* className)
+{
+    if (!className) return nullptr;
+    try {
+        return ClassRegistry::Instance().NewInstance(className);
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+        return nullptr;
+    }
+}
+
+// Async-signal-safe: no lock, no allocation; the class tables never change after registration.
+void* EventInstance(REALobject obj, REALword eventId)
+{
+    if (!obj || !eventId || !obj->Class()) return nullptr;
+    return obj->Class()->EventFunction(eventId);
+}
+
+void LockObject(REALobject obj)
+{
+    if (obj) obj->Lock();
+}
+
+void UnlockObject(REALobject obj)
+{
+    if (obj) obj->Unlock();
+}
+
+void RaiseException(REALobject exception)
+{
+    PendingException::Set(exception);
+}
+
+const PropertyInfo* PropertyOf(REALobject obj, const char* name)
+{
+    if (!obj || !name || !obj->Class()) return nullptr;
+    return obj->Class()->FindProperty(name);
+}
+
+RBBoolean SetPropString(REALobject obj, const char* name, REALstring value)
+{
+    const PropertyInfo* prop = PropertyOf(obj, name);
+    if (!prop || !SameName(prop->type, "String")) return 0;
+    try {
+        FieldAccess::WritePointer(obj, *prop, value);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+RBBoolean SetPropInteger(REALobject obj, const char* name, intptr_t value)
+{
+    const PropertyInfo* prop = PropertyOf(obj, name);
+    if (!prop) return 0;
+    try {
+        FieldAccess::WriteInteger(obj, *prop, value);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+RBBoolean SetPropInt(REALobject obj, const char* name, int32_t value)
+{
+    return SetPropInteger(obj, name, value);
+}
+
+void* BlockPtr(REALmemoryBlock block)
+{
+    return block ? block->Ptr() : nullptr;
+}
+
+intptr_t BlockSize(REALmemoryBlock block)
+{
+    return block ? block->Size() : 0;
+}
+
+REALmemoryBlock PtrToBlock(void* ptr)
+{
+    try {
+        return MemoryBlock::View(ptr).Release();
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+        return nullptr;
+    }
+}
+
+void MessageBox(REALstring message)
+{
+    try {
+        PluginHost::ShowMessageBox(HostString::ToUTF8(message));
+    } catch (...) {
+        HostServices::RaiseCurrentException();
+    }
+}
+
+template <class F>
+void* Fn(F* f)
+{
+    return reinterpret_cast<void*>(f);
+}
+
+const HostServices::Service kServices[] = {
+    {"REALGetRBVersion", Fn(&GetVersion)},
+    {"RegisterPluginVersion", Fn(&RegisterVersion)},
+    {"PluginRegisterClass", Fn(&RegisterClassRecord)},
+    {"PluginRegisterModule", Fn(&RegisterModuleRecord)},
+    {"PluginRegisterMethod", Fn(&RegisterMethodRecord)},
+    {"PluginNewInstance", Fn(&NewInstance)},
+    {"GetEventInstance", Fn(&EventInstance)},
+    {"REALLockObject", Fn(&LockObject)},
+    {"REALUnlockObject", Fn(&UnlockObject)},
+    {"RuntimeRaiseException", Fn(&RaiseException)},
+    {"REALSetPropValueString", Fn(&SetPropString)},
+    {"REALSetPropValueInteger", Fn(&SetPropInteger)},
+    {"REALSetPropValueInt", Fn(&SetPropInt)},
+    {"memoryBlockGetPtr", Fn(&BlockPtr)},
+    {"memoryBlockGetSize", Fn(&BlockSize)},
+    {"PtrToMemoryBlock", Fn(&PtrToBlock)},
+    {"RuntimeMsgBox", Fn(&MessageBox)},
+};
+
+// The services must keep the signatures the plug-ins call them with.
+static_assert(std::is_same_v<decltype(&GetVersion), REALGetRBVersionProc>);
+static_assert(std::is_same_v<decltype(&RegisterVersion), RegisterPluginVersionProc>);
+static_assert(std::is_same_v<decltype(&RegisterClassRecord), PluginRegisterClassProc>);
+static_assert(std::is_same_v<decltype(&RegisterModuleRecord), PluginRegisterModuleProc>);
+static_assert(std::is_same_v<decltype(&RegisterMethodRecord), PluginRegisterMethodProc>);
+static_assert(std::is_same_v<decltype(&NewInstance), PluginNewInstanceProc>);
+static_assert(std::is_same_v<decltype(&EventInstance), GetEventInstanceProc>);
+static_assert(std::is_same_v<decltype(&LockObject), REALLockObjectProc>);
+static_assert(std::is_same_v<decltype(&UnlockObject), REALUnlockObjectProc>);
+static_assert(std::is_same_v<decltype(&RaiseException), RuntimeRaiseExceptionProc>);
+static_assert(std::is_same_v<decltype(&SetPropString), REALSetPropValueStringProc>);
+static_assert(std::is_same_v<decltype(&SetPropInteger), REALSetPropValueIntegerProc>);
+static_assert(std::is_same_v<decltype(&SetPropInt), REALSetPropValueIntProc>);
+static_assert(std::is_same_v<decltype(&BlockPtr), memoryBlockGetPtrProc>);
+static_assert(std::is_same_v<decltype(&BlockSize), memoryBlockGetSizeProc>);
+static_assert(std::is_same_v<decltype(&PtrToBlock), PtrToMemoryBlockProc>);
+static_assert(std::is_same_v<decltype(&MessageBox), RuntimeMsgBoxProc>);
+
+} // namespace
+
+namespace HostServices {
+
+std::span<const Service> ObjectServices()
+{
+    return kServices;
+}
+
+void RaisePending(std::string_view className, std::string_view message) noexcept
+{
+    try {
+        Ref<Object> e = Exceptions::MakeObject(className, message);
+        PendingException::Set(e.Get());
+    } catch (...) {
+        // Out of memory while reporting: nothing more can be done here.
+    }
+}
+
+void RaiseCurrentException() noexcept
+{
+    try {
+        throw;
+    } catch (const RuntimeException& e) {
+        PendingException::Set(e.HostObject().Get());
+    } catch (const std::bad_alloc&) {
+        RaisePending("OutOfMemoryException", "Out of memory");
+    } catch (const std::exception& e) {
+        RaisePending("RuntimeException", e.what());
+    } catch (...) {
+        RaisePending("RuntimeException", "Unknown C++ exception in a host service");
+    }
+}
+
+int32_t TakeAnnouncedLayout() noexcept
+{
+    return gAnnouncedLayout.exchange(0, std::memory_order_relaxed);
+}
+
+} // namespace HostServices

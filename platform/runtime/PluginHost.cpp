@@ -1,0 +1,109 @@
+#include "PluginHost.h"
+
+#include "HostServices.h"
+#include "Resolver.h"
+#include "services/DebugLog.h"
+
+#include <algorithm>
+#include <dlfcn.h>
+#include <mutex>
+#include <set>
+#include <system_error>
+
+namespace {
+
+std::mutex gLoadMutex;
+std::set<void*> gLoaded; // dlopen handles whose REALPluginMain has run
+std::mutex gHandlerMutex; // apart: a plug-in may show a message while it loads
+
+PluginHost::MessageBoxHandler& Handler()
+{
+    static PluginHost::MessageBoxHandler handler;
+    return handler;
+}
+
+PluginHost::LoadResult Skipped(const std::filesystem::path& path, std::string error)
+{
+    System::DebugLog("Plug-in skipped: " + path.string() + ": " + error);
+    return {path, false, std::move(error)};
+}
+
+} // namespace
+
+namespace PluginHost {
+
+LoadResult LoadLibrary(const std::filesystem::path& path)
+{
+    std::lock_guard lock(gLoadMutex);
+    dlerror();
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        return Skipped(path, why ? why : "cannot be loaded");
+    }
+    if (gLoaded.count(handle)) return {path, true, {}}; // already running: never call the entry twice
+    auto entry = reinterpret_cast<REALPluginMainProc>(dlsym(handle, "REALPluginMain"));
+    if (!entry) {
+        dlclose(handle);
+        return Skipped(path, "no REALPluginMain");
+    }
+    gLoaded.insert(handle);
+    HostServices::TakeAnnouncedLayout();
+    entry(Resolver::Function());
+    int32_t layout = HostServices::TakeAnnouncedLayout();
+    System::DebugLog("Plug-in loaded: " + path.filename().string() +
+                     (layout ? " (record layout " + std::to_string(layout) + ")" : std::string()));
+    return {path, true, {}};
+}
+
+std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> libraries;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().extension() == ".so" && !it->is_directory(ec)) libraries.push_back(it->path());
+    }
+    if (ec) {
+        System::DebugLog("Plug-in folder not readable: " + folder.string() + ": " + ec.message());
+        return {};
+    }
+    std::sort(libraries.begin(), libraries.end(),
+              [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
+    std::vector<LoadResult> results;
+    for (const auto& path : libraries) results.push_back(LoadLibrary(path));
+    return results;
+}
+
+std::filesystem::path BundlePluginsFolder()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    return exe.parent_path().parent_path() / "PlugIns";
+}
+
+std::vector<LoadResult> LoadBundlePlugins()
+{
+    std::filesystem::path folder = BundlePluginsFolder();
+    System::DebugLog("Loading plug-ins from " + folder.string());
+    return LoadFolder(folder);
+}
+
+void SetMessageBoxHandler(MessageBoxHandler handler)
+{
+    std::lock_guard lock(gHandlerMutex);
+    Handler() = std::move(handler);
+}
+
+void ShowMessageBox(const std::string& messageUTF8)
+{
+    MessageBoxHandler handler;
+    {
+        std::lock_guard lock(gHandlerMutex);
+        handler = Handler();
+    }
+    if (handler) handler(messageUTF8);
+    else System::DebugLog(messageUTF8);
+}
+
+} // namespace PluginHost

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Loads the native plug-ins and hands them the service resolver.
+namespace PluginHost {
+
+struct LoadResult {
+    std::filesystem::path path;
+    bool loaded = false;
+    std::string error; // why it was skipped
+};
+
+// Every ".so" in folder, sorted by name: dlopen(RTLD_NOW | RTLD_LOCAL), then REALPluginMain once.
+// A library that does not load or lacks the entry point is logged and skipped.
+std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder);
+LoadResult LoadLibrary(const std::filesystem::path& path);
+
+// <executable dir>/../PlugIns: Contents/PlugIns of the running bundle.
+std::filesystem::path BundlePluginsFolder();
+// Loads the bundle's plug-ins, logging each library.
+std::vector<LoadResult> LoadBundlePlugins();
+
+// What "RuntimeMsgBox" does (the UI installs a message box; until then the text goes to the log).
+using MessageBoxHandler = std::function<void(const std::string& messageUTF8)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+void ShowMessageBox(const std::string& messageUTF8);
+
+} // namespace PluginHost

@@ -1,0 +1,76 @@
+#include "Resolver.h"
+
+#include "HostServices.h"
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace {
+
+std::atomic<double> gVersion{Resolver::kHostVersion};
+
+// Overrides exist only in tests; the flag keeps normal look-ups free of locks.
+std::atomic<bool> gHasOverrides{false};
+std::mutex gOverrideMutex;
+std::map<std::string, void*, std::less<>>& Overrides()
+{
+    static std::map<std::string, void*, std::less<>> overrides;
+    return overrides;
+}
+
+} // namespace
+
+namespace Resolver {
+
+void* Resolve(const char* serviceName) noexcept
+{
+    if (!serviceName) return nullptr;
+    if (gHasOverrides.load(std::memory_order_acquire)) {
+        std::lock_guard lock(gOverrideMutex);
+        auto it = Overrides().find(std::string_view(serviceName));
+        if (it != Overrides().end()) return it->second;
+    }
+    for (auto group : {HostServices::ObjectServices(), HostServices::StringServices(), HostServices::ArrayServices()}) {
+        for (const HostServices::Service& s : group) {
+            if (std::strcmp(s.name, serviceName) == 0) return s.function;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ServiceNames()
+{
+    std::vector<std::string> names;
+    for (auto group : {HostServices::ObjectServices(), HostServices::StringServices(), HostServices::ArrayServices()}) {
+        for (const HostServices::Service& s : group) names.emplace_back(s.name);
+    }
+    return names;
+}
+
+void SetHostVersion(double version) noexcept
+{
+    gVersion.store(version, std::memory_order_relaxed);
+}
+
+double HostVersion() noexcept
+{
+    return gVersion.load(std::memory_order_relaxed);
+}
+
+void Override(const std::string& serviceName, void* function)
+{
+    std::lock_guard lock(gOverrideMutex);
+    Overrides()[serviceName] = function;
+    gHasOverrides.store(true, std::memory_order_release);
+}
+
+void ResetOverrides()
+{
+    std::lock_guard lock(gOverrideMutex);
+    Overrides().clear();
+    gHasOverrides.store(false, std::memory_order_release);
+}
+
+} // namespace Resolver
