@@ -128,7 +128,10 @@ private:
         std::error_code ec;
         if (!fs::is_directory(root, ec))
             throw ProfileError(key, "no folder at " + root.string());
-        return fs::absolute(root, ec).lexically_normal();
+        root = fs::absolute(root, ec).lexically_normal();
+        if (root.has_relative_path() && root.filename().empty())
+            root = root.parent_path(); // "root/." names the same folder as "root"
+        return root;
     }
 
     static VolumeSpace volume(const std::string& key, const json& v) {

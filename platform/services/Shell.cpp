@@ -1,0 +1,191 @@
+#include "Shell.h"
+
+#include "EventDispatch.h"
+
+#include <QMetaObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTimer>
+
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gHelpersMutex;
+std::optional<fs::path> gHelpersFolder;
+
+QStringList ToQt(const std::vector<std::string>& list)
+{
+    QStringList result;
+    for (const std::string& s : list) result << QString::fromStdString(s);
+    return result;
+}
+
+} // namespace
+
+// One run: the Qt process, its output and how it ended. Replaced by the next Execute.
+class Shell::Process {
+public:
+    QProcess process;
+    QTimer deadline;
+    std::string output;
+    std::size_t readUpTo = 0;
+    int exitCode = -1;
+    bool ended = false;
+    bool timedOut = false;
+
+    void Collect() { output += process.readAll().toStdString(); }
+};
+
+Shell::Shell() = default;
+
+Shell::~Shell()
+{
+    if (!process_) return;
+    process_->process.disconnect();
+    process_->deadline.disconnect();
+    if (process_->process.state() != QProcess::NotRunning) {
+        process_->process.kill();
+        process_->process.waitForFinished(1000);
+    }
+}
+
+void Shell::Execute(std::string_view command)
+{
+    Start("/bin/sh", {"-c", std::string(command)});
+}
+
+void Shell::Execute(std::string_view command, std::string_view parameters)
+{
+    std::string line(command);
+    if (!parameters.empty()) line += " " + std::string(parameters);
+    Execute(line);
+}
+
+void Shell::ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    Start(program, arguments);
+}
+
+void Shell::Start(const std::string& program, const std::vector<std::string>& arguments)
+{
+    if (process_) {
+        // A new run replaces the old one, which must not report later.
+        process_->process.disconnect();
+        Close();
+    }
+    process_ = std::make_unique<Process>();
+    Process* run = process_.get();
+    const bool async = mode_ == kAsynchronous;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString path = environment.value("PATH", "/usr/local/bin:/usr/bin:/bin");
+    environment.insert("PATH", QString::fromStdString(HelpersFolder().string()) + ":" + path);
+    run->process.setProcessEnvironment(environment);
+    run->process.setProcessChannelMode(QProcess::MergedChannels);
+
+    auto finish = [this, run, async](int exitCode) {
+        if (run->ended) return;
+        run->Collect();
+        run->deadline.stop();
+        run->exitCode = run->timedOut ? -1 : exitCode;
+        run->ended = true;
+        // Raised from the event loop, never from inside QProcess's own signal, so the handler may
+        // delete this shell.
+        if (async)
+            QMetaObject::invokeMethod(&run->deadline, [this] { EventDispatch::Raise([this] { Event_Completed(); }); },
+                                      Qt::QueuedConnection);
+    };
+    QObject::connect(&run->process, &QProcess::readyRead, &run->deadline, [run] { run->Collect(); });
+    QObject::connect(&run->process, &QProcess::finished, &run->deadline,
+                     [run, finish](int code, QProcess::ExitStatus status) {
+                         finish(status == QProcess::NormalExit ? code : -1);
+                     });
+    QObject::connect(&run->process, &QProcess::errorOccurred, &run->deadline, [finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) finish(-1);
+    });
+    run->deadline.setSingleShot(true);
+    QObject::connect(&run->deadline, &QTimer::timeout, &run->deadline, [run] {
+        run->timedOut = true;
+        run->process.kill();
+    });
+
+    run->process.start(QString::fromStdString(program), ToQt(arguments));
+    if (!async) {
+        run->process.closeWriteChannel();
+        if (run->process.waitForStarted(-1) && !run->process.waitForFinished(timeoutMs_ < 0 ? -1 : timeoutMs_)) {
+            run->timedOut = true;
+            run->process.kill();
+            run->process.waitForFinished(-1);
+        }
+        finish(run->exitCode); // a no-op when the finished signal came
+        return;
+    }
+    if (timeoutMs_ >= 0) run->deadline.start(timeoutMs_);
+}
+
+std::string Shell::Result() const
+{
+    return process_ ? process_->output : std::string();
+}
+
+std::string Shell::ReadAll()
+{
+    if (!process_) return {};
+    Poll();
+    std::string unread = process_->output.substr(process_->readUpTo);
+    process_->readUpTo = process_->output.size();
+    return unread;
+}
+
+int Shell::ErrorCode() const
+{
+    return process_ && process_->ended ? process_->exitCode : -1;
+}
+
+bool Shell::IsRunning() const
+{
+    return process_ && process_->process.state() != QProcess::NotRunning;
+}
+
+void Shell::Write(std::string_view text)
+{
+    if (IsRunning()) process_->process.write(text.data(), static_cast<qint64>(text.size()));
+}
+
+void Shell::WriteLine(std::string_view text)
+{
+    Write(std::string(text) + "\n");
+}
+
+void Shell::Close()
+{
+    if (!IsRunning()) return;
+    process_->process.kill();
+    process_->process.waitForFinished(1000);
+}
+
+void Shell::Poll()
+{
+    if (process_ && process_->process.state() != QProcess::NotRunning) process_->Collect();
+}
+
+fs::path Shell::HelpersFolder()
+{
+    std::lock_guard lock(gHelpersMutex);
+    if (!gHelpersFolder) {
+        std::error_code ec;
+        const fs::path executable = fs::read_symlink("/proc/self/exe", ec);
+        gHelpersFolder = (executable.parent_path() / ".." / "Helpers").lexically_normal();
+    }
+    return *gHelpersFolder;
+}
+
+void Shell::SetHelpersFolder(fs::path folder)
+{
+    std::lock_guard lock(gHelpersMutex);
+    gHelpersFolder = std::move(folder);
+}

@@ -1,0 +1,107 @@
+#include "services/FolderItem.h"
+
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderItemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("folderitem-test-" + std::to_string(::getpid()));
+        fs::create_directories(root_ / "Applications/Uhr.app/Contents");
+        fs::create_directories(root_ / "Applications/b folder");
+        std::ofstream(root_ / "Applications/a") << "12345";
+        std::ofstream(root_ / "Applications/Z") << "";
+        std::ofstream(root_ / "Applications/.hidden") << "";
+        fs::create_directory_symlink(root_ / "Applications/b folder", root_ / "Applications/link");
+    }
+    void TearDown() override
+    {
+        zelvanto::machine::replaceCurrentMachine(nullptr);
+        fs::remove_all(root_);
+    }
+    fs::path root_;
+};
+
+TEST_F(FolderItemTest, ItemsInNameOrderWithoutFollowingLinks)
+{
+    Ref<FolderItem> apps = FolderItem::Make(root_ / "Applications");
+    ASSERT_EQ(apps->Count(), 6);
+    std::vector<std::string> names;
+    for (int i = 1; i <= apps->Count(); ++i) names.push_back(apps->Item(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{".hidden", "Uhr.app", "Z", "a", "b folder", "link"}));
+    EXPECT_FALSE(apps->Item(0));
+    EXPECT_FALSE(apps->Item(7));
+
+    Ref<FolderItem> link = apps->Item(6);
+    EXPECT_TRUE(link->Exists());
+    EXPECT_FALSE(link->Directory());
+    EXPECT_EQ(link->Count(), 0);
+    EXPECT_FALSE(apps->Item(1)->Visible());
+    EXPECT_TRUE(apps->Item(2)->Directory());
+    EXPECT_EQ(apps->Item(2)->DisplayName(), "Uhr");
+    EXPECT_EQ(apps->Item(4)->Length(), 5);
+    EXPECT_EQ(apps->Item(2)->Length(), 0);
+    EXPECT_TRUE(apps->Item(4)->ModificationDate());
+    EXPECT_TRUE(apps->Item(4)->CreationDate());
+}
+
+TEST_F(FolderItemTest, ChildAndParent)
+{
+    Ref<FolderItem> apps = FolderItem::Make(root_ / "Applications");
+    EXPECT_EQ(apps->Child("a")->Path(), root_ / "Applications/a");
+    EXPECT_FALSE(apps->Child("missing")->Exists());
+    EXPECT_FALSE(apps->Child(".."));
+    EXPECT_FALSE(apps->Child("a/b"));
+    EXPECT_FALSE(apps->Child(""));
+    EXPECT_EQ(apps->Parent()->Path(), root_);
+    EXPECT_FALSE(FolderItem::Make("/")->Parent());
+    EXPECT_EQ(FolderItem::Make(root_ / "Applications/")->Name(), "Applications");
+}
+
+TEST_F(FolderItemTest, MacTypeLivesInAnExtendedAttribute)
+{
+    Ref<FolderItem> file = FolderItem::Make(root_ / "Applications/a");
+    EXPECT_EQ(file->MacType(), "");
+    ASSERT_TRUE(file->SetMacType("APPL"));
+    EXPECT_EQ(FolderItem::Make(root_ / "Applications/a")->MacType(), "APPL");
+    EXPECT_FALSE(file->SetMacType("TOOLONG"));
+}
+
+TEST_F(FolderItemTest, PathForms)
+{
+    Ref<FolderItem> folder = FolderItem::Make(root_ / "Applications/b folder");
+    EXPECT_EQ(folder->POSIXPath(), (root_ / "Applications/b folder").string());
+    EXPECT_EQ(folder->URLPath(), "file://" + root_.string() + "/Applications/b%20folder/");
+
+    const fs::path odd = root_ / "it's $(x) \"quoted\"\nline";
+    std::ofstream(odd) << "";
+    const std::string command = "test -e " + FolderItem::Make(odd)->ShellPath();
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(FolderItemTest, VolumeZeroAndMacPathsFollowTheMachine)
+{
+    EXPECT_EQ(FolderItem::Volume(0)->Path(), fs::path("/"));
+    EXPECT_FALSE(FolderItem::Volume(1));
+
+    zelvanto::machine::replaceCurrentMachine(zelvanto::machine::parseProfile(R"({"root": "."})", root_));
+    EXPECT_EQ(FolderItem::Volume(0)->Path(), root_);
+    EXPECT_FALSE(FolderItem::Volume(0)->Parent());
+    Ref<FolderItem> apps = FolderItem::FromMacPath("/Applications");
+    EXPECT_EQ(apps->Path(), root_ / "Applications");
+    EXPECT_EQ(apps->Parent()->Path(), root_);
+    EXPECT_EQ(FolderItem::FromMacPath("/../../etc")->Path(), root_ / "etc");
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "services/Shell.h"
+
+#include "CoreApp.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CompletionShell : public Shell {
+public:
+    int completions = 0;
+    std::string resultAtCompletion;
+    void Event_Completed() override
+    {
+        ++completions;
+        resultAtCompletion = Result();
+        QCoreApplication::exit(0);
+    }
+};
+
+// Runs the event loop until the shell completes, at most a few seconds.
+void WaitForCompletion()
+{
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    ASSERT_EQ(CoreApp().exec(), 0) << "no Completed event";
+}
+
+TEST(ShellTest, SynchronousRunCollectsOutputAndExitCode)
+{
+    CoreApp();
+    Shell sh;
+    sh.Execute("echo out; echo err >&2; exit 3");
+    EXPECT_EQ(sh.Result(), "out\nerr\n");
+    EXPECT_EQ(sh.ErrorCode(), 3);
+    EXPECT_FALSE(sh.IsRunning());
+    EXPECT_EQ(sh.ReadAll(), "out\nerr\n");
+    EXPECT_EQ(sh.ReadAll(), "");
+
+    sh.Execute("printf", "'%s|' a b");
+    EXPECT_EQ(sh.Result(), "a|b|");
+}
+
+TEST(ShellTest, ArgumentListNeverReachesAShell)
+{
+    CoreApp();
+    Shell sh;
+    sh.ExecuteProgram("printf", {"%s|", "$(echo no)", "a b; rm -rf /nonexistent", "*"});
+    EXPECT_EQ(sh.Result(), "$(echo no)|a b; rm -rf /nonexistent|*|");
+    EXPECT_EQ(sh.ErrorCode(), 0);
+
+    sh.ExecuteProgram("/nonexistent/tool", {});
+    EXPECT_EQ(sh.Result(), "");
+    EXPECT_EQ(sh.ErrorCode(), -1);
+}
+
+TEST(ShellTest, AsynchronousRunCompletesOnTheEventLoop)
+{
+    CoreApp();
+    CompletionShell sh;
+    sh.SetMode(Shell::kAsynchronous);
+    sh.Execute("sleep 0.2; echo done");
+    EXPECT_TRUE(sh.IsRunning());
+    EXPECT_EQ(sh.completions, 0);
+    WaitForCompletion();
+    EXPECT_EQ(sh.completions, 1);
+    EXPECT_EQ(sh.resultAtCompletion, "done\n");
+    EXPECT_EQ(sh.ErrorCode(), 0);
+
+    // A program that cannot start still completes, later, on the loop.
+    sh.ExecuteProgram("/nonexistent/tool", {});
+    EXPECT_EQ(sh.completions, 1);
+    WaitForCompletion();
+    EXPECT_EQ(sh.completions, 2);
+    EXPECT_EQ(sh.ErrorCode(), -1);
+}
+
+TEST(ShellTest, TimeOutKillsTheProcess)
+{
+    CoreApp();
+    Shell sh;
+    sh.SetTimeOut(200);
+    sh.Execute("echo started; sleep 30");
+    EXPECT_EQ(sh.ErrorCode(), -1);
+    EXPECT_EQ(sh.Result(), "started\n");
+
+    CompletionShell async;
+    async.SetMode(Shell::kAsynchronous);
+    async.SetTimeOut(200);
+    async.Execute("sleep 30");
+    WaitForCompletion();
+    EXPECT_EQ(async.ErrorCode(), -1);
+}
+
+TEST(ShellTest, HelpersComeFirstOnThePath)
+{
+    CoreApp();
+    const fs::path helpers = fs::temp_directory_path() / ("helpers-" + std::to_string(::getpid()));
+    fs::create_directories(helpers);
+    std::ofstream(helpers / "system_profiler") << "#!/bin/sh\necho stand-in \"$1\"\n";
+    chmod((helpers / "system_profiler").c_str(), 0755);
+    Shell::SetHelpersFolder(helpers);
+
+    Shell sh;
+    sh.Execute("system_profiler SPBluetoothDataType");
+    EXPECT_EQ(sh.Result(), "stand-in SPBluetoothDataType\n");
+    fs::remove_all(helpers);
+}
+
+} // namespace
