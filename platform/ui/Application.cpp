@@ -1,0 +1,77 @@
+#include "Application.h"
+
+#include "EventGuard.h"
+#include "MsgBox.h"
+
+#include "runtime/PluginHost.h"
+
+#include <QApplication>
+
+#include <optional>
+
+namespace {
+
+std::shared_ptr<Application> gApplication;
+std::filesystem::path gExecutableFile;
+std::optional<int> gPendingExit;
+bool gLoopRunning = false;
+
+} // namespace
+
+Application::Application() = default;
+
+Application::~Application() = default;
+
+void Application::InitialiseToolkit(int& argc, char** argv)
+{
+    if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
+    PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
+}
+
+Application* Application::Current() noexcept { return gApplication.get(); }
+
+void Application::Register(std::shared_ptr<Application> app) { gApplication = std::move(app); }
+
+void Application::RaiseOpen()
+{
+    EventGuard::Dispatch([this] { Event_Open(); });
+}
+
+int Application::RunEventLoop()
+{
+    if (gPendingExit) return *std::exchange(gPendingExit, std::nullopt);
+    gLoopRunning = true;
+    const int code = QApplication::exec();
+    gLoopRunning = false;
+    gPendingExit.reset();
+    return code;
+}
+
+void Application::Quit(int exitCode)
+{
+    if (gLoopRunning) {
+        QCoreApplication::exit(exitCode);
+    } else {
+        gPendingExit = exitCode;
+    }
+}
+
+void Application::AddMenuHandler(std::string_view itemName, MenuHandler handler)
+{
+    menuHandlers_.Add(itemName, std::move(handler));
+}
+
+bool Application::HandleMenuCommand(std::string_view itemName)
+{
+    return menuHandlers_.Handle(itemName);
+}
+
+std::filesystem::path Application::ExecutableFile()
+{
+    if (!gExecutableFile.empty()) return gExecutableFile;
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : self;
+}
+
+void Application::SetExecutableFile(std::filesystem::path file) { gExecutableFile = std::move(file); }

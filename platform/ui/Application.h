@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MenuHandlerTable.h"
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+class MenuBar;
+class RuntimeException;
+
+// The framework's application class. One object of a subclass is registered as the application
+// object; it owns the application's menu handlers and receives the Open and UnhandledException events.
+class Application {
+public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Creates the toolkit's application once, before any window. Installs the message box that
+    // plug-ins reach through the host.
+    static void InitialiseToolkit(int& argc, char** argv);
+
+    // The registered application object, or nullptr before one is registered.
+    static Application* Current() noexcept;
+    // Registers app as the application object (nullptr unregisters); it lives until replaced.
+    static void Register(std::shared_ptr<Application> app);
+
+    // Raises the Open event inside the event guard.
+    void RaiseOpen();
+
+    // Runs the event loop until Quit; returns the exit code. Returns at once when Quit came first.
+    static int RunEventLoop();
+    // Ends the event loop with exitCode (also when called before the loop runs).
+    static void Quit(int exitCode = 0);
+
+    std::shared_ptr<::MenuBar> MenuBar() const { return menuBar_; }
+    void SetMenuBar(std::shared_ptr<::MenuBar> menuBar) { menuBar_ = std::move(menuBar); }
+
+    // Binds handler to the menu item with this name (names compare case-insensitively).
+    void AddMenuHandler(std::string_view itemName, MenuHandler handler);
+    // Runs the handler bound to itemName; false when there is none or it did not handle the command.
+    bool HandleMenuCommand(std::string_view itemName);
+
+    // The running executable; tests may place it in a bundle of their own.
+    static std::filesystem::path ExecutableFile();
+    static void SetExecutableFile(std::filesystem::path file);
+
+    virtual void Event_Open() {}
+    // True when the exception was dealt with and the application goes on.
+    virtual bool Event_UnhandledException(RuntimeException&) { return false; }
+
+private:
+    std::shared_ptr<::MenuBar> menuBar_;
+    MenuHandlerTable menuHandlers_;
+};

@@ -1,0 +1,80 @@
+#include "Canvas.h"
+
+#include "EventGuard.h"
+#include "Graphics.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+class Canvas::Surface : public QWidget {
+public:
+    Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
+
+    void Detach() { canvas_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!canvas_) return;
+        QPainter painter(this);
+        if (canvas_->backdrop_) painter.drawImage(QPoint(0, 0), canvas_->backdrop_->Image());
+        Graphics g(painter, width(), height());
+        Canvas* canvas = canvas_;
+        EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        mouseTaken_ = false;
+        if (!canvas_ || event->button() != Qt::LeftButton) return;
+        Canvas* canvas = canvas_;
+        const QPoint at = event->position().toPoint();
+        bool taken = false;
+        EventGuard::Dispatch([&] { taken = canvas->Event_MouseDown(at.x(), at.y()); });
+        mouseTaken_ = taken;
+    }
+
+    // The toolkit sends the release to the widget that got the press, wherever the mouse is now.
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (!canvas_ || !mouseTaken_ || event->button() != Qt::LeftButton) return;
+        mouseTaken_ = false;
+        Canvas* canvas = canvas_;
+        const QPoint at = event->position().toPoint();
+        EventGuard::Dispatch([&] { canvas->Event_MouseUp(at.x(), at.y()); });
+    }
+
+private:
+    Canvas* canvas_;
+    bool mouseTaken_ = false;
+};
+
+Canvas::Canvas(Window& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), surface_(new Surface(this, Content()))
+{
+    Attach(surface_);
+}
+
+Canvas::~Canvas() { surface_->Detach(); }
+
+void Canvas::SetBackdrop(PictureRef picture)
+{
+    backdrop_ = std::move(picture);
+    Invalidate();
+}
+
+void Canvas::Invalidate(bool) { surface_->update(); }
+
+void Canvas::Event_Paint(Graphics& g)
+{
+    if (Paint) Paint(*this, g);
+}
+
+bool Canvas::Event_MouseDown(int x, int y) { return MouseDown && MouseDown(*this, x, y); }
+
+void Canvas::Event_MouseUp(int x, int y)
+{
+    if (MouseUp) MouseUp(*this, x, y);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Control.h"
+#include "Picture.h"
+
+#include <functional>
+
+class Graphics;
+
+// A control that the application paints. The backdrop, when set, is drawn at the top-left corner
+// before the Paint event. A MouseDown that returns true takes the click: the MouseUp comes to it.
+class Canvas : public Control {
+public:
+    Canvas(Window& owner, std::string name, int index = -1);
+    ~Canvas() override;
+
+    const PictureRef& Backdrop() const { return backdrop_; }
+    void SetBackdrop(PictureRef picture);
+
+    // Asks for a repaint of the whole canvas.
+    void Invalidate(bool eraseBackground = true);
+
+    virtual void Event_Paint(Graphics& g);
+    virtual bool Event_MouseDown(int x, int y);
+    virtual void Event_MouseUp(int x, int y);
+
+    // Handlers a window binds; each receives the canvas.
+    std::function<void(Canvas&, Graphics&)> Paint;
+    std::function<bool(Canvas&, int x, int y)> MouseDown;
+    std::function<void(Canvas&, int x, int y)> MouseUp;
+
+private:
+    class Surface;
+    Surface* surface_;
+    PictureRef backdrop_;
+};

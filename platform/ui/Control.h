@@ -1,0 +1,72 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+class QWidget;
+class Window;
+
+// A control of a window. Its place is given in window coordinates (from the top-left corner of the
+// window's content area) whatever its parent; the locks decide how it follows a change of the window's
+// size. The window owns its controls and creates them with Window::Add.
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& Name() const { return name_; }
+    int Index() const { return index_; }  // -1 outside a control array
+    Window& Owner() const { return owner_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+    void SetTop(int top) { SetBounds(left_, top, width_, height_); }
+    void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+    void SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+
+    bool LockLeft() const { return lockLeft_; }
+    bool LockTop() const { return lockTop_; }
+    bool LockRight() const { return lockRight_; }
+    bool LockBottom() const { return lockBottom_; }
+    void SetLocks(bool left, bool top, bool right, bool bottom);
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+
+    // The toolkit widget (for the platform layer and tests).
+    QWidget* Widget() const { return widget_; }
+
+    // Raised once after the window has created all its controls; runs the bound Open handler.
+    virtual void Event_Open();
+    std::function<void(Control&)> Open;
+
+protected:
+    Control(Window& owner, std::string name, int index);
+    // Takes the control's widget, parented to the window's content area.
+    void Attach(QWidget* widget);
+    QWidget* Content() const;
+
+private:
+    friend class Window;
+    // Applies the locks to a new size of the window's content area.
+    void FollowWindow(int windowWidth, int windowHeight);
+    void RememberMargins();
+    void Place();
+
+    Window& owner_;
+    std::string name_;
+    int index_;
+    QWidget* widget_ = nullptr;  // owned by the window's widget tree
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    int rightMargin_ = 0, bottomMargin_ = 0;  // to the window's right and bottom edges
+    bool lockLeft_ = false, lockTop_ = false, lockRight_ = false, lockBottom_ = false;
+    bool visible_ = true;
+    bool enabled_ = true;
+};

@@ -1,0 +1,27 @@
+#include "Graphics.h"
+
+#include "Picture.h"
+
+#include <QImage>
+#include <QPainter>
+
+Graphics::Graphics(QPainter& painter, int width, int height) : painter_(painter), width_(width), height_(height) {}
+
+void Graphics::FillRect(int x, int y, int width, int height)
+{
+    painter_.fillRect(x, y, width, height, QColor(foreColor_.red, foreColor_.green, foreColor_.blue));
+}
+
+void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int height, int sourceX, int sourceY,
+                           int sourceWidth, int sourceHeight)
+{
+    painter_.save();
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter_.drawImage(QRect(x, y, width, height), picture.Image(), QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    painter_.restore();
+}
+
+void Graphics::DrawPicture(const Picture& picture, int x, int y)
+{
+    painter_.drawImage(QPoint(x, y), picture.Image());
+}

@@ -1,0 +1,44 @@
+#include "Label.h"
+
+#include "TextFont.h"
+
+#include <QLabel>
+
+Label::Label(Window& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), label_(new QLabel(Content()))
+{
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Attach(label_);
+    SetTextColor(textColor_);
+}
+
+void Label::SetText(std::string text)
+{
+    text_ = std::move(text);
+    label_->setText(QString::fromStdString(text_));
+}
+
+void Label::SetTextColor(Color colour)
+{
+    textColor_ = colour;
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
+    label_->setPalette(palette);
+}
+
+void Label::SetTextAlign(int align)
+{
+    const Qt::Alignment horizontal = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    label_->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void Label::SetFont(std::string family, double size, bool bold, bool italic, bool underline)
+{
+    bold_ = bold;
+    label_->setFont(FontFor(label_->font(), family, size, bold, italic, underline));
+}
+
+void Label::SetMultiline(bool multiline) { label_->setWordWrap(multiline); }
+
+void Label::SetTransparent(bool transparent) { label_->setAutoFillBackground(!transparent); }

@@ -1,0 +1,77 @@
+#include "MenuBarBuilder.h"
+
+#include "EventGuard.h"
+#include "MenuItem.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+
+namespace MenuBarBuilder {
+namespace {
+
+using Chooser = std::function<void(const std::string&)>;
+
+void AddItems(QMenu* menu, const MenuItem& parent, const Chooser& choose, bool& aboutPlaced)
+{
+    for (std::size_t i = 0; i < parent.Count(); ++i) {
+        const MenuItem& item = *parent.Item(i);
+        const QString name = QString::fromStdString(item.Name());
+        if (item.IsSeparator()) {
+            menu->addSeparator()->setObjectName(name);
+            continue;
+        }
+        const QString text = QString::fromStdString(item.Text());
+        if (item.Count() > 0) {
+            QMenu* sub = menu->addMenu(text);
+            sub->setObjectName(name);
+            AddItems(sub, item, choose, aboutPlaced);
+            continue;
+        }
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(Shortcut(item.KeyboardShortcut()));
+        action->setEnabled(item.AutoEnable());
+        switch (item.Role()) {
+            case MenuRole::Application:
+                // The first application-menu item is the About item, as the platform's menus expect.
+                action->setMenuRole(aboutPlaced ? QAction::ApplicationSpecificRole : QAction::AboutRole);
+                aboutPlaced = true;
+                break;
+            case MenuRole::Quit: action->setMenuRole(QAction::QuitRole); break;
+            case MenuRole::Normal: action->setMenuRole(QAction::NoRole); break;
+        }
+        const std::string itemName = item.Name();
+        QObject::connect(action, &QAction::triggered, action,
+                         [choose, itemName] { EventGuard::Dispatch([&] { choose(itemName); }); });
+    }
+}
+
+} // namespace
+
+QMenuBar* Build(const MenuBar& model, std::function<void(const std::string&)> choose, QWidget* parent)
+{
+    auto* bar = new QMenuBar(parent);
+    bar->setNativeMenuBar(false);
+    bool aboutPlaced = false;
+    for (std::size_t i = 0; i < model.Count(); ++i) {
+        const MenuItem& menuItem = *model.Item(i);
+        QMenu* menu = bar->addMenu(QString::fromStdString(menuItem.Text()));
+        menu->setObjectName(QString::fromStdString(menuItem.Name()));
+        AddItems(menu, menuItem, choose, aboutPlaced);
+    }
+    return bar;
+}
+
+QKeySequence Shortcut(std::string_view frameworkShortcut)
+{
+    QString text = QString::fromUtf8(frameworkShortcut.data(), static_cast<qsizetype>(frameworkShortcut.size()));
+    text.replace(QRegularExpression(QStringLiteral("\\b(Cmd|Command)\\b"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("Ctrl"));
+    text.replace(QRegularExpression(QStringLiteral("\\b(Option|Opt)\\b"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("Alt"));
+    return QKeySequence::fromString(text, QKeySequence::PortableText);
+}
+
+} // namespace MenuBarBuilder

@@ -1,0 +1,113 @@
+#include "TextArea.h"
+
+#include "RtfReader.h"
+#include "TextFont.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+Qt::Alignment AlignmentOf(ParagraphAlign align)
+{
+    switch (align) {
+        case ParagraphAlign::Center: return Qt::AlignHCenter;
+        case ParagraphAlign::Right: return Qt::AlignRight;
+        case ParagraphAlign::Justify: return Qt::AlignJustify;
+        case ParagraphAlign::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
+QTextCharFormat FormatOf(const TextStyle& style, const QColor& textColour)
+{
+    QTextCharFormat format;
+    format.setFontWeight(style.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(style.italic);
+    format.setFontUnderline(style.underline);
+    format.setFontPointSize(style.halfPoints / 2.0);
+    if (style.colour) {
+        const std::uint32_t rgb = *style.colour;
+        format.setForeground(QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    } else {
+        format.setForeground(textColour);
+    }
+    return format;
+}
+
+} // namespace
+
+TextArea::TextArea(Window& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), edit_(new QTextEdit(Content()))
+{
+    edit_->setAcceptRichText(false);
+    edit_->setTabChangesFocus(true);
+    Attach(edit_);
+}
+
+std::string TextArea::Text() const { return edit_->toPlainText().toStdString(); }
+
+void TextArea::SetText(std::string_view text)
+{
+    edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TextArea::SetRTFData(std::string_view rtf) { SetStyledText(RtfReader::Read(rtf)); }
+
+void TextArea::SetStyledText(const StyledDocument& document)
+{
+    QTextDocument* doc = edit_->document();
+    doc->clear();
+    QTextCursor cursor(doc);
+    const QColor textColour(textColor_.red, textColor_.green, textColor_.blue);
+    bool first = true;
+    for (const StyledParagraph& paragraph : document.paragraphs) {
+        QTextBlockFormat block;
+        block.setAlignment(AlignmentOf(paragraph.align));
+        if (first) cursor.setBlockFormat(block);
+        else cursor.insertBlock(block);
+        first = false;
+        for (const StyledRun& run : paragraph.runs)
+            cursor.insertText(QString::fromStdString(run.text), FormatOf(run.style, textColour));
+    }
+    edit_->moveCursor(QTextCursor::Start);
+}
+
+bool TextArea::ReadOnly() const { return edit_->isReadOnly(); }
+
+void TextArea::SetReadOnly(bool readOnly) { edit_->setReadOnly(readOnly); }
+
+void TextArea::SetMultiline(bool multiline)
+{
+    edit_->setLineWrapMode(multiline ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TextArea::SetBorder(bool border) { edit_->setFrameShape(border ? QFrame::StyledPanel : QFrame::NoFrame); }
+
+void TextArea::SetScrollBars(bool vertical, bool horizontal)
+{
+    edit_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    edit_->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void TextArea::SetTextColor(Color colour)
+{
+    textColor_ = colour;
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Text, QColor(colour.red, colour.green, colour.blue));
+    edit_->setPalette(palette);
+}
+
+void TextArea::SetBackColor(Color colour)
+{
+    QPalette palette = edit_->palette();
+    palette.setColor(QPalette::Base, QColor(colour.red, colour.green, colour.blue));
+    edit_->setPalette(palette);
+}
+
+void TextArea::SetFont(std::string family, double size, bool bold, bool italic, bool underline)
+{
+    edit_->setFont(FontFor(edit_->font(), family, size, bold, italic, underline));
+}

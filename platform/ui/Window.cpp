@@ -1,0 +1,220 @@
+#include "Window.h"
+
+#include "Application.h"
+#include "Control.h"
+#include "EventGuard.h"
+#include "MenuBarBuilder.h"
+#include "MenuItem.h"
+#include "WindowWidget.h"
+
+#include "runtime/ClassInfo.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::shared_ptr<Window>>& WindowList()
+{
+    static std::vector<std::shared_ptr<Window>> windows;
+    return windows;
+}
+
+// The framework's own handling of the standard editing items, on the focused text.
+bool StandardEditCommand(std::string_view itemName)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return false;
+    static constexpr std::pair<std::string_view, const char*> kSlots[] = {
+        {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"},
+        {"EditSelectAll", "selectAll"}};
+    for (const auto& [name, slot] : kSlots)
+        if (SameName(name, itemName)) return QMetaObject::invokeMethod(focus, slot);
+    if (SameName("EditClear", itemName)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(focus, &press);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Window::Window() : widget_(new WindowWidget(this))
+{
+    widget_->setAttribute(Qt::WA_QuitOnClose, true);
+    ApplySize();
+}
+
+Window::~Window()
+{
+    // Controls go first, while their widgets still exist; the widgets may still have events queued,
+    // so they are deleted by the event loop.
+    widget_->Detach();
+    controls_.clear();
+    if (QCoreApplication::instance()) {
+        widget_->hide();
+        widget_->deleteLater();
+    }
+}
+
+std::vector<std::shared_ptr<Window>> Window::OpenWindows() { return WindowList(); }
+
+void Window::Build()
+{
+    Layout();
+    CreateControls();
+    open_ = true;
+    WindowList().push_back(shared_from_this());
+    for (const auto& control : controls_) {
+        Control* c = control.get();
+        EventGuard::Dispatch([c] { c->Event_Open(); });
+    }
+    EventGuard::Dispatch([this] { Event_Open(); });
+    if (open_ && visibleOnCreation_) Show();
+}
+
+void Window::SetTitle(std::string title)
+{
+    title_ = std::move(title);
+    widget_->setWindowTitle(QString::fromStdString(title_));
+}
+
+void Window::SetSize(int width, int height)
+{
+    width_ = std::clamp(width, minWidth_, std::max(minWidth_, maxWidth_));
+    height_ = std::clamp(height, minHeight_, std::max(minHeight_, maxHeight_));
+    ApplySize();
+    for (const auto& control : controls_) control->FollowWindow(width_, height_);
+}
+
+void Window::SetMinimumSize(int width, int height)
+{
+    minWidth_ = width;
+    minHeight_ = height;
+    SetSize(width_, height_);
+}
+
+void Window::SetMaximumSize(int width, int height)
+{
+    maxWidth_ = width;
+    maxHeight_ = height;
+    SetSize(width_, height_);
+}
+
+void Window::SetResizeable(bool resizeable)
+{
+    resizeable_ = resizeable;
+    ApplySize();
+}
+
+// The toolkit window holds the menu bar above the content area, so its size includes it.
+void Window::ApplySize()
+{
+    const QWidget* bar = widget_->menuWidget();
+    const int barHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    if (!resizeable_) {
+        widget_->setFixedSize(width_, height_ + barHeight);
+        return;
+    }
+    widget_->setMinimumSize(minWidth_, minHeight_ + barHeight);
+    widget_->setMaximumSize(maxWidth_, maxHeight_ + barHeight);
+    widget_->resize(width_, height_ + barHeight);
+}
+
+void Window::ContentResized(int width, int height)
+{
+    // Only the user resizes a resizeable window; a fixed one keeps the size code gave it.
+    if (!resizeable_ || (width == width_ && height == height_)) return;
+    width_ = width;
+    height_ = height;
+    for (const auto& control : controls_) control->FollowWindow(width_, height_);
+}
+
+void Window::SetButtons(bool close, bool minimize, bool maximize)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (close) flags |= Qt::WindowCloseButtonHint;
+    if (minimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (maximize) flags |= Qt::WindowMaximizeButtonHint;
+    widget_->setWindowFlags(flags);
+}
+
+void Window::SetBackColor(Color colour)
+{
+    QWidget* content = widget_->Content();
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
+    content->setPalette(palette);
+    content->setAutoFillBackground(true);
+}
+
+void Window::SetMenuBar(std::shared_ptr<::MenuBar> menuBar)
+{
+    menuBar_ = std::move(menuBar);
+    if (menuBar_) {
+        widget_->setMenuBar(MenuBarBuilder::Build(*menuBar_, [this](const std::string& name) { ChooseMenuItem(name); },
+                                                  widget_));
+    } else {
+        widget_->setMenuBar(nullptr);
+    }
+    ApplySize();
+}
+
+void Window::ChooseMenuItem(std::string_view itemName)
+{
+    if (menuHandlers_.Handle(itemName)) return;
+    if (Application* app = Application::Current(); app && app->HandleMenuCommand(itemName)) return;
+    const auto item = menuBar_ ? menuBar_->Find(itemName) : nullptr;
+    if (item && item->Role() == MenuRole::Quit) {
+        Application::Quit(0);
+        return;
+    }
+    StandardEditCommand(itemName);
+}
+
+void Window::Show()
+{
+    if (!open_) return;
+    widget_->show();
+    widget_->raise();
+    widget_->activateWindow();
+}
+
+void Window::Close()
+{
+    if (open_) widget_->close();
+}
+
+bool Window::Visible() const { return widget_->isVisible(); }
+
+double Window::BackingScaleFactor() const { return widget_->devicePixelRatioF(); }
+
+Control* Window::ControlNamed(std::string_view name, int index) const
+{
+    for (const auto& control : controls_)
+        if (control->Index() == index && SameName(control->Name(), name)) return control.get();
+    return nullptr;
+}
+
+QWidget* Window::Widget() const { return widget_; }
+
+QWidget* Window::Content() const { return widget_->Content(); }
+
+// Called once the window's Close event has run: the window leaves the window list. The list's
+// reference is dropped on the next turn of the event loop, not inside the close event.
+void Window::Closed()
+{
+    open_ = false;
+    widget_->hide();
+    auto& windows = WindowList();
+    const auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });
+    if (it == windows.end()) return;
+    std::shared_ptr<Window> self = std::move(*it);
+    windows.erase(it);
+    if (QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [self] {});
+}

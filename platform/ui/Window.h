@@ -1,0 +1,135 @@
+#pragma once
+
+#include "Color.h"
+#include "MenuHandlerTable.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class Control;
+class MenuBar;
+class QWidget;
+class WindowWidget;
+
+// A window. Subclasses apply their settings in Layout and create their controls in CreateControls;
+// Window::New builds one, raises the controls' and then the window's Open events, and shows it. The
+// framework's window list holds every open window; closing removes it from the list. Width and Height
+// are those of the content area (without the menu bar).
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    enum Frame { DocumentWindow = 0, ModalDialog = 1 };
+
+    Window();
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    template <class W, class... Args>
+    static std::shared_ptr<W> New(Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Window, W>);
+        auto window = std::make_shared<W>(std::forward<Args>(args)...);
+        window->Build();
+        return window;
+    }
+    // The first open window of class W, or nullptr.
+    template <class W>
+    static std::shared_ptr<W> Find()
+    {
+        for (const auto& window : OpenWindows())
+            if (auto typed = std::dynamic_pointer_cast<W>(window)) return typed;
+        return nullptr;
+    }
+    // The accessor every window class offers: the open window of class W, or a new one.
+    template <class W>
+    static std::shared_ptr<W> OpenOrNew()
+    {
+        if (auto open = Find<W>()) return open;
+        return New<W>();
+    }
+    static std::vector<std::shared_ptr<Window>> OpenWindows();
+
+    // Settings (normally applied in Layout).
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetWidth(int width) { SetSize(width, height_); }
+    void SetHeight(int height) { SetSize(width_, height); }
+    void SetSize(int width, int height);
+    void SetMinimumSize(int width, int height);
+    void SetMaximumSize(int width, int height);
+    int MinWidth() const { return minWidth_; }
+    int MinHeight() const { return minHeight_; }
+    int MaxWidth() const { return maxWidth_; }
+    int MaxHeight() const { return maxHeight_; }
+    bool Resizeable() const { return resizeable_; }
+    void SetResizeable(bool resizeable);
+    void SetFrame(Frame frame) { frame_ = frame; }
+    Frame FrameType() const { return frame_; }
+    void SetButtons(bool close, bool minimize, bool maximize);
+    void SetBackColor(Color colour);  // and HasBackColor
+    void SetVisibleOnCreation(bool visible) { visibleOnCreation_ = visible; }
+    void SetMenuBar(std::shared_ptr<::MenuBar> menuBar);
+    std::shared_ptr<::MenuBar> MenuBar() const { return menuBar_; }
+
+    void Show();
+    void Close();
+    bool IsOpen() const { return open_; }
+    bool Visible() const;
+
+    // The backing scale factor of the screen the window is on: 1.0 standard, 2.0 high resolution.
+    double BackingScaleFactor() const;
+
+    // Creates a control of class C owned by the window (index: place in a control array, or -1).
+    template <class C, class... Args>
+    C* Add(std::string name, Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Control, C>);
+        auto control = std::make_unique<C>(*this, std::move(name), std::forward<Args>(args)...);
+        C* raw = control.get();
+        controls_.push_back(std::move(control));
+        return raw;
+    }
+    // The control by name (and index within a control array), or nullptr.
+    Control* ControlNamed(std::string_view name, int index = -1) const;
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+    void AddMenuHandler(std::string_view itemName, MenuHandler handler) { menuHandlers_.Add(itemName, std::move(handler)); }
+    // What choosing a menu item does: the window's handler, else the application's, else the
+    // framework's default (quit for the quit item, editing commands on the focused text).
+    void ChooseMenuItem(std::string_view itemName);
+
+    // The toolkit widgets (for the platform layer and tests).
+    QWidget* Widget() const;
+    QWidget* Content() const;
+
+protected:
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void Event_Open() {}
+    virtual void Event_Close() {}
+
+private:
+    friend class WindowWidget;
+    void Build();
+    void ApplySize();
+    void ContentResized(int width, int height);
+    void Closed();
+
+    WindowWidget* widget_;  // deleted with the window, after its controls
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::shared_ptr<::MenuBar> menuBar_;
+    MenuHandlerTable menuHandlers_;
+    std::string title_;
+    int width_ = 300, height_ = 300;
+    int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 32000, maxHeight_ = 32000;
+    bool resizeable_ = true;
+    bool visibleOnCreation_ = true;
+    bool open_ = false;
+    Frame frame_ = DocumentWindow;
+};
