@@ -1,0 +1,14 @@
+#include "InfoQuery.h"
+
+#include <cstring>
+
+#include "UnicodeString.h"
+
+namespace corvalin {
+
+REALstring buildText(const char* text, std::size_t length)
+{
+    return REALBuildUnicodeString(text, static_cast<std::int64_t>(strnlen(text, length)), kREALEncodingUTF8);
+}
+
+} // namespace corvalin

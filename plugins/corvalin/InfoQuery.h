@@ -1,0 +1,65 @@
+// The info queries of OpenCL (clGetPlatformInfo, clGetDeviceInfo, ...), one way for every member.
+//
+// Values are asked for at the width OpenCL defines for the query (the Value type: cl_uint,
+// cl_bool, size_t, cl_ulong, a handle), never at a width the host type suggests. Results go into
+// the last errors; a failed or missing query answers 0 or nil.
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <memory>
+
+#include "LastErrors.h"
+#include "OpenCLApi.h"
+#include "plugin_abi.h"
+
+namespace corvalin {
+
+template <class Handle, class Query>
+using InfoFunction = cl_int (*)(Handle, Query, std::size_t, void*, std::size_t*);
+
+// One call with a zero-filled Value; the value on success, else 0.
+template <class Value, class Handle, class Query>
+Value queryValue(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, Query query)
+{
+    Value value{};
+    if (info == nullptr)
+        return Value{};
+    const cl_int result = info(handle, query, sizeof value, &value, nullptr);
+    errors.set(result);
+    return result == CL_SUCCESS ? value : Value{};
+}
+
+// Text above this size is refused (the buffer gets 16 spare zero bytes and must stay below 2^31).
+inline constexpr std::size_t kLargestText = 0x7FFFFFFF - 16;
+
+// A UTF-8 host string of text up to its first NUL or length bytes; nil for an empty text.
+REALstring buildText(const char* text, std::size_t length);
+
+// A query's text as a UTF-8 host string: the size first, then the text into a zero-filled buffer.
+// Nil for an empty text (size 1 or less), with the success left in the last errors; nil with -4
+// when the size is too large or the buffer cannot be had.
+template <class Handle, class Query>
+REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, Query query)
+{
+    if (info == nullptr)
+        return nullptr;
+    std::size_t size = 0;
+    cl_int result = info(handle, query, 0, nullptr, &size);
+    errors.set(result);
+    if (result != CL_SUCCESS || size <= 1)
+        return nullptr;
+    errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
+    if (size > kLargestText)
+        return nullptr;
+    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::calloc(size + 16, 1)), &std::free);
+    if (buffer == nullptr)
+        return nullptr;
+    // No size return here: an implementation that reports a different size now cannot make us
+    // read past what we asked for.
+    result = info(handle, query, size + 16, buffer.get(), nullptr);
+    errors.set(result);
+    return result == CL_SUCCESS ? buildText(buffer.get(), size - 1) : nullptr;
+}
+
+} // namespace corvalin

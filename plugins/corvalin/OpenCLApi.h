@@ -1,0 +1,58 @@
+// The OpenCL 1.0 entry points Corvalin calls, found at run time in the system's OpenCL loader.
+//
+// The library is linked weakly: nothing links libOpenCL; every function is looked up by name when
+// the table is first used, and a function the loader lacks stays nullptr. Members test the very
+// function they are about to call (nullptr means "not present"), so a missing loader behaves as
+// every function absent. Tests replace the whole table with stubs.
+#pragma once
+
+#if !defined(CL_TARGET_OPENCL_VERSION) || CL_TARGET_OPENCL_VERSION != 100
+#error "Corvalin is built against the OpenCL 1.0 declarations (CL_TARGET_OPENCL_VERSION=100)"
+#endif
+#include <CL/cl.h>
+
+// Every OpenCL 1.0 function. The types come from the 1.0 declarations, so a newer function
+// cannot slip into the table.
+#define CORVALIN_OPENCL_FUNCTIONS(X)                                                                    \
+    X(clGetPlatformIDs) X(clGetPlatformInfo) X(clGetDeviceIDs) X(clGetDeviceInfo)                       \
+    X(clCreateContext) X(clCreateContextFromType) X(clRetainContext) X(clReleaseContext)                \
+    X(clGetContextInfo) X(clCreateCommandQueue) X(clRetainCommandQueue) X(clReleaseCommandQueue)        \
+    X(clGetCommandQueueInfo) X(clSetCommandQueueProperty) X(clCreateBuffer) X(clCreateImage2D)          \
+    X(clCreateImage3D) X(clRetainMemObject) X(clReleaseMemObject) X(clGetSupportedImageFormats)         \
+    X(clGetMemObjectInfo) X(clGetImageInfo) X(clCreateSampler) X(clRetainSampler) X(clReleaseSampler)   \
+    X(clGetSamplerInfo) X(clCreateProgramWithSource) X(clCreateProgramWithBinary) X(clRetainProgram)    \
+    X(clReleaseProgram) X(clBuildProgram) X(clUnloadCompiler) X(clGetProgramInfo)                       \
+    X(clGetProgramBuildInfo) X(clCreateKernel) X(clCreateKernelsInProgram) X(clRetainKernel)            \
+    X(clReleaseKernel) X(clSetKernelArg) X(clGetKernelInfo) X(clGetKernelWorkGroupInfo)                 \
+    X(clWaitForEvents) X(clGetEventInfo) X(clRetainEvent) X(clReleaseEvent)                             \
+    X(clGetEventProfilingInfo) X(clFlush) X(clFinish) X(clEnqueueReadBuffer) X(clEnqueueWriteBuffer)    \
+    X(clEnqueueCopyBuffer) X(clEnqueueReadImage) X(clEnqueueWriteImage) X(clEnqueueCopyImage)           \
+    X(clEnqueueCopyImageToBuffer) X(clEnqueueCopyBufferToImage) X(clEnqueueMapBuffer)                   \
+    X(clEnqueueMapImage) X(clEnqueueUnmapMemObject) X(clEnqueueNDRangeKernel) X(clEnqueueTask)          \
+    X(clEnqueueNativeKernel) X(clEnqueueMarker) X(clEnqueueWaitForEvents) X(clEnqueueBarrier)           \
+    X(clGetExtensionFunctionAddress)
+
+namespace corvalin {
+
+struct OpenCLApi {
+#define CORVALIN_OPENCL_FIELD(name) decltype(&::name) name = nullptr;
+    CORVALIN_OPENCL_FUNCTIONS(CORVALIN_OPENCL_FIELD)
+#undef CORVALIN_OPENCL_FIELD
+
+    // Looks every function up in the named library; an absent library gives an empty table.
+    // The library stays loaded for the process's lifetime.
+    static OpenCLApi load(const char* libraryName);
+};
+
+// The system's OpenCL loader.
+inline constexpr const char* kOpenCLLibrary = "libOpenCL.so.1";
+
+// The table every member calls through: the replacement when one is set, else the system's
+// loader, loaded on first use.
+const OpenCLApi& CL();
+
+// Makes CL() answer table (kept by pointer; the caller keeps it alive) until called again;
+// nullptr goes back to the system's loader.
+void replaceOpenCLApi(const OpenCLApi* table);
+
+} // namespace corvalin
