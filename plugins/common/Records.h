@@ -98,18 +98,18 @@ struct ClassDescription {
     REALword dataSize = 0; // bytes; raised to a multiple of 16 at registration
     ObjectHook constructor = nullptr;
     ObjectHook destructor = nullptr;
-    RecordTable<PropertyRecord> properties;
-    RecordTable<MethodRecord> methods;
-    RecordTable<EventRecord> events;
-    RecordTable<ConstantRecord> constants;
-    RecordTable<MethodRecord> sharedMethods;
+    RecordTable<PropertyRecord> properties {};
+    RecordTable<MethodRecord> methods {};
+    RecordTable<EventRecord> events {};
+    RecordTable<ConstantRecord> constants {};
+    RecordTable<MethodRecord> sharedMethods {};
 };
 
 struct ModuleDescription {
     const char* name = nullptr;
-    RecordTable<MethodRecord> methods;
-    RecordTable<ConstantRecord> constants;
-    RecordTable<PropertyRecord> properties;
+    RecordTable<MethodRecord> methods {};
+    RecordTable<ConstantRecord> constants {};
+    RecordTable<PropertyRecord> properties {};
 };
 
 ClassRecord MakeClassRecord(const ClassDescription& description);
