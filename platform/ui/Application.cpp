@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 
 #include "runtime/PluginHost.h"
+#include "services/EventDispatch.h"
 
 #include <QApplication>
 
@@ -26,6 +27,7 @@ void Application::InitialiseToolkit(int& argc, char** argv)
 {
     if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
+    EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
 
 Application* Application::Current() noexcept { return gApplication.get(); }

@@ -19,7 +19,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // Creates the toolkit's application once, before any window. Installs the message box that
-    // plug-ins reach through the host.
+    // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
 
     // The registered application object, or nullptr before one is registered.

@@ -1,0 +1,139 @@
+#include "UiTestSupport.h"
+
+#include "ui/MenuItem.h"
+#include "ui/TextArea.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class Item = MenuItem>
+std::shared_ptr<Item> Make(const char* name, const char* text, const char* shortcut = "")
+{
+    auto item = std::make_shared<Item>();
+    item->SetName(name);
+    item->SetText(text);
+    item->SetKeyboardShortcut(shortcut);
+    return item;
+}
+
+std::shared_ptr<MenuBar> SampleBar()
+{
+    auto bar = std::make_shared<MenuBar>();
+    auto file = Make("FileMenu", "Ablage");
+    file->Append(Make<AppleMenuItem>("AppleAbout", "Über..."));
+    file->Append(Make<AppleMenuItem>("AboutUpdate", "Nach Aktualisierung suchen..."));
+    file->Append(Make("FileClose", "Schließen", "Cmd+W"));
+    file->Append(Make<QuitMenuItem>("FileQuit", "E&xit", "Cmd+Q"));
+    bar->Append(file);
+    auto edit = Make("BearbeitenMenu", "Bearbeiten");
+    edit->Append(Make("EditUndo", "Rückgängig", "Cmd+Z"));
+    edit->Append(Make("UntitledSeparator0", "-"));
+    edit->Append(Make("EditSelectAll", "Alles auswählen", "Cmd+A"));
+    bar->Append(edit);
+    return bar;
+}
+
+class MenuWindow : public Window {
+public:
+    TextArea* text = nullptr;
+
+protected:
+    void Layout() override
+    {
+        SetSize(300, 200);
+        SetMenuBar(SampleBar());
+    }
+    void CreateControls() override
+    {
+        text = Add<TextArea>("text");
+        text->SetBounds(0, 0, 300, 200);
+        text->SetText("some words");
+    }
+};
+
+class CountingApp : public Application {};
+
+class MenuTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartToolkit(); }
+    void TearDown() override
+    {
+        CloseAllWindows();
+        Application::Register(nullptr);
+    }
+    static QAction* Action(Window& w, const char* name) { return w.Widget()->findChild<QAction*>(name); }
+};
+
+TEST_F(MenuTest, EveryWindowGetsMenusBuiltFromTheModel)
+{
+    auto w = Window::New<MenuWindow>();
+    auto* bar = w->Widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), "Ablage");
+    EXPECT_EQ(bar->actions()[1]->text(), "Bearbeiten");
+    EXPECT_EQ(w->Content()->height(), 200);  // the bar sits above the content area
+
+    struct Expected {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+        QAction::MenuRole role;
+    };
+    const Expected expected[] = {
+        {"AppleAbout", "Über...", {}, QAction::AboutRole},
+        {"AboutUpdate", "Nach Aktualisierung suchen...", {}, QAction::ApplicationSpecificRole},
+        {"FileClose", "Schließen", QKeySequence("Ctrl+W"), QAction::NoRole},
+        {"FileQuit", "E&xit", QKeySequence("Ctrl+Q"), QAction::QuitRole},
+        {"EditUndo", "Rückgängig", QKeySequence("Ctrl+Z"), QAction::NoRole},
+    };
+    for (const Expected& e : expected) {
+        QAction* action = Action(*w, e.name);
+        ASSERT_NE(action, nullptr) << e.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(e.text)) << e.name;
+        EXPECT_EQ(action->shortcut(), e.shortcut) << e.name;
+        EXPECT_EQ(action->menuRole(), e.role) << e.name;
+        EXPECT_TRUE(action->isEnabled()) << e.name;
+    }
+    ASSERT_NE(Action(*w, "UntitledSeparator0"), nullptr);
+    EXPECT_TRUE(Action(*w, "UntitledSeparator0")->isSeparator());
+}
+
+TEST_F(MenuTest, WindowHandlerComesBeforeTheApplicationsAndQuitIsTheDefault)
+{
+    auto app = std::make_shared<CountingApp>();
+    Application::Register(app);
+    std::vector<std::string> calls;
+    app->AddMenuHandler("FileClose", [&] { calls.push_back("app FileClose"); return true; });
+    app->AddMenuHandler("appleabout", [&] { calls.push_back("app AppleAbout"); return true; });
+    auto w = Window::New<MenuWindow>();
+    w->AddMenuHandler("FileClose", [&] { calls.push_back("window FileClose"); return true; });
+
+    Action(*w, "FileClose")->trigger();
+    Action(*w, "AppleAbout")->trigger();
+    EXPECT_EQ(calls, (std::vector<std::string>{"window FileClose", "app AppleAbout"}));
+
+    Action(*w, "FileQuit")->trigger();
+    EXPECT_EQ(Application::RunEventLoop(), 0);  // quit was asked before the loop ran: it returns at once
+}
+
+TEST_F(MenuTest, StandardEditItemsActOnTheFocusedText)
+{
+    auto w = Window::New<MenuWindow>();
+    QApplication::setActiveWindow(w->Widget());
+    w->text->Editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->text->Editor(); }));
+    w->ChooseMenuItem("EditSelectAll");
+    EXPECT_EQ(w->text->Editor()->textCursor().selectedText(), "some words");
+}
+
+} // namespace

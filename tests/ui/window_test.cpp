@@ -1,0 +1,234 @@
+#include "UiTestSupport.h"
+
+#include "ui/Canvas.h"
+#include "ui/Graphics.h"
+#include "ui/Label.h"
+#include "ui/MenuItem.h"
+#include "ui/TextArea.h"
+
+#include "runtime/Exceptions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+class ProbeWindow : public Window {
+public:
+    Canvas* area = nullptr;
+    Canvas* stretched = nullptr;
+    Canvas* follower = nullptr;
+    Label* label = nullptr;
+
+protected:
+    void Layout() override
+    {
+        SetTitle("Probe");
+        SetSize(640, 716);
+        SetMinimumSize(640, 400);
+        SetResizeable(false);
+    }
+    void CreateControls() override
+    {
+        area = Add<Canvas>("area");
+        area->SetBounds(10, 10, 40, 20);
+        area->Open = [](Control& c) { gEvents.push_back("open " + c.Name()); };
+        stretched = Add<Canvas>("stretched");
+        stretched->SetBounds(20, 98, 600, 566);
+        stretched->SetLocks(true, true, true, true);
+        follower = Add<Canvas>("follower");
+        follower->SetBounds(35, 676, 187, 20);
+        follower->SetLocks(true, false, false, true);
+        label = Add<Label>("StaticTexts", 3);
+        label->SetBounds(39, 167, 150, 20);
+    }
+    void Event_Open() override { gEvents.push_back("open window"); }
+    void Event_Close() override { gEvents.push_back("close window"); }
+};
+
+// Records the unhandled exceptions it receives and answers whether they were handled.
+class RecordingApp : public Application {
+public:
+    bool answer = true;
+    std::vector<std::string> messages;
+    bool Event_UnhandledException(RuntimeException& error) override
+    {
+        messages.push_back(error.Message());
+        return answer;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { StartToolkit(); }
+    void SetUp() override { gEvents.clear(); }
+    void TearDown() override
+    {
+        CloseAllWindows();
+        Application::Register(nullptr);
+    }
+};
+
+// Runs the event loop until it is told to quit; returns the exit code.
+int RunLoopBriefly()
+{
+    QTimer::singleShot(50, [] { Application::Quit(7); });
+    return Application::RunEventLoop();
+}
+
+TEST_F(WindowTest, OpenEventsComeAfterTheControlsAndTheAccessorKeepsOneWindow)
+{
+    auto first = Window::OpenOrNew<ProbeWindow>();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"open area", "open window"}));
+    EXPECT_TRUE(first->Visible());
+    EXPECT_EQ(Window::OpenOrNew<ProbeWindow>(), first);
+    EXPECT_EQ(first->ControlNamed("StaticTexts", 3), first->label);
+    EXPECT_EQ(first->ControlNamed("statictexts", 3), first->label);
+    EXPECT_EQ(first->ControlNamed("StaticTexts"), nullptr);
+
+    first->Close();
+    EXPECT_FALSE(first->IsOpen());
+    EXPECT_EQ(gEvents.back(), "close window");
+    EXPECT_EQ(Window::Find<ProbeWindow>(), nullptr);
+    auto second = Window::OpenOrNew<ProbeWindow>();
+    EXPECT_NE(second, first);
+}
+
+TEST_F(WindowTest, LockedControlsFollowTheHeightCodeSets)
+{
+    auto w = Window::New<ProbeWindow>();
+    w->SetHeight(540);
+    EXPECT_EQ(w->Height(), 540);
+    EXPECT_EQ(w->Content()->height(), 540);
+    EXPECT_EQ(w->stretched->Height(), 390);
+    EXPECT_EQ(w->stretched->Widget()->geometry(), QRect(20, 98, 600, 390));
+    EXPECT_EQ(w->follower->Top(), 500);
+    EXPECT_EQ(w->follower->Widget()->geometry(), QRect(35, 500, 187, 20));
+    EXPECT_EQ(w->area->Widget()->geometry(), QRect(10, 10, 40, 20));
+
+    w->SetHeight(716);
+    EXPECT_EQ(w->stretched->Height(), 566);
+    EXPECT_EQ(w->follower->Top(), 676);
+    w->SetHeight(100);  // below the minimum
+    EXPECT_EQ(w->Height(), 400);
+}
+
+TEST_F(WindowTest, CanvasPaintsBackdropThenItsPaintEvent)
+{
+    auto w = Window::New<ProbeWindow>();
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    w->area->SetBackdrop(std::make_shared<Picture>(red));
+    w->area->Paint = [](Canvas&, Graphics& g) {
+        g.SetForeColor(Color::FromRGB(0x0000FF));
+        g.FillRect(20, 0, g.Width() - 20, g.Height());
+    };
+    const QImage shot = w->area->Widget()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::blue));
+}
+
+TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
+{
+    auto w = Window::New<ProbeWindow>();
+    bool take = false;
+    std::vector<std::string> mouse;
+    w->area->MouseDown = [&](Canvas&, int x, int y) {
+        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return take;
+    };
+    w->area->MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    QWidget* surface = w->area->Widget();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 6));
+    take = true;
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(7, 8));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));  // released outside the canvas
+    EXPECT_EQ(mouse, (std::vector<std::string>{"down 5,6", "down 7,8", "up 300,300"}));
+}
+
+TEST_F(WindowTest, ExceptionInAnEventReachesTheApplicationAndTheAppGoesOn)
+{
+    auto app = std::make_shared<RecordingApp>();
+    Application::Register(app);
+    auto w = Window::New<ProbeWindow>();
+    w->area->MouseDown = [](Canvas&, int, int) -> bool { throw NilObjectException("from MouseDown"); };
+    QTest::mouseClick(w->area->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(app->messages, (std::vector<std::string>{"from MouseDown"}));
+    EXPECT_EQ(RunLoopBriefly(), 7);  // not ended by the exception
+}
+
+TEST_F(WindowTest, ExceptionWhilePaintingArrivesAfterThePaint)
+{
+    auto app = std::make_shared<RecordingApp>();
+    Application::Register(app);
+    auto w = Window::New<ProbeWindow>();
+    w->area->Paint = [](Canvas&, Graphics&) { throw RuntimeException("from Paint"); };
+    w->area->Widget()->grab();
+    EXPECT_TRUE(app->messages.empty());  // not while painting
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->messages, (std::vector<std::string>{"from Paint"}));
+}
+
+TEST_F(WindowTest, UnhandledExceptionNotDealtWithQuitsWithCodeOne)
+{
+    auto app = std::make_shared<RecordingApp>();
+    app->answer = false;
+    Application::Register(app);
+    auto w = Window::New<ProbeWindow>();
+    w->area->MouseDown = [](Canvas&, int, int) -> bool { throw RuntimeException("fatal"); };
+    QTest::mouseClick(w->area->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(RunLoopBriefly(), 1);
+}
+
+TEST_F(WindowTest, TextAreaShowsRtfAsStyledReadOnlyText)
+{
+    auto w = Window::New<ProbeWindow>();
+    auto* text = w->Add<TextArea>("TextArea1");
+    text->SetReadOnly(true);
+    text->SetRTFData(R"({\rtf1{\colortbl;\red255\green0\blue0;}\qc plain {\b\cf1 bold}\par next\par})");
+    EXPECT_EQ(text->Text(), "plain bold\nnext");
+    EXPECT_TRUE(text->ReadOnly());
+    QTextCursor cursor(text->Editor()->document());
+    cursor.setPosition(8);  // inside "bold"
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
+    EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    text->SetRTFData("");
+    EXPECT_EQ(text->Text(), "");
+}
+
+TEST(Picture, OpensReadablePicturesOnly)
+{
+    StartToolkit();
+    const QString dir = QDir::tempPath() + "/zelvanto-picture-test";
+    QDir().mkpath(dir);
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(dir + "/good.png"));
+    QFile broken(dir + "/broken.png");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x89PNG\r\n\x1a\nnot really");
+    broken.close();
+
+    auto good = Picture::Open((dir + "/good.png").toStdString());
+    ASSERT_TRUE(good);
+    EXPECT_EQ(good->Width(), 3);
+    EXPECT_EQ(good->Height(), 2);
+    EXPECT_EQ(Picture::Open((dir + "/broken.png").toStdString()), nullptr);
+    EXPECT_EQ(Picture::Open((dir + "/missing.png").toStdString()), nullptr);
+    QDir(dir).removeRecursively();
+}
+
+} // namespace
