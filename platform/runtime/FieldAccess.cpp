@@ -189,4 +189,16 @@ void WritePointer(REALobject obj, const PropertyInfo& prop, void* value)
     Release(s.kind, old);
 }
 
+void ReleaseField(REALobject obj, const PropertyInfo& prop) noexcept
+{
+    Kind kind = ShapeOf(prop.type).kind;
+    if (!prop.plainField || (kind != Kind::String && kind != Kind::Object)) return;
+    unsigned char* at = FieldAddress(obj, prop);
+    void* value;
+    std::memcpy(&value, at, sizeof value);
+    void* nil = nullptr;
+    std::memcpy(at, &nil, sizeof nil);
+    Release(kind, value);
+}
+
 } // namespace FieldAccess

@@ -19,4 +19,8 @@ void WriteFloat(REALobject obj, const PropertyInfo& prop, double value);
 void* ReadPointer(REALobject obj, const PropertyInfo& prop);
 void WritePointer(REALobject obj, const PropertyInfo& prop, void* value);
 
+// At destruction, after the plug-in destructors: gives up the reference a plain object or string
+// field still holds (a destructor that released it has set it to nil).
+void ReleaseField(REALobject obj, const PropertyInfo& prop) noexcept;
+
 } // namespace FieldAccess

@@ -1,6 +1,7 @@
 #include "Object.h"
 
 #include "ClassInfo.h"
+#include "FieldAccess.h"
 
 #include <vector>
 
@@ -19,6 +20,9 @@ void REALobjectStruct::Unlock() noexcept
     refCount_.store(INTPTR_MAX / 2, std::memory_order_relaxed);
     for (const ClassInfo* c = class_; c; c = c->super) {
         if (c->destructor) c->destructor(this);
+    }
+    for (const ClassInfo* c = class_; c; c = c->super) {
+        for (const PropertyInfo& p : c->properties) FieldAccess::ReleaseField(this, p);
     }
     delete this;
 }

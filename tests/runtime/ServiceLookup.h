@@ -1,0 +1,25 @@
+#pragma once
+
+#include "runtime/Resolver.h"
+
+#include <gtest/gtest.h>
+
+// Reaches host services by name, as a plug-in does.
+template <class F>
+F Service(const char* name)
+{
+    auto f = reinterpret_cast<F>(Resolver::Resolve(name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+}
+
+template <class F>
+REALword W(F* f)
+{
+    return reinterpret_cast<REALword>(f);
+}
+
+inline REALword T(const char* text)
+{
+    return reinterpret_cast<REALword>(text);
+}
