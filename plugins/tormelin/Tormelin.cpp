@@ -1,10 +1,12 @@
 // Tormelin's entry: what the library registers, in order.
 #include "PluginMain.h"
+#include "SignalHandlerQXT.h"
 
 namespace {
 
-// The class SignalHandlerQXT joins this list when it is written.
-const PluginContents kContents {};
+ClassRecord* const kClasses[] = {tormelin::SignalHandlerQXTClass()};
+
+const PluginContents kContents {.classes = kClasses, .classCount = 1};
 
 } // namespace
 
