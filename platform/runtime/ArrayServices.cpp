@@ -100,30 +100,17 @@ REALArrayInsertProc AnyInsertProc(REALarray array)
     return ArrayOf(array) ? &InsertElement : nullptr;
 }
 
-template <class F>
-void* Fn(F* f)
-{
-    return reinterpret_cast<void*>(f);
-}
-
 const HostServices::Service kServices[] = {
-    {"RuntimeUBound", Fn(&UBound)},
-    {"RuntimeDirectReadStringArray", Fn(&ReadString)},
-    {"RuntimeDirectReadObjectArray", Fn(&ReadObject)},
-    {"RuntimeArrayCreateSingleDimBoundedArray", Fn(&CreateArray)},
-    {"PluginObjectArrayInsertProc", Fn(&ObjectInsertProc)},
-    {"PluginIntegerArrayInsertProc", Fn(&IntegerInsertProc)},
-    {"PluginUInt64ArrayInsertProc", Fn(&UInt64InsertProc)},
-    {"PluginStringArrayInsertProc", Fn(&StringInsertProc)},
-    {"RuntimeArrayDirectGetInsertProc", Fn(&AnyInsertProc)},
+    HostServices::Row<RuntimeUBoundProc>("RuntimeUBound", &UBound),
+    HostServices::Row<RuntimeDirectReadStringArrayProc>("RuntimeDirectReadStringArray", &ReadString),
+    HostServices::Row<RuntimeDirectReadObjectArrayProc>("RuntimeDirectReadObjectArray", &ReadObject),
+    HostServices::Row<RuntimeArrayCreateSingleDimBoundedArrayProc>("RuntimeArrayCreateSingleDimBoundedArray", &CreateArray),
+    HostServices::Row<PluginArrayInsertProcProc>("PluginObjectArrayInsertProc", &ObjectInsertProc),
+    HostServices::Row<PluginArrayInsertProcProc>("PluginIntegerArrayInsertProc", &IntegerInsertProc),
+    HostServices::Row<PluginArrayInsertProcProc>("PluginUInt64ArrayInsertProc", &UInt64InsertProc),
+    HostServices::Row<PluginArrayInsertProcProc>("PluginStringArrayInsertProc", &StringInsertProc),
+    HostServices::Row<PluginArrayInsertProcProc>("RuntimeArrayDirectGetInsertProc", &AnyInsertProc),
 };
-
-static_assert(std::is_same_v<decltype(&UBound), RuntimeUBoundProc>);
-static_assert(std::is_same_v<decltype(&ReadString), RuntimeDirectReadStringArrayProc>);
-static_assert(std::is_same_v<decltype(&ReadObject), RuntimeDirectReadObjectArrayProc>);
-static_assert(std::is_same_v<decltype(&CreateArray), RuntimeArrayCreateSingleDimBoundedArrayProc>);
-static_assert(std::is_same_v<decltype(&ObjectInsertProc), PluginArrayInsertProcProc>);
-static_assert(std::is_same_v<decltype(&InsertElement), REALArrayInsertProc>);
 
 } // namespace
 

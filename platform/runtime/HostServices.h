@@ -1,8 +1,11 @@
 #pragma once
 
+#include "plugin_abi.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 // The C services plug-ins reach through the resolver, grouped by what they serve. None lets a C++
 // exception escape: failures give the neutral result, and errors a plug-in caused are raised as the
@@ -13,6 +16,14 @@ struct Service {
     const char* name;
     void* function;
 };
+
+// A table row; Proc is the signature plug-ins call the service with, so a mismatch does not compile.
+template <class Proc, class F>
+Service Row(const char* name, F* function)
+{
+    static_assert(std::is_same_v<F*, Proc>, "service signature differs from the plug-in interface");
+    return {name, reinterpret_cast<void*>(function)};
+}
 
 std::span<const Service> ObjectServices();
 std::span<const Service> StringServices();

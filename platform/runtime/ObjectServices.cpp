@@ -149,50 +149,25 @@ void MessageBox(REALstring message)
     }
 }
 
-template <class F>
-void* Fn(F* f)
-{
-    return reinterpret_cast<void*>(f);
-}
-
 const HostServices::Service kServices[] = {
-    {"REALGetRBVersion", Fn(&GetVersion)},
-    {"RegisterPluginVersion", Fn(&RegisterVersion)},
-    {"PluginRegisterClass", Fn(&RegisterClassRecord)},
-    {"PluginRegisterModule", Fn(&RegisterModuleRecord)},
-    {"PluginRegisterMethod", Fn(&RegisterMethodRecord)},
-    {"PluginNewInstance", Fn(&NewInstance)},
-    {"GetEventInstance", Fn(&EventInstance)},
-    {"REALLockObject", Fn(&LockObject)},
-    {"REALUnlockObject", Fn(&UnlockObject)},
-    {"RuntimeRaiseException", Fn(&RaiseException)},
-    {"REALSetPropValueString", Fn(&SetPropString)},
-    {"REALSetPropValueInteger", Fn(&SetPropInteger)},
-    {"REALSetPropValueInt", Fn(&SetPropInt)},
-    {"memoryBlockGetPtr", Fn(&BlockPtr)},
-    {"memoryBlockGetSize", Fn(&BlockSize)},
-    {"PtrToMemoryBlock", Fn(&PtrToBlock)},
-    {"RuntimeMsgBox", Fn(&MessageBox)},
+    HostServices::Row<REALGetRBVersionProc>("REALGetRBVersion", &GetVersion),
+    HostServices::Row<RegisterPluginVersionProc>("RegisterPluginVersion", &RegisterVersion),
+    HostServices::Row<PluginRegisterClassProc>("PluginRegisterClass", &RegisterClassRecord),
+    HostServices::Row<PluginRegisterModuleProc>("PluginRegisterModule", &RegisterModuleRecord),
+    HostServices::Row<PluginRegisterMethodProc>("PluginRegisterMethod", &RegisterMethodRecord),
+    HostServices::Row<PluginNewInstanceProc>("PluginNewInstance", &NewInstance),
+    HostServices::Row<GetEventInstanceProc>("GetEventInstance", &EventInstance),
+    HostServices::Row<REALLockObjectProc>("REALLockObject", &LockObject),
+    HostServices::Row<REALUnlockObjectProc>("REALUnlockObject", &UnlockObject),
+    HostServices::Row<RuntimeRaiseExceptionProc>("RuntimeRaiseException", &RaiseException),
+    HostServices::Row<REALSetPropValueStringProc>("REALSetPropValueString", &SetPropString),
+    HostServices::Row<REALSetPropValueIntegerProc>("REALSetPropValueInteger", &SetPropInteger),
+    HostServices::Row<REALSetPropValueIntProc>("REALSetPropValueInt", &SetPropInt),
+    HostServices::Row<memoryBlockGetPtrProc>("memoryBlockGetPtr", &BlockPtr),
+    HostServices::Row<memoryBlockGetSizeProc>("memoryBlockGetSize", &BlockSize),
+    HostServices::Row<PtrToMemoryBlockProc>("PtrToMemoryBlock", &PtrToBlock),
+    HostServices::Row<RuntimeMsgBoxProc>("RuntimeMsgBox", &MessageBox),
 };
-
-// The services must keep the signatures the plug-ins call them with.
-static_assert(std::is_same_v<decltype(&GetVersion), REALGetRBVersionProc>);
-static_assert(std::is_same_v<decltype(&RegisterVersion), RegisterPluginVersionProc>);
-static_assert(std::is_same_v<decltype(&RegisterClassRecord), PluginRegisterClassProc>);
-static_assert(std::is_same_v<decltype(&RegisterModuleRecord), PluginRegisterModuleProc>);
-static_assert(std::is_same_v<decltype(&RegisterMethodRecord), PluginRegisterMethodProc>);
-static_assert(std::is_same_v<decltype(&NewInstance), PluginNewInstanceProc>);
-static_assert(std::is_same_v<decltype(&EventInstance), GetEventInstanceProc>);
-static_assert(std::is_same_v<decltype(&LockObject), REALLockObjectProc>);
-static_assert(std::is_same_v<decltype(&UnlockObject), REALUnlockObjectProc>);
-static_assert(std::is_same_v<decltype(&RaiseException), RuntimeRaiseExceptionProc>);
-static_assert(std::is_same_v<decltype(&SetPropString), REALSetPropValueStringProc>);
-static_assert(std::is_same_v<decltype(&SetPropInteger), REALSetPropValueIntegerProc>);
-static_assert(std::is_same_v<decltype(&SetPropInt), REALSetPropValueIntProc>);
-static_assert(std::is_same_v<decltype(&BlockPtr), memoryBlockGetPtrProc>);
-static_assert(std::is_same_v<decltype(&BlockSize), memoryBlockGetSizeProc>);
-static_assert(std::is_same_v<decltype(&PtrToBlock), PtrToMemoryBlockProc>);
-static_assert(std::is_same_v<decltype(&MessageBox), RuntimeMsgBoxProc>);
 
 } // namespace
 

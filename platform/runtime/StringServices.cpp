@@ -91,33 +91,17 @@ void DisposeStringData(REALstringData* data)
     std::memset(data, 0, sizeof *data);
 }
 
-template <class F>
-void* Fn(F* f)
-{
-    return reinterpret_cast<void*>(f);
-}
-
 const HostServices::Service kServices[] = {
-    {"REALLockString", Fn(&LockString)},
-    {"REALUnlockString", Fn(&UnlockString)},
-    {"REALBuildString", Fn(&Build)},
-    {"REALBuildStringWithEncoding", Fn(&BuildWithEncoding)},
-    {"REALSetStringEncoding", Fn(&SetEncoding)},
-    {"REALGetStringEncoding", Fn(&GetEncoding)},
-    {"REALConvertString", Fn(&ConvertString)},
-    {"PluginGetStringData", Fn(&GetStringData)},
-    {"PluginDisposeStringData", Fn(&DisposeStringData)},
+    HostServices::Row<REALLockStringProc>("REALLockString", &LockString),
+    HostServices::Row<REALUnlockStringProc>("REALUnlockString", &UnlockString),
+    HostServices::Row<REALBuildStringProc>("REALBuildString", &Build),
+    HostServices::Row<REALBuildStringWithEncodingProc>("REALBuildStringWithEncoding", &BuildWithEncoding),
+    HostServices::Row<REALSetStringEncodingProc>("REALSetStringEncoding", &SetEncoding),
+    HostServices::Row<REALGetStringEncodingProc>("REALGetStringEncoding", &GetEncoding),
+    HostServices::Row<REALConvertStringProc>("REALConvertString", &ConvertString),
+    HostServices::Row<PluginGetStringDataProc>("PluginGetStringData", &GetStringData),
+    HostServices::Row<PluginDisposeStringDataProc>("PluginDisposeStringData", &DisposeStringData),
 };
-
-static_assert(std::is_same_v<decltype(&LockString), REALLockStringProc>);
-static_assert(std::is_same_v<decltype(&UnlockString), REALUnlockStringProc>);
-static_assert(std::is_same_v<decltype(&Build), REALBuildStringProc>);
-static_assert(std::is_same_v<decltype(&BuildWithEncoding), REALBuildStringWithEncodingProc>);
-static_assert(std::is_same_v<decltype(&SetEncoding), REALSetStringEncodingProc>);
-static_assert(std::is_same_v<decltype(&GetEncoding), REALGetStringEncodingProc>);
-static_assert(std::is_same_v<decltype(&ConvertString), REALConvertStringProc>);
-static_assert(std::is_same_v<decltype(&GetStringData), PluginGetStringDataProc>);
-static_assert(std::is_same_v<decltype(&DisposeStringData), PluginDisposeStringDataProc>);
 
 } // namespace
 

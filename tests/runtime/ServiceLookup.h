@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RecordWords.h"
 #include "runtime/Resolver.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,4 @@ F Service(const char* name)
     auto f = reinterpret_cast<F>(Resolver::Resolve(name));
     EXPECT_NE(f, nullptr) << name;
     return f;
-}
-
-template <class F>
-REALword W(F* f)
-{
-    return reinterpret_cast<REALword>(f);
-}
-
-inline REALword T(const char* text)
-{
-    return reinterpret_cast<REALword>(text);
 }
