@@ -1,0 +1,92 @@
+#include "Companions.h"
+#include "CompanionTexts.h"
+#include "Member.h"
+#include "Registrations.h"
+
+#include "runtime/HostString.h"
+#include "services/FolderItem.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QMimeDatabase>
+
+#include <mutex>
+
+using namespace Companion;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex gPictureMutex;
+Companions::PictureMaker gPictureMaker;
+
+int64_t VolumeKB(REALobject item, bool free)
+{
+    const auto space = Mac().volumeSpace(Self<FolderItem>(item).Path());
+    if (!space) return 0;
+    return Saturate<int64_t>((free ? space->freeBytes : space->totalBytes) / 1024);
+}
+
+int64_t VolumeSizeKB(REALobject item) { return VolumeKB(item, false); }
+int64_t VolumeFreeSizeKB(REALobject item) { return VolumeKB(item, true); }
+
+// The path as the Mac shows it: below the machine's root folder, the parts under it.
+REALstring DisplayPath(REALobject item, REALstring delimiter)
+{
+    const fs::path path = Self<FolderItem>(item).Path();
+    const fs::path root = Mac().rootFolder();
+    fs::path shown = path.lexically_relative(root);
+    if (shown.empty() || *shown.begin() == "..") shown = path.relative_path();
+    else if (shown == ".") shown.clear();
+    const std::string separator = delimiter ? HostString::ToUTF8(delimiter) : "/";
+    std::string text = separator;
+    bool first = true;
+    for (const fs::path& part : shown) {
+        if (!first) text += separator;
+        text += part.string();
+        first = false;
+    }
+    return HostString::FromUTF8(text).Release();
+}
+
+REALstring Unixpath(REALobject item)
+{
+    return HostString::FromUTF8(Self<FolderItem>(item).POSIXPath()).Release();
+}
+
+// The desktop icon theme's icon for the item's type, or nil.
+REALpicture Icon(REALobject item, intptr_t width, intptr_t)
+{
+    const FolderItem& file = Self<FolderItem>(item);
+    Companions::PictureMaker maker;
+    {
+        std::lock_guard lock(gPictureMutex);
+        maker = gPictureMaker;
+    }
+    if (!maker || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || width <= 0) return nullptr;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(QFileInfo(QString::fromStdString(file.POSIXPath())));
+    const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
+    if (icon.isNull()) return nullptr;
+    const int side = Saturate<int>(width);
+    const QImage image = icon.pixmap(side, side).toImage();
+    return image.isNull() ? nullptr : maker(image);
+}
+
+} // namespace
+
+void Companions::SetPictureMaker(PictureMaker maker)
+{
+    std::lock_guard lock(gPictureMutex);
+    gPictureMaker = std::move(maker);
+}
+
+void Companion::RegisterFolderItemExtensions()
+{
+    using namespace CompanionTexts;
+    Add<kVolumeSizeKB, VolumeSizeKB>();
+    Add<kVolumeFreeSizeKB, VolumeFreeSizeKB>();
+    Add<kDisplayPath, DisplayPath>();
+    Add<kUnixpath, Unixpath>();
+    Add<kIcon, Icon>();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "machine/Machine.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Exceptions.h"
+#include "runtime/HostServices.h"
+#include "runtime/Registry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// How companion members are registered: each is a plain function with the plug-in signature, wrapped
+// so that no C++ exception leaves it (it becomes the host's pending exception) and so that the
+// machine profile can make it fail, answering nil or raising, before the function runs.
+namespace Companion {
+
+// "Owner.Member" of a lookup text: up to its parameter list or result, without ".Get"/".Set".
+std::string MemberKey(std::string_view lookupText);
+
+// Applies a failure the profile forces on the member: raises it as pending, or answers nil. True when
+// the member must not run.
+bool ForcedFailure(std::string_view lookupText);
+// The same for object construction, keyed "Owner.Constructor".
+bool ForcedConstructionFailure(std::string_view className);
+
+// Every lookup text registered so far.
+const std::vector<std::string>& RegisteredTexts();
+void Record(std::string text, void* function);
+
+template <const char* Text, auto Function>
+struct Guarded;
+
+template <const char* Text, class R, class... A, R (*Function)(A...)>
+struct Guarded<Text, Function> {
+    static R Call(A... args) noexcept
+    {
+        try {
+            if (ForcedFailure(Text)) return R();
+            return Function(args...);
+        } catch (...) {
+            HostServices::RaiseCurrentException();
+            return R();
+        }
+    }
+};
+
+template <const char* Text, auto Function>
+void Add()
+{
+    Record(Text, reinterpret_cast<void*>(&Guarded<Text, Function>::Call));
+}
+
+// The object behind a self or argument reference; NilObjectException for nil or another class.
+template <class T>
+T& Self(REALobject object)
+{
+    auto* typed = dynamic_cast<T*>(object);
+    if (!typed) throw NilObjectException();
+    return *typed;
+}
+
+// A new object of a companion class, with the one reference handed to the caller.
+template <class T>
+Ref<T> New(std::string_view className)
+{
+    return ClassRegistry::Instance().New<T>(className);
+}
+
+template <class T>
+void RegisterClass(const char* name)
+{
+    ClassRegistry::Instance().RegisterHostClass(name, "", [] () -> Object* { return new T(); });
+}
+
+// A 64-bit value narrowed to T, saturating at T's limits.
+template <class T, class V>
+T Saturate(V value)
+{
+    using L = std::numeric_limits<T>;
+    if constexpr (std::is_floating_point_v<V>) {
+        if (std::isnan(value)) return T(0);
+        if (value <= static_cast<V>(L::lowest())) return L::lowest();
+        if (value >= static_cast<V>(L::max())) return L::max();
+        return static_cast<T>(value);
+    } else if constexpr (std::is_signed_v<V>) {
+        if (value < 0 && (!std::is_signed_v<T> || value < static_cast<std::int64_t>(L::lowest()))) return L::lowest();
+        if (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(L::max())) return L::max();
+        return static_cast<T>(value);
+    } else {
+        if (value > static_cast<std::uint64_t>(L::max())) return L::max();
+        return static_cast<T>(value);
+    }
+}
+
+inline const zelvanto::machine::Machine& Mac()
+{
+    return zelvanto::machine::currentMachine();
+}
+
+} // namespace Companion

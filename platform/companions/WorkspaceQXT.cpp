@@ -1,0 +1,49 @@
+#include "CompanionTexts.h"
+#include "Member.h"
+#include "Registrations.h"
+
+#include "runtime/HostString.h"
+#include "services/FolderItem.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDesktopServices>
+#include <QStringList>
+#include <QUrl>
+
+using namespace Companion;
+
+namespace {
+
+// The desktop's file manager shows the item selected; without one, its folder is opened.
+RBBoolean SelectFile(REALobject item)
+{
+    const FolderItem& file = Self<FolderItem>(item);
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.POSIXPath()));
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{url.toString()} << QString();
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage) return true;
+    Ref<FolderItem> parent = file.Parent();
+    if (!parent) return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(parent->POSIXPath())));
+}
+
+// Launch Services by bundle identifier alone: the creator and name are not used.
+REALobject FindApplication(REALstring, REALstring bundleIdentifier, REALstring)
+{
+    const std::string identifier = HostString::ToUTF8(bundleIdentifier);
+    if (identifier.empty()) return nullptr;
+    const auto location = Mac().applicationFor(identifier);
+    return location ? FolderItem::Make(*location).Release() : nullptr;
+}
+
+} // namespace
+
+void Companion::RegisterWorkspace()
+{
+    using namespace CompanionTexts;
+    Add<kSelectFile, SelectFile>();
+    Add<kFindApplication, FindApplication>();
+}
