@@ -21,30 +21,34 @@ bool InsertArrayValue(REALarray array, std::intptr_t index, REALword value)
     return true;
 }
 
+// A service taking one handle, called when both are there.
+template <HostServiceId id, class Handle>
+void CallWithHandle(Handle handle)
+{
+    if (auto service = HostService<id>(); service != nullptr && handle != nullptr)
+        service(handle);
+}
+
 } // namespace
 
 void REALLockObject(REALobject object)
 {
-    if (auto service = HostService<LockObject>(); service != nullptr && object != nullptr)
-        service(object);
+    CallWithHandle<LockObject>(object);
 }
 
 void REALUnlockObject(REALobject object)
 {
-    if (auto service = HostService<UnlockObject>(); service != nullptr && object != nullptr)
-        service(object);
+    CallWithHandle<UnlockObject>(object);
 }
 
 void REALLockString(REALstring string)
 {
-    if (auto service = HostService<LockString>(); service != nullptr && string != nullptr)
-        service(string);
+    CallWithHandle<LockString>(string);
 }
 
 void REALUnlockString(REALstring string)
 {
-    if (auto service = HostService<UnlockString>(); service != nullptr && string != nullptr)
-        service(string);
+    CallWithHandle<UnlockString>(string);
 }
 
 REALobject REALnewInstance(const char* className)
@@ -61,8 +65,7 @@ void* REALGetEventInstance(REALobject object, REALword eventId)
 
 void REALRaiseException(REALobject exception)
 {
-    if (auto service = HostService<RaiseException>(); service != nullptr && exception != nullptr)
-        service(exception);
+    CallWithHandle<RaiseException>(exception);
 }
 
 bool REALSetPropValueString(REALobject object, const char* property, REALstring value)
@@ -120,8 +123,7 @@ bool REALGetStringData(REALstring string, std::uint32_t encoding, REALstringData
 
 void REALDisposeStringData(REALstringData* data)
 {
-    if (auto service = HostService<DisposeStringData>(); service != nullptr && data != nullptr)
-        service(data);
+    CallWithHandle<DisposeStringData>(data);
 }
 
 std::intptr_t REALGetArrayUBound(REALarray array)

@@ -13,6 +13,11 @@ namespace {
 
 // The host reads table sizes as 31-bit byte counts.
 constexpr REALword kMaxTableBytes = 0x7FFFFFFF;
+// Records of the module tables at words 8 and 10, in both layouts.
+constexpr std::size_t kTable8WordsNew = 6;
+constexpr std::size_t kTable8WordsOld = 4;
+constexpr std::size_t kTable10WordsNew = 7;
+constexpr std::size_t kTable10WordsOld = 5;
 
 // Layout-9 tables made for one record; all or none are kept.
 class OldLayoutTables {
@@ -50,6 +55,14 @@ public:
         return reinterpret_cast<REALword>(copy);
     }
 
+    // Table and count words of a record in the older layout, from those of the newer.
+    void CopyTableWords(REALword* old, const REALword* words, int tableWord, int countWord, std::size_t recordWords,
+        std::size_t keptWords)
+    {
+        old[tableWord] = Copy(words[tableWord], words[countWord], recordWords, keptWords);
+        old[countWord] = words[countWord];
+    }
+
     bool failed() const { return failed_; }
 
 private:
@@ -68,7 +81,7 @@ void CopyWords(REALword* to, const REALword* from, std::size_t first, std::size_
 void ReportNotRegistered(const char* kind, REALword name)
 {
     const char* text = name != 0 ? reinterpret_cast<const char*>(name) : "?";
-    char line[200];
+    char line[256];
     std::snprintf(line, sizeof line, "Plug-in %s %s not registered: out of memory", kind, text);
     WriteLogLine(line);
 }
@@ -79,26 +92,15 @@ bool ConvertClassToOldLayout(REALword* words)
     OldLayoutTables tables;
     old[kClassWordVersion] = kREALLayoutOld;
     CopyWords(old, words, kClassWordName, kClassWordDestructor);
-    old[kClassWordProperties] = tables.Copy(words[kClassWordProperties], words[kClassWordPropertyCount],
-        kPropertyWordsNew, kPropertyWordsOld);
-    old[kClassWordPropertyCount] = words[kClassWordPropertyCount];
-    old[kClassWordMethods] = tables.Copy(words[kClassWordMethods], words[kClassWordMethodCount],
-        kMethodWordsNew, kMethodWordsOld);
-    old[kClassWordMethodCount] = words[kClassWordMethodCount];
-    old[kClassWordEvents] = tables.Copy(words[kClassWordEvents], words[kClassWordEventCount],
-        kEventWordsNew, kEventWordsOld);
-    old[kClassWordEventCount] = words[kClassWordEventCount];
+    tables.CopyTableWords(old, words, kClassWordProperties, kClassWordPropertyCount, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kClassWordMethods, kClassWordMethodCount, kMethodWordsNew, kMethodWordsOld);
+    tables.CopyTableWords(old, words, kClassWordEvents, kClassWordEventCount, kEventWordsNew, kEventWordsOld);
     CopyWords(old, words, kClassWordReserved13, kClassWordReserved15);
-    old[kClassWordConstants] = tables.Copy(words[kClassWordConstants], words[kClassWordConstantCount],
-        kConstantWordsNew, kConstantWordsOld);
-    old[kClassWordConstantCount] = words[kClassWordConstantCount];
+    tables.CopyTableWords(old, words, kClassWordConstants, kClassWordConstantCount, kConstantWordsNew, kConstantWordsOld);
     old[kClassWordFlags] = words[kClassWordFlags];
-    old[kClassWordProperties2] = tables.Copy(words[kClassWordProperties2], words[kClassWordProperty2Count],
-        kPropertyWordsNew, kPropertyWordsOld);
-    old[kClassWordProperty2Count] = words[kClassWordProperty2Count];
-    old[kClassWordSharedMethods] = tables.Copy(words[kClassWordSharedMethods],
-        words[kClassWordSharedMethodCount], kMethodWordsNew, kMethodWordsOld);
-    old[kClassWordSharedMethodCount] = words[kClassWordSharedMethodCount];
+    tables.CopyTableWords(old, words, kClassWordProperties2, kClassWordProperty2Count, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kClassWordSharedMethods, kClassWordSharedMethodCount, kMethodWordsNew,
+        kMethodWordsOld);
     if (tables.failed())
         return false;
 
@@ -120,22 +122,37 @@ bool ConvertModuleToOldLayout(REALword* words)
     OldLayoutTables tables;
     old[kModuleWordVersion] = kREALLayoutOld;
     old[kModuleWordName] = words[kModuleWordName];
-    old[kModuleWordMethods] = tables.Copy(words[kModuleWordMethods], words[kModuleWordMethodCount],
-        kMethodWordsNew, kMethodWordsOld);
-    old[kModuleWordMethodCount] = words[kModuleWordMethodCount];
-    old[kModuleWordConstants] = tables.Copy(words[kModuleWordConstants], words[kModuleWordConstantCount],
-        kConstantWordsNew, kConstantWordsOld);
-    old[kModuleWordConstantCount] = words[kModuleWordConstantCount];
-    old[kModuleWordProperties] = tables.Copy(words[kModuleWordProperties], words[kModuleWordPropertyCount],
-        kPropertyWordsNew, kPropertyWordsOld);
-    old[kModuleWordPropertyCount] = words[kModuleWordPropertyCount];
-    old[kModuleWordTable8] = tables.Copy(words[kModuleWordTable8], words[kModuleWordTable8Count], 6, 4);
-    old[kModuleWordTable8Count] = words[kModuleWordTable8Count];
-    old[kModuleWordTable10] = tables.Copy(words[kModuleWordTable10], words[kModuleWordTable10Count], 7, 5);
-    old[kModuleWordTable10Count] = words[kModuleWordTable10Count];
+    tables.CopyTableWords(old, words, kModuleWordMethods, kModuleWordMethodCount, kMethodWordsNew, kMethodWordsOld);
+    tables.CopyTableWords(old, words, kModuleWordConstants, kModuleWordConstantCount, kConstantWordsNew, kConstantWordsOld);
+    tables.CopyTableWords(old, words, kModuleWordProperties, kModuleWordPropertyCount, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kModuleWordTable8, kModuleWordTable8Count, kTable8WordsNew, kTable8WordsOld);
+    tables.CopyTableWords(old, words, kModuleWordTable10, kModuleWordTable10Count, kTable10WordsNew,
+        kTable10WordsOld);
     if (tables.failed())
         return false;
     std::memcpy(words, old, sizeof old);
+    return true;
+}
+
+// Class and module records both keep their layout version in word 0.
+static_assert(kClassWordVersion == 0 && kModuleWordVersion == 0);
+
+template <HostServiceId registerService>
+bool RegisterInCurrentLayout(REALword* words, bool (*convertToOldLayout)(REALword*), const char* kind, REALword name)
+{
+    const std::int32_t layout = CurrentREALControlVersion();
+    if (layout == kREALLayoutOld) {
+        if (!convertToOldLayout(words)) {
+            ReportNotRegistered(kind, name);
+            return false;
+        }
+    } else {
+        words[0] = static_cast<REALword>(layout);
+    }
+    const auto registerRecord = HostService<registerService>();
+    if (registerRecord == nullptr)
+        return false;
+    registerRecord(words);
     return true;
 }
 
@@ -145,39 +162,14 @@ bool MyREALRegisterClass(ClassRecord* record)
 {
     REALword* words = record->words;
     words[kClassWordDataSize] = (words[kClassWordDataSize] + 15) & ~REALword {15};
-    const std::int32_t layout = CurrentREALControlVersion();
-    if (layout == kREALLayoutOld) {
-        if (!ConvertClassToOldLayout(words)) {
-            ReportNotRegistered("class", words[kClassWordName]);
-            return false;
-        }
-    } else {
-        words[kClassWordVersion] = static_cast<REALword>(layout);
-    }
-    const auto registerClass = HostService<HostServiceId::RegisterClass>();
-    if (registerClass == nullptr)
-        return false;
-    registerClass(words);
-    return true;
+    return RegisterInCurrentLayout<HostServiceId::RegisterClass>(words, &ConvertClassToOldLayout, "class",
+        words[kClassWordName]);
 }
 
 bool MyREALRegisterModule(ModuleRecord* record)
 {
-    REALword* words = record->words;
-    const std::int32_t layout = CurrentREALControlVersion();
-    if (layout == kREALLayoutOld) {
-        if (!ConvertModuleToOldLayout(words)) {
-            ReportNotRegistered("module", words[kModuleWordName]);
-            return false;
-        }
-    } else {
-        words[kModuleWordVersion] = static_cast<REALword>(layout);
-    }
-    const auto registerModule = HostService<HostServiceId::RegisterModule>();
-    if (registerModule == nullptr)
-        return false;
-    registerModule(words);
-    return true;
+    return RegisterInCurrentLayout<HostServiceId::RegisterModule>(record->words, &ConvertModuleToOldLayout,
+        "module", record->words[kModuleWordName]);
 }
 
 bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)

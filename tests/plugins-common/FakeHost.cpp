@@ -11,6 +11,7 @@ static_assert(std::endian::native == std::endian::little, "the fake host's UTF-1
 
 struct FakeHost::String {
     REALword words[kStringWords] = {}; // the handle points here
+    const void* handle() const { return words; }
     std::vector<char> buffer;          // a leading byte, the text, a NUL
     int references = 1;
 };
@@ -19,6 +20,7 @@ struct FakeHost::Object {
     // The handle points here; instance data lies at kDataOffset, as the host wrote into the
     // class records.
     alignas(16) unsigned char memory[kDataOffset + 256] = {};
+    const void* handle() const { return memory; }
     std::string className;
     int references = 1;
     REALstring message = nullptr;
@@ -28,6 +30,7 @@ struct FakeHost::Object {
 
 struct FakeHost::Array {
     REALword words[kArrayWords] = {}; // the handle points here
+    const void* handle() const { return words; }
     std::vector<REALword> elements;
     bool withStorage = true;
 
@@ -85,6 +88,16 @@ std::optional<std::string> Convert(const std::string& bytes, std::uint32_t from,
         return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
+}
+
+template <class Item>
+Item* FindByHandle(const std::vector<std::unique_ptr<Item>>& items, const void* handle)
+{
+    for (const auto& item : items) {
+        if (item->handle() == handle)
+            return item.get();
+    }
+    return nullptr;
 }
 
 bool IsExceptionClass(const std::string& name)
@@ -146,12 +159,10 @@ struct Services {
         const auto declaration = h.eventDeclarations_.find(eventId);
         if (object == nullptr || declaration == h.eventDeclarations_.end())
             return nullptr;
-        for (std::string cls = object->className; !cls.empty();) {
+        for (const std::string& cls : h.lineage(object->className)) {
             const auto function = h.eventFunctions_.find({cls, declaration->second});
             if (function != h.eventFunctions_.end())
                 return function->second;
-            const auto super = h.superclasses_.find(cls);
-            cls = super != h.superclasses_.end() ? super->second : std::string();
         }
         return nullptr;
     }
@@ -268,7 +279,7 @@ struct Services {
         if (array == nullptr || index < 0 || static_cast<std::size_t>(index) >= array->elements.size())
             return 0;
         const REALword element = array->elements[static_cast<std::size_t>(index)];
-        h.lockElement(*array, element);
+        h.changeElementReference(*array, element, +1);
         return element;
     }
 
@@ -296,7 +307,7 @@ struct Services {
             h.fault("insert outside the array");
             return;
         }
-        h.lockElement(*array, value);
+        h.changeElementReference(*array, value, +1);
         array->elements.insert(array->elements.begin() + index, value);
         array->update();
     }
@@ -399,6 +410,16 @@ void FakeHost::fault(const std::string& what)
     ADD_FAILURE() << "fake host: " << what;
 }
 
+bool FakeHost::changeReferences(int* references, int delta, const char* kind)
+{
+    if (references == nullptr || *references == 0) {
+        fault(std::string(delta > 0 ? "lock" : "unlock") + " of a " + kind + " that is not alive");
+        return false;
+    }
+    *references += delta;
+    return true;
+}
+
 // ---- strings ----
 
 REALstring FakeHost::newString(const std::string& bytes, std::uint32_t encoding)
@@ -422,11 +443,7 @@ REALstring FakeHost::makeString(const std::string& bytes, std::uint32_t encoding
 
 FakeHost::String* FakeHost::string(REALstring handle) const
 {
-    for (const auto& string : strings_) {
-        if (reinterpret_cast<REALstring>(string->words) == handle)
-            return string.get();
-    }
-    return nullptr;
+    return FindByHandle(strings_, handle);
 }
 
 std::string FakeHost::bytes(REALstring handle) const
@@ -455,21 +472,15 @@ int FakeHost::references(REALstring handle) const
 void FakeHost::lock(REALstring handle)
 {
     String* s = string(handle);
-    if (s == nullptr || s->references == 0) {
-        fault("lock of a string that is not alive");
-        return;
-    }
-    s->words[kStringWordRefCount] = ++s->references;
+    if (changeReferences(s != nullptr ? &s->references : nullptr, +1, "string"))
+        s->words[kStringWordRefCount] = static_cast<REALword>(s->references);
 }
 
 void FakeHost::unlock(REALstring handle)
 {
     String* s = string(handle);
-    if (s == nullptr || s->references == 0) {
-        fault("unlock of a string that is not alive");
-        return;
-    }
-    s->words[kStringWordRefCount] = --s->references;
+    if (changeReferences(s != nullptr ? &s->references : nullptr, -1, "string"))
+        s->words[kStringWordRefCount] = static_cast<REALword>(s->references);
 }
 
 void FakeHost::release(REALstring handle)
@@ -495,24 +506,29 @@ REALobject FakeHost::makeObject(const std::string& className)
     object->className = className;
     objects_.push_back(std::move(object));
     auto handle = reinterpret_cast<REALobject>(objects_.back()->memory);
-    for (std::string cls = className; !cls.empty();) {
+    for (const std::string& cls : lineage(className)) {
         if (const auto record = classRecords_.find(cls); record != classRecords_.end()) {
             if (auto constructor = reinterpret_cast<ObjectHook>(record->second[kClassWordConstructor]))
                 constructor(handle);
         }
-        const auto super = superclasses_.find(cls);
-        cls = super != superclasses_.end() ? super->second : std::string();
     }
     return handle;
 }
 
+std::vector<std::string> FakeHost::lineage(const std::string& className) const
+{
+    std::vector<std::string> classes;
+    for (std::string cls = className; !cls.empty() && classes.size() < 16;) {
+        classes.push_back(cls);
+        const auto super = superclasses_.find(cls);
+        cls = super != superclasses_.end() ? super->second : std::string();
+    }
+    return classes;
+}
+
 FakeHost::Object* FakeHost::object(REALobject handle) const
 {
-    for (const auto& object : objects_) {
-        if (reinterpret_cast<REALobject>(object->memory) == handle)
-            return object.get();
-    }
-    return nullptr;
+    return FindByHandle(objects_, handle);
 }
 
 std::string FakeHost::className(REALobject handle) const
@@ -530,30 +546,20 @@ int FakeHost::references(REALobject handle) const
 void FakeHost::lock(REALobject handle)
 {
     Object* o = object(handle);
-    if (o == nullptr || o->references == 0) {
-        fault("lock of an object that is not alive");
-        return;
-    }
-    ++o->references;
+    changeReferences(o != nullptr ? &o->references : nullptr, +1, "object");
 }
 
 void FakeHost::unlock(REALobject handle)
 {
     Object* o = object(handle);
-    if (o == nullptr || o->references == 0) {
-        fault("unlock of an object that is not alive");
-        return;
-    }
-    if (--o->references > 0)
+    if (!changeReferences(o != nullptr ? &o->references : nullptr, -1, "object") || o->references > 0)
         return;
     // The last reference: subclass destructors first, as the host runs them.
-    for (std::string cls = o->className; !cls.empty();) {
+    for (const std::string& cls : lineage(o->className)) {
         if (const auto record = classRecords_.find(cls); record != classRecords_.end()) {
             if (auto destructor = reinterpret_cast<ObjectHook>(record->second[kClassWordDestructor]))
                 destructor(handle);
         }
-        const auto super = superclasses_.find(cls);
-        cls = super != superclasses_.end() ? super->second : std::string();
     }
     if (o->message != nullptr)
         unlock(o->message);
@@ -588,7 +594,7 @@ REALarray FakeHost::makeArray(std::int32_t elementType, const std::vector<REALwo
     array->words[kArrayWordElementType] = static_cast<REALword>(elementType);
     array->withStorage = withStorage;
     for (REALword element : elements)
-        lockElement(*array, element);
+        changeElementReference(*array, element, +1);
     array->elements = elements;
     array->update();
     arrays_.push_back(std::move(array));
@@ -597,31 +603,20 @@ REALarray FakeHost::makeArray(std::int32_t elementType, const std::vector<REALwo
 
 FakeHost::Array* FakeHost::array(REALarray handle) const
 {
-    for (const auto& array : arrays_) {
-        if (static_cast<REALarray>(array->words) == handle)
-            return array.get();
+    return FindByHandle(arrays_, handle);
+}
+
+void FakeHost::changeElementReference(const Array& array, REALword element, int delta)
+{
+    if (element == 0)
+        return;
+    if (array.words[kArrayWordElementType] == kREALArrayString) {
+        const auto string = reinterpret_cast<REALstring>(element);
+        delta > 0 ? lock(string) : unlock(string);
+    } else if (array.words[kArrayWordElementType] == kREALArrayObject) {
+        const auto object = reinterpret_cast<REALobject>(element);
+        delta > 0 ? lock(object) : unlock(object);
     }
-    return nullptr;
-}
-
-void FakeHost::lockElement(Array& array, REALword element)
-{
-    if (element == 0)
-        return;
-    if (array.words[kArrayWordElementType] == kREALArrayString)
-        lock(reinterpret_cast<REALstring>(element));
-    else if (array.words[kArrayWordElementType] == kREALArrayObject)
-        lock(reinterpret_cast<REALobject>(element));
-}
-
-void FakeHost::unlockElement(Array& array, REALword element)
-{
-    if (element == 0)
-        return;
-    if (array.words[kArrayWordElementType] == kREALArrayString)
-        unlock(reinterpret_cast<REALstring>(element));
-    else if (array.words[kArrayWordElementType] == kREALArrayObject)
-        unlock(reinterpret_cast<REALobject>(element));
 }
 
 // ---- registrations and balance ----
@@ -638,7 +633,7 @@ void FakeHost::registerRecord(std::vector<Registered>& list, REALword* record, s
     pending_ = nullptr;
     for (auto& array : arrays_) {
         for (REALword element : array->elements)
-            unlockElement(*array, element);
+            changeElementReference(*array, element, -1);
         array->elements.clear();
         array->update();
     }

@@ -110,10 +110,14 @@ private:
     void unlock(REALstring handle);
     void lock(REALobject handle);
     void unlock(REALobject handle);
-    void lockElement(Array& array, REALword element);
-    void unlockElement(Array& array, REALword element);
+    // Locks (delta +1) or unlocks (-1) an element of a string or object array.
+    void changeElementReference(const Array& array, REALword element, int delta);
     void registerRecord(std::vector<Registered>& list, REALword* record, std::size_t words);
     void fault(const std::string& what);
+    // Applies delta to a live count; a missing or dead one is a fault.
+    bool changeReferences(int* references, int delta, const char* kind);
+    // className and its superclasses, nearest first.
+    std::vector<std::string> lineage(const std::string& className) const;
 
     std::map<std::string, void*> services_;
     std::map<std::string, int> lookups_;
