@@ -17,8 +17,6 @@
 
 inline constexpr REALword kClassFlags = 4;
 inline constexpr REALword kMethodFlags = 4;
-// Added to the flags of a method the library places into a module of its own.
-inline constexpr REALword kMethodFlagInModule = 0x10;
 inline constexpr REALword kPropertyFlags = 6;
 
 struct ClassRecord {

@@ -200,7 +200,7 @@ bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)
         return false;
     }
     std::memcpy(methodCopy, method->words, sizeof method->words);
-    methodCopy[kMethodWordFlags] |= kMethodFlagInModule;
+    methodCopy[kMethodWordFlags] |= kMethodFlagGlobal;
     module[kModuleWordVersion] = static_cast<REALword>(CurrentREALControlVersion());
     module[kModuleWordName] = reinterpret_cast<REALword>(moduleName);
     module[kModuleWordMethods] = reinterpret_cast<REALword>(methodCopy);

@@ -15,7 +15,7 @@ bool MyREALRegisterClass(ClassRecord* record);
 bool MyREALRegisterModule(ModuleRecord* record);
 
 // Hosts from 2013.0 below 3000.0 get method in a module of its own, named modulePart followed by
-// "GlobalsQXT", made at run time with a copy of method flagged kMethodFlagInModule; any other
+// "GlobalsQXT", made at run time with a copy of method flagged kMethodFlagGlobal; any other
 // host gets method itself as a global method.
 bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart);
 
