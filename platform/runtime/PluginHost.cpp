@@ -1,5 +1,7 @@
 #include "PluginHost.h"
 
+#include "ClassInfo.h"
+#include "Exceptions.h"
 #include "HostServices.h"
 #include "Resolver.h"
 #include "services/DebugLog.h"
@@ -49,7 +51,13 @@ LoadResult LoadLibrary(const std::filesystem::path& path)
     }
     gLoaded.insert(handle);
     HostServices::TakeAnnouncedLayout();
+    PendingException::Scope scope;
     entry(Resolver::Function());
+    if (Ref<Object> raised = scope.Finish()) {
+        const ClassInfo* cls = raised->Class();
+        System::DebugLog("Plug-in " + path.filename().string() + " raised " + (cls ? cls->name : "an exception") +
+                         " while registering");
+    }
     int32_t layout = HostServices::TakeAnnouncedLayout();
     System::DebugLog("Plug-in loaded: " + path.filename().string() +
                      (layout ? " (record layout " + std::to_string(layout) + ")" : std::string()));

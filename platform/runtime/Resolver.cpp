@@ -11,7 +11,7 @@ namespace {
 
 std::atomic<double> gVersion{Resolver::kHostVersion};
 
-// Overrides exist only in tests; the flag keeps normal look-ups free of locks.
+// The flag keeps look-ups free of locks while nothing was added or replaced.
 std::atomic<bool> gHasOverrides{false};
 std::mutex gOverrideMutex;
 std::map<std::string, void*, std::less<>>& Overrides()

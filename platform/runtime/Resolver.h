@@ -16,9 +16,12 @@ inline REALResolver Function() noexcept { return &Resolve; }
 
 std::vector<std::string> ServiceNames();
 
-// Tests: the version "REALGetRBVersion" reports, and replacing (nullptr: hiding) single services.
+// The version "REALGetRBVersion" reports (tests drive other layouts with it).
 void SetHostVersion(double version) noexcept;
 double HostVersion() noexcept;
+
+// Adds or replaces a service before plug-ins load: platform code supplies services of its own (the
+// picture services of the UI layer), tests replace or hide one (nullptr).
 void Override(const std::string& serviceName, void* function);
 void ResetOverrides();
 
