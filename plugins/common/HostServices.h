@@ -37,7 +37,7 @@ void REALDisposeStringData(REALstringData* data);
 
 // -1 for a nil array; 0 when the host cannot tell (the array is then taken to hold one element).
 std::intptr_t REALGetArrayUBound(REALarray array);
-// A new empty-or-sized array of kREALArray* elements, or nil.
+// A new array of elementType (kREALArray*) with upperBound + 1 elements, or nil.
 REALarray REALCreateArray(std::int32_t elementType, std::intptr_t upperBound);
 // Insert value at index, moving later elements up; the array takes its own reference.
 // False when the host supplies no insert procedure for the array.

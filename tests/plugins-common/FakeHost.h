@@ -102,6 +102,8 @@ public:
 
 private:
     friend struct Services;
+    static std::map<std::string, void*> serviceTable();
+    static FakeHost* current_; // the live host, which the services reach
     String* string(REALstring handle) const;
     Object* object(REALobject handle) const;
     Array* array(REALarray handle) const;
