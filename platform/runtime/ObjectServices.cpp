@@ -85,34 +85,35 @@ void RaiseException(REALobject exception)
     PendingException::Set(exception);
 }
 
-const PropertyInfo* PropertyOf(REALobject obj, const char* name)
+// Writes the named property; false for an unknown property or a value its type cannot take.
+template <class Write>
+RBBoolean SetProp(REALobject obj, const char* name, Write write)
 {
-    if (!obj || !name || !obj->Class()) return nullptr;
-    return obj->Class()->FindProperty(name);
+    if (!obj || !name || !obj->Class()) return 0;
+    const PropertyInfo* prop = obj->Class()->FindProperty(name);
+    if (!prop) return 0;
+    try {
+        return write(*prop) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 RBBoolean SetPropString(REALobject obj, const char* name, REALstring value)
 {
-    const PropertyInfo* prop = PropertyOf(obj, name);
-    if (!prop || !SameName(prop->type, "String")) return 0;
-    try {
-        FieldAccess::WritePointer(obj, *prop, value);
-        return 1;
-    } catch (...) {
-        return 0;
-    }
+    return SetProp(obj, name, [&](const PropertyInfo& prop) {
+        if (!SameName(prop.type, "String")) return false;
+        FieldAccess::WritePointer(obj, prop, value);
+        return true;
+    });
 }
 
 RBBoolean SetPropInteger(REALobject obj, const char* name, intptr_t value)
 {
-    const PropertyInfo* prop = PropertyOf(obj, name);
-    if (!prop) return 0;
-    try {
-        FieldAccess::WriteInteger(obj, *prop, value);
-        return 1;
-    } catch (...) {
-        return 0;
-    }
+    return SetProp(obj, name, [&](const PropertyInfo& prop) {
+        FieldAccess::WriteInteger(obj, prop, value);
+        return true;
+    });
 }
 
 RBBoolean SetPropInt(REALobject obj, const char* name, int32_t value)
