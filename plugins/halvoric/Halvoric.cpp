@@ -1,11 +1,18 @@
 // Halvoric's entry: what the library registers, in order.
+#include "GlobalExceptionHandlerQXT.h"
+#include "InstallSystemExceptionHandlerQXT.h"
 #include "PluginMain.h"
 
 namespace {
 
-// The method InstallSystemExceptionHandlerQXT (as globalMethod, with the module part
-// "ExceptionHandler") and the class GlobalExceptionHandlerQXT join this list when they are written.
-const PluginContents kContents {};
+ClassRecord* const kClasses[] = {halvoric::GlobalExceptionHandlerQXTClass()};
+
+const PluginContents kContents {
+    .globalMethod = halvoric::InstallSystemExceptionHandlerQXTMethod(),
+    .globalMethodModulePart = "ExceptionHandler",
+    .classes = kClasses,
+    .classCount = 1,
+};
 
 } // namespace
 

@@ -1,0 +1,20 @@
+// Compiled as C++14, the last standard with dynamic exception specifications.
+#include "Cpp14Unexpected.h"
+
+#include <stdexcept>
+
+#pragma GCC diagnostic ignored "-Wdeprecated"
+
+namespace {
+
+[[gnu::noinline]] void AllowsLogicErrorsOnly() throw(std::logic_error)
+{
+    throw 42;
+}
+
+} // namespace
+
+void ThrowOutsideSpecification()
+{
+    AllowsLogicErrorsOnly();
+}
