@@ -1,0 +1,413 @@
+// Corvalin built into the test, registered with the real host, calling stub OpenCL functions:
+// the paths a real implementation seldom shows (missing functions, odd sizes, zero handles).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CLDeviceQXT.h"
+#include "CorvalinContents.h"
+#include "CorvalinMembers.h"
+#include "FakeOpenCL.h"
+#include "OpenCLErrors.h"
+#include "PluginMain.h"
+#include "entries/OpenCLQXT.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/HostString.h"
+#include "runtime/Registry.h"
+#include "runtime/Resolver.h"
+
+namespace {
+
+using namespace members;
+using fake::deviceId;
+using fake::eventId;
+using fake::platformId;
+
+constexpr std::int64_t kGPU = 4;
+
+class StubOpenCL : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        PluginMain(Resolver::Function(), corvalin::Contents());
+        Bind();
+    }
+    void SetUp() override { fake::install(fake::stubs()); }
+    void TearDown() override { fake::uninstall(); }
+
+    static fake::Machine& machine() { return fake::machine(); }
+    // One platform with the given devices.
+    static void onePlatform(std::vector<cl_device_id> devices)
+    {
+        machine().platforms = {{platformId(1), CL_SUCCESS, std::move(devices)}};
+    }
+    static std::vector<std::intptr_t> handles(const std::vector<Ref<Object>>& wrappers, Fields& fields)
+    {
+        std::vector<std::intptr_t> result;
+        for (const Ref<Object>& wrapper : wrappers)
+            result.push_back(wrapper ? fields.handle(wrapper.Get()) : 0);
+        return result;
+    }
+    static std::intptr_t id(const void* handle) { return reinterpret_cast<std::intptr_t>(handle); }
+};
+
+// A getter of CLDeviceQXT reached by its lookup text.
+template <class Result>
+Result callDevice(const char* declaration, REALobject device)
+{
+    auto getter = reinterpret_cast<Result (*)(REALobject)>(DeviceGetter(declaration));
+    EXPECT_NE(getter, nullptr) << declaration;
+    return getter != nullptr ? getter(device) : Result {};
+}
+
+// Whether a getter answered 0, false or nil.
+bool answersNothing(const corvalin::DeviceQuery& query, REALobject device)
+{
+    using enum corvalin::DeviceAnswer;
+    switch (query.answer) {
+    case UInt32:
+    case SizeAsUInt32:
+        return callDevice<std::uint32_t>(query.declaration, device) == 0;
+    case UInt64:
+        return callDevice<std::uint64_t>(query.declaration, device) == 0;
+    case Boolean:
+        return callDevice<RBBoolean>(query.declaration, device) == 0;
+    case Text:
+        return !StringRef::Adopt(callDevice<REALstring>(query.declaration, device));
+    case Platform:
+        return !Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, device));
+    }
+    return false;
+}
+
+TEST_F(StubOpenCL, WithoutAnyOpenCLFunctionEveryMemberAnswersEmptyAndLeavesMinusOne)
+{
+    fake::install(corvalin::OpenCLApi {});
+    EXPECT_FALSE(isAvailable());
+    Ref<HostArray> devices = Adopt(OpenCLQXT::AllDevices(kGPU));
+    ASSERT_TRUE(devices);
+    EXPECT_EQ(devices->UBound(), -1);
+    EXPECT_EQ(LastError(), -1);
+    EXPECT_EQ(AllDeviceCount(kGPU), 0);
+    EXPECT_TRUE(Elements(Platforms()).empty());
+    EXPECT_EQ(PlatformCount(), 0);
+    EXPECT_EQ(LastError(), -1);
+    WaitForEvents(nullptr);
+    EXPECT_EQ(LastError(), -1);
+    UnloadCompiler();
+    EXPECT_EQ(GetExtensionFunctionAddress(HostString::FromUTF8("clFakeExtension").Get()), nullptr);
+
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    for (const corvalin::DeviceQuery& query : corvalin::deviceQueries()) {
+        EXPECT_TRUE(answersNothing(query, device.Get())) << query.declaration;
+        EXPECT_EQ(DeviceFields.lastError(device.Get()), -1) << query.declaration;
+        EXPECT_EQ(LastError(), -1) << query.declaration;
+    }
+    Ref<Object> platform = NewWrapper("CLPlatformQXT", PlatformFields, platformId(1));
+    EXPECT_EQ(Text(PlatformName(platform.Get())), "");
+    EXPECT_TRUE(Elements(PlatformDevices(platform.Get(), kGPU)).empty());
+    EXPECT_EQ(PlatformDeviceCount(platform.Get(), kGPU), 0);
+    EXPECT_EQ(PlatformFields.lastError(platform.Get()), -1);
+}
+
+TEST_F(StubOpenCL, TheSystemLoaderIsLookedUpByNameAndAnAbsentOneGivesAnEmptyTable)
+{
+    const corvalin::OpenCLApi table = corvalin::OpenCLApi::load("libNoSuchOpenCL.so.1");
+#define EXPECT_ABSENT(name) EXPECT_EQ(table.name, nullptr) << #name;
+    CORVALIN_OPENCL_FUNCTIONS(EXPECT_ABSENT)
+#undef EXPECT_ABSENT
+}
+
+TEST_F(StubOpenCL, OneMissingFunctionOnlySilencesTheMembersThatCallIt)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clGetDeviceInfo = nullptr;
+    fake::install(table);
+    onePlatform({deviceId(1)});
+    machine().platformInfo[CL_PLATFORM_NAME] = fake::textAnswer("Fake");
+
+    std::vector<Ref<Object>> devices = Elements(OpenCLQXT::AllDevices(kGPU));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+    EXPECT_EQ(callDevice<std::uint32_t>("AddressBits as UInt32", devices[0].Get()), 0u);
+    EXPECT_EQ(DeviceFields.lastError(devices[0].Get()), -1);
+    EXPECT_EQ(LastError(), -1);
+
+    Ref<Object> platform = NewWrapper("CLPlatformQXT", PlatformFields, platformId(1));
+    EXPECT_EQ(Text(PlatformName(platform.Get())), "Fake");
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+}
+
+// The machine's devices are gathered over every platform; the last error tells whether any
+// was found and which failure, if one, stopped the search.
+TEST_F(StubOpenCL, AllDevicesGathersEveryPlatformsDevices)
+{
+    struct Case {
+        const char* name;
+        cl_int platformResult;
+        std::vector<fake::Platform> platforms;
+        std::vector<cl_device_id> expected;
+        cl_int lastError;
+    };
+    const Case cases[] = {
+        {"devices on the second platform only", CL_SUCCESS,
+            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_SUCCESS, {deviceId(1), deviceId(2)}}},
+            {deviceId(1), deviceId(2)}, CL_SUCCESS},
+        {"devices on both, in platform order", CL_SUCCESS,
+            {{platformId(1), CL_SUCCESS, {deviceId(3)}}, {platformId(2), CL_SUCCESS, {deviceId(1)}}},
+            {deviceId(3), deviceId(1)}, CL_SUCCESS},
+        {"no device anywhere", CL_SUCCESS,
+            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_DEVICE_NOT_FOUND, {}}}, {},
+            CL_DEVICE_NOT_FOUND},
+        {"a failing platform after one with devices", CL_SUCCESS,
+            {{platformId(1), CL_SUCCESS, {deviceId(1)}}, {platformId(2), CL_OUT_OF_RESOURCES, {}}},
+            {deviceId(1)}, CL_OUT_OF_RESOURCES},
+        {"no platform at all", -1001, {}, {}, -1001},
+        {"no platform, reported as success", CL_SUCCESS, {}, {}, CL_DEVICE_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine().platformResult = c.platformResult;
+        machine().platforms = c.platforms;
+        std::vector<std::intptr_t> expected;
+        for (cl_device_id device : c.expected)
+            expected.push_back(id(device));
+
+        EXPECT_EQ(handles(Elements(OpenCLQXT::AllDevices(kGPU)), DeviceFields), expected);
+        EXPECT_EQ(LastError(), c.lastError);
+        EXPECT_EQ(AllDeviceCount(kGPU), static_cast<std::intptr_t>(expected.size()));
+        EXPECT_EQ(LastError(), c.lastError);
+    }
+}
+
+TEST_F(StubOpenCL, AZeroHandleInAListBecomesANilElementAtItsIndex)
+{
+    machine().platforms = {{platformId(1), CL_SUCCESS, {deviceId(1), nullptr, deviceId(2)}}, {nullptr}};
+
+    std::vector<Ref<Object>> devices = Elements(OpenCLQXT::AllDevices(kGPU));
+    EXPECT_EQ(handles(devices, DeviceFields), (std::vector<std::intptr_t> {id(deviceId(1)), 0, id(deviceId(2))}));
+    std::vector<Ref<Object>> platforms = Elements(Platforms());
+    EXPECT_EQ(handles(platforms, PlatformFields), (std::vector<std::intptr_t> {id(platformId(1)), 0}));
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+    EXPECT_EQ(handles(Elements(PlatformDevices(platforms[0].Get(), kGPU)), DeviceFields),
+        (std::vector<std::intptr_t> {id(deviceId(1)), 0, id(deviceId(2))}));
+
+    // The array held the only other reference to each wrapper.
+    for (const Ref<Object>& device : devices) {
+        if (device) {
+            EXPECT_EQ(device->RefCount(), 1);
+        }
+    }
+}
+
+TEST_F(StubOpenCL, ASuccessfulQueryLeavesNoErrorBehind)
+{
+    machine().claimedPlatformCount = 0;
+    EXPECT_TRUE(Elements(Platforms()).empty());
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+
+    onePlatform({});
+    machine().platforms[0].claimedCount = 0;
+    Ref<Object> platform = NewWrapper("CLPlatformQXT", PlatformFields, platformId(1));
+    EXPECT_TRUE(Elements(PlatformDevices(platform.Get(), kGPU)).empty());
+    EXPECT_EQ(PlatformFields.lastError(platform.Get()), CL_SUCCESS);
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+}
+
+TEST_F(StubOpenCL, ListsTooLargeToHoldAreRefusedWithAllocationFailure)
+{
+    // 2^28 handles of 8 bytes are 2 GiB: one byte beyond what a list may take.
+    constexpr cl_uint kTooMany = 1u << 28;
+    machine().claimedPlatformCount = kTooMany;
+    EXPECT_TRUE(Elements(Platforms()).empty());
+    EXPECT_EQ(LastError(), CL_MEM_OBJECT_ALLOCATION_FAILURE);
+
+    onePlatform({deviceId(1)});
+    machine().platforms[0].claimedCount = kTooMany;
+    Ref<Object> platform = NewWrapper("CLPlatformQXT", PlatformFields, platformId(1));
+    EXPECT_TRUE(Elements(PlatformDevices(platform.Get(), kGPU)).empty());
+    EXPECT_EQ(PlatformFields.lastError(platform.Get()), CL_MEM_OBJECT_ALLOCATION_FAILURE);
+    EXPECT_TRUE(Elements(OpenCLQXT::AllDevices(kGPU)).empty());
+    EXPECT_EQ(LastError(), CL_MEM_OBJECT_ALLOCATION_FAILURE);
+}
+
+TEST_F(StubOpenCL, StringAnswers)
+{
+    struct Case {
+        const char* name;
+        fake::Answer answer;
+        std::string expected;
+        cl_int lastError;
+    };
+    fake::Answer empty = fake::textAnswer("");
+    fake::Answer noSize = fake::textAnswer("");
+    noSize.bytes.clear();
+    fake::Answer tooLarge = fake::textAnswer("huge");
+    tooLarge.claimedSize = std::size_t {0x7FFFFFFF} - 15;
+    fake::Answer shorter = fake::textAnswer("abc");
+    shorter.claimedSize = 8; // the text ends before the size OpenCL claimed
+    fake::Answer failing;
+    failing.result = CL_INVALID_VALUE;
+    const Case cases[] = {
+        {"a text", fake::textAnswer("Fake Device"), "Fake Device", CL_SUCCESS},
+        {"the empty text (size 1)", empty, "", CL_SUCCESS},
+        {"size 0", noSize, "", CL_SUCCESS},
+        {"a size too large to hold", tooLarge, "", CL_MEM_OBJECT_ALLOCATION_FAILURE},
+        {"a text ending before its size", shorter, "abc", CL_SUCCESS},
+        {"a failed query", failing, "", CL_INVALID_VALUE},
+        {"UTF-8 text", fake::textAnswer("Gerät \xE2\x84\xA2"), "Gerät \xE2\x84\xA2", CL_SUCCESS},
+    };
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        machine().deviceInfo[CL_DEVICE_NAME] = c.answer;
+        EXPECT_EQ(Text(callDevice<REALstring>("Name as String", device.Get())), c.expected);
+        EXPECT_EQ(DeviceFields.lastError(device.Get()), c.lastError);
+        EXPECT_EQ(LastError(), c.lastError);
+    }
+}
+
+TEST_F(StubOpenCL, NumbersAreAskedAtTheirOpenCLWidth)
+{
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    auto& info = machine().deviceInfo;
+
+    info[CL_DEVICE_MAX_MEM_ALLOC_SIZE] = fake::valueAnswer<cl_ulong>(0x123456789ull);
+    EXPECT_EQ(callDevice<std::uint64_t>("MaxMemoryAllocSize as UInt64", device.Get()), 0x123456789ull);
+
+    // size_t values behind a UInt32 declaration: asked at 8 bytes, answered saturated.
+    info[CL_DEVICE_MAX_WORK_GROUP_SIZE] = fake::valueAnswer<std::size_t>(4096);
+    EXPECT_EQ(callDevice<std::uint32_t>("MaxWorkGroupSize as UInt32", device.Get()), 4096u);
+    info[CL_DEVICE_MAX_WORK_GROUP_SIZE] = fake::valueAnswer<std::size_t>(0x100000005ull);
+    EXPECT_EQ(callDevice<std::uint32_t>("MaxWorkGroupSize as UInt32", device.Get()),
+        std::numeric_limits<std::uint32_t>::max());
+
+    info[CL_DEVICE_AVAILABLE] = fake::valueAnswer<cl_bool>(CL_TRUE);
+    EXPECT_EQ(callDevice<RBBoolean>("Available as Boolean", device.Get()), 1);
+    info[CL_DEVICE_AVAILABLE] = fake::valueAnswer<cl_bool>(0x100); // low byte 0
+    EXPECT_EQ(callDevice<RBBoolean>("Available as Boolean", device.Get()), 0);
+
+    // A 4-byte cl_uint answered into a zero-filled value.
+    info[CL_DEVICE_ADDRESS_BITS] = fake::valueAnswer<cl_uint>(64);
+    EXPECT_EQ(callDevice<std::uint32_t>("AddressBits as UInt32", device.Get()), 64u);
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+
+    info[CL_DEVICE_ADDRESS_BITS].result = CL_INVALID_VALUE;
+    EXPECT_EQ(callDevice<std::uint32_t>("AddressBits as UInt32", device.Get()), 0u);
+    EXPECT_EQ(DeviceFields.lastError(device.Get()), CL_INVALID_VALUE);
+}
+
+TEST_F(StubOpenCL, PlatformAnswersANewWrapperEachTimeOrNilForAZeroId)
+{
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    machine().deviceInfo[CL_DEVICE_PLATFORM] = fake::valueAnswer(platformId(2));
+    Ref<Object> first = Ref<Object>::Adopt(callDevice<REALobject>("Platform as CLPlatformQXT", device.Get()));
+    Ref<Object> second = Ref<Object>::Adopt(callDevice<REALobject>("Platform as CLPlatformQXT", device.Get()));
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->IsA("CLPlatformQXT"));
+    EXPECT_EQ(PlatformFields.handle(first.Get()), id(platformId(2)));
+    EXPECT_EQ(PlatformFields.handle(second.Get()), id(platformId(2)));
+    EXPECT_EQ(first->RefCount(), 1);
+
+    machine().deviceInfo[CL_DEVICE_PLATFORM] = fake::valueAnswer(cl_platform_id {});
+    EXPECT_EQ(callDevice<REALobject>("Platform as CLPlatformQXT", device.Get()), nullptr);
+    EXPECT_EQ(LastError(), CL_SUCCESS);
+}
+
+TEST_F(StubOpenCL, ADeviceWithoutHandlePassesZeroAndRecordsTheAnswer)
+{
+    Ref<Object> device = ClassRegistry::Instance().New("CLDeviceQXT");
+    EXPECT_EQ(callDevice<std::uint32_t>("MaxComputeUnits as UInt32", device.Get()), 0u);
+    EXPECT_EQ(DeviceFields.lastError(device.Get()), CL_INVALID_DEVICE);
+    EXPECT_EQ(LastError(), CL_INVALID_DEVICE);
+    EXPECT_EQ(Text(callDevice<REALstring>("Vendor as String", device.Get())), "");
+    EXPECT_EQ(LastError(), CL_INVALID_DEVICE);
+}
+
+TEST_F(StubOpenCL, WaitForEventsPassesEachEventsHandleAndZeroForNil)
+{
+    Ref<Object> first = NewWrapper("CLEventQXT", EventFields, eventId(1));
+    Ref<Object> last = NewWrapper("CLEventQXT", EventFields, eventId(2));
+    Ref<HostArray> events = HostArray::New(kREALArrayObject);
+    events->Append(reinterpret_cast<REALword>(first.Get()));
+    events->Append(0);
+    events->Append(reinterpret_cast<REALword>(last.Get()));
+
+    WaitForEvents(events->ObjectHandle());
+    EXPECT_EQ(LastError(), CL_INVALID_EVENT);
+    WaitForEvents(HostArray::New(kREALArrayObject)->ObjectHandle());
+    EXPECT_EQ(LastError(), CL_INVALID_VALUE);
+    WaitForEvents(nullptr);
+    EXPECT_EQ(LastError(), CL_INVALID_VALUE);
+
+    const std::vector<std::vector<cl_event>> expected {{eventId(1), nullptr, eventId(2)}, {}, {}};
+    EXPECT_EQ(machine().waits, expected);
+    EXPECT_EQ(first->RefCount(), 2); // ours and the array's
+}
+
+TEST_F(StubOpenCL, LookUpMembersLeaveTheLastErrorAlone)
+{
+    machine().platformResult = CL_OUT_OF_HOST_MEMORY;
+    PlatformCount();
+    ASSERT_EQ(LastError(), CL_OUT_OF_HOST_MEMORY);
+    EXPECT_TRUE(isAvailable());
+    EXPECT_NE(GetExtensionFunctionAddress(HostString::FromUTF8("clFakeExtension").Get()), nullptr);
+    EXPECT_EQ(GetExtensionFunctionAddress(HostString::FromUTF8("clNoSuchExtension").Get()), nullptr);
+    UnloadCompiler();
+    EXPECT_EQ(Text(LastErrorMessage()), "out of host memory");
+    EXPECT_EQ(LastError(), CL_OUT_OF_HOST_MEMORY);
+}
+
+// "kInvalidGlObject" -> "invalid gl object"
+std::string messageFromConstant(const std::string& declaration)
+{
+    std::string message;
+    for (char c : declaration.substr(1, declaration.find(' ') - 1)) {
+        if (c >= 'A' && c <= 'Z') {
+            if (!message.empty())
+                message += ' ';
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+        message += c;
+    }
+    return message;
+}
+
+TEST_F(StubOpenCL, LastErrorMessageNamesEveryCodeAndUnknownOnes)
+{
+    std::map<std::intptr_t, std::string> known;
+    for (const corvalin::OpenCLError& error : corvalin::kOpenCLErrors) {
+        const std::string declaration = error.declaration;
+        known[error.code] = messageFromConstant(declaration);
+        const std::string name = declaration.substr(0, declaration.find(' '));
+        EXPECT_EQ(Registry::Instance().ConstantValue("OpenCLQXT", name), error.code) << declaration;
+    }
+    for (std::intptr_t code = -70; code <= 5; ++code) {
+        machine().platformResult = static_cast<cl_int>(code);
+        PlatformCount();
+        ASSERT_EQ(LastError(), code);
+        const auto found = known.find(code);
+        EXPECT_EQ(Text(LastErrorMessage()), found != known.end() ? found->second : "unknown error") << code;
+    }
+    machine().platformResult = -1001;
+    PlatformCount();
+    EXPECT_EQ(Text(LastErrorMessage()), "unknown error");
+}
+
+TEST_F(StubOpenCL, DeviceConstantsAreRegisteredWithTheirValues)
+{
+    const Registry& registry = Registry::Instance();
+    EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kDeviceTypeAll"), 0xFFFFFFFFll);
+    EXPECT_EQ(registry.ConstantText("CLDeviceQXT", "kDeviceTypeAll"), "&Hffffffff");
+    EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kDeviceTypeGPU"), 4);
+    EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kExceNativeKernel"), 2);
+    EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kFPFMA"), 32);
+    EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kQueueProfilingEnable"), 2);
+}
+
+} // namespace
