@@ -22,7 +22,8 @@ REALobject LogsFolder(int32_t domain)
 
 REALstring ApplicationName(Application*)
 {
-    return HostString::FromUTF8(Application::ExecutableFile().filename().string()).Release();
+    Ref<FolderItem> executable = Application::ExecutableFile();
+    return HostString::FromUTF8(executable ? executable->Name() : std::string()).Release();
 }
 
 // Ends the process at once: no destructors or exit handlers run, since callers may come from a

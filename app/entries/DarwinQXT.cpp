@@ -1,0 +1,58 @@
+#include "DarwinQXT.h"
+
+#include "companions/CompanionTexts.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/EntryTable.h"
+
+namespace {
+using namespace CompanionTexts;
+PluginEntry<REALmemoryBlock(REALstring)> gNameToMIB{kSystemControlNameToMIB};
+PluginEntry<REALmemoryBlock(REALmemoryBlock)> gSystemControl{kSystemControl};
+PluginEntry<REALobject()> gGetVMStatistics{kGetVMStatistics};
+PluginEntry<REALobject()> gGetResourceUsage{kGetResourceUsage};
+PluginEntry<int32_t(REALobject)> gPagesize{kVMPagesize};
+PluginEntry<int32_t(REALobject)> gFreePages{kVMFreePages};
+PluginEntry<int32_t(REALobject)> gInactivePages{kVMInactivePages};
+PluginEntry<int32_t(REALobject)> gActivePages{kVMActivePages};
+PluginEntry<int32_t(REALobject)> gWiredPages{kVMWiredPages};
+PluginEntry<uint32_t(REALobject)> gIntegralMaxResidentSetSize{kIntegralMaxResidentSetSize};
+PluginEntry<double(REALobject)> gResidentSize{kTaskResidentSize};
+PluginEntry<double(REALobject)> gVirtualSize{kTaskVirtualSize};
+PluginEntry<double(REALobject)> gPageIns{kTaskPageIns};
+} // namespace
+
+int32_t DarwinVMStatisticsQXT::Pagesize() const { return gPagesize(handle_.Get()); }
+int32_t DarwinVMStatisticsQXT::FreePages() const { return gFreePages(handle_.Get()); }
+int32_t DarwinVMStatisticsQXT::InactivePages() const { return gInactivePages(handle_.Get()); }
+int32_t DarwinVMStatisticsQXT::ActivePages() const { return gActivePages(handle_.Get()); }
+int32_t DarwinVMStatisticsQXT::WiredPages() const { return gWiredPages(handle_.Get()); }
+
+uint32_t DarwinResourceUsageQXT::IntegralMaxResidentSetSize() const
+{
+    return gIntegralMaxResidentSetSize(handle_.Get());
+}
+
+DarwinTaskInfoQXT::DarwinTaskInfoQXT() : handle_(ClassRegistry::Instance().New("DarwinTaskInfoQXT")) {}
+double DarwinTaskInfoQXT::ResidentSize() const { return gResidentSize(handle_.Get()); }
+double DarwinTaskInfoQXT::VirtualSize() const { return gVirtualSize(handle_.Get()); }
+double DarwinTaskInfoQXT::PageIns() const { return gPageIns(handle_.Get()); }
+
+Ref<MemoryBlock> DarwinGlobalsQXT::SystemControlNameToMIBQXT(std::string_view name)
+{
+    return Ref<MemoryBlock>::Adopt(gNameToMIB(HostString::FromUTF8(name).Get()));
+}
+
+Ref<MemoryBlock> DarwinGlobalsQXT::SystemControlQXT(const Ref<MemoryBlock>& name)
+{
+    return Ref<MemoryBlock>::Adopt(gSystemControl(name.Get()));
+}
+
+DarwinVMStatisticsQXT DarwinGlobalsQXT::GetDarwinVMStatisticsQXT()
+{
+    return DarwinVMStatisticsQXT(Ref<Object>::Adopt(gGetVMStatistics()));
+}
+
+DarwinResourceUsageQXT DarwinGlobalsQXT::GetDarwinResourceUsageQXT()
+{
+    return DarwinResourceUsageQXT(Ref<Object>::Adopt(gGetResourceUsage()));
+}

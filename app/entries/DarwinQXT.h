@@ -1,0 +1,57 @@
+#pragma once
+
+#include "runtime/MemoryBlock.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+#include <cstdint>
+#include <string_view>
+
+// sysctl by name and memory statistics (companion plug-in, through the entry table). A statistics
+// object may be nil when the machine profile makes its getter fail; reading it then raises
+// NilObjectException.
+class DarwinVMStatisticsQXT {
+public:
+    explicit DarwinVMStatisticsQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
+    explicit operator bool() const { return bool(handle_); }
+    int32_t Pagesize() const;
+    int32_t FreePages() const;
+    int32_t InactivePages() const;
+    int32_t ActivePages() const;
+    int32_t WiredPages() const;
+
+private:
+    Ref<Object> handle_;
+};
+
+class DarwinResourceUsageQXT {
+public:
+    explicit DarwinResourceUsageQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
+    explicit operator bool() const { return bool(handle_); }
+    uint32_t IntegralMaxResidentSetSize() const; // bytes
+
+private:
+    Ref<Object> handle_;
+};
+
+// The own process, as it is when the object is made.
+class DarwinTaskInfoQXT {
+public:
+    DarwinTaskInfoQXT();
+    double ResidentSize() const;
+    double VirtualSize() const;
+    double PageIns() const;
+
+private:
+    Ref<Object> handle_;
+};
+
+namespace DarwinGlobalsQXT {
+
+Ref<MemoryBlock> SystemControlNameToMIBQXT(std::string_view name);
+// The raw value, or nil when it cannot be read.
+Ref<MemoryBlock> SystemControlQXT(const Ref<MemoryBlock>& name);
+DarwinVMStatisticsQXT GetDarwinVMStatisticsQXT();
+DarwinResourceUsageQXT GetDarwinResourceUsageQXT();
+
+} // namespace DarwinGlobalsQXT
