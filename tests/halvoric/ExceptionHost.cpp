@@ -1,11 +1,10 @@
 #include "ExceptionHost.h"
 
+#include "BundlePlugin.h"
 #include "ForkedChild.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/PluginHost.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 namespace ExceptionHost {
@@ -29,36 +28,18 @@ void OnGotException(REALobject self)
     WriteOut(line.c_str());
 }
 
-bool LoadOnce()
-{
-    const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-    if (!bundle) return false;
-    const auto result = PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Halvoric.so");
-    if (!result.loaded) return false;
-    ClassRegistry& classes = ClassRegistry::Instance();
-    classes.RegisterSubclass<TestExceptionHandler>(
-        "TestExceptionHandler", "GlobalExceptionHandlerQXT",
-        {{"GotException", reinterpret_cast<void*>(&OnGotException)}});
-    classes.RegisterSubclass<SilentExceptionHandler>("SilentExceptionHandler", "GlobalExceptionHandlerQXT", {});
-    EntryTable::Fill();
-    return true;
-}
-
 } // namespace
 
 bool Load()
 {
-    static const bool loaded = LoadOnce();
+    static const bool loaded = LoadBundlePlugin("Halvoric.so", [] {
+        ClassRegistry& classes = ClassRegistry::Instance();
+        classes.RegisterSubclass<TestExceptionHandler>(
+            "TestExceptionHandler", "GlobalExceptionHandlerQXT",
+            {{"GotException", reinterpret_cast<void*>(&OnGotException)}});
+        classes.RegisterSubclass<SilentExceptionHandler>("SilentExceptionHandler", "GlobalExceptionHandlerQXT", {});
+    });
     return loaded;
-}
-
-std::vector<std::string> MissingEntries()
-{
-    std::vector<std::string> missing;
-    for (PluginEntryBase* entry : EntryTable::Entries()) {
-        if (!entry->Supplied()) missing.emplace_back(entry->Text());
-    }
-    return missing;
 }
 
 Ref<REALobjectStruct> NewHandler(const char* name)

@@ -5,8 +5,6 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
-#include <string>
-#include <vector>
 
 namespace ExceptionHost {
 
@@ -20,7 +18,6 @@ Ref<REALobjectStruct> NewSilentHandler();
 
 // Loads the library (once) and fills the entries; false when it did not load.
 bool Load();
-std::vector<std::string> MissingEntries();
 
 // The host's message box writes "MsgBox: <text>\n" to standard output from now on.
 void RecordMessageBoxes();

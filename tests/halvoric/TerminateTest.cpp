@@ -1,5 +1,6 @@
 // What the C++ runtime gives up on reaches GotException, or the rescue message without an
 // event object. Every case runs in a forked child: the handlers are process-wide.
+#include "BundlePlugin.h"
 #include "Cpp14Unexpected.h"
 #include "ExceptionHost.h"
 #include "ForkedChild.h"

@@ -1,13 +1,11 @@
 #include "SignalHost.h"
 
+#include "BundlePlugin.h"
 #include "ForkedChild.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostArray.h"
-#include "runtime/PluginHost.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 
 namespace SignalHost {
 
@@ -55,18 +53,6 @@ void OnSignal(REALobject self, intptr_t n)
     }
 }
 
-bool LoadOnce()
-{
-    const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-    if (!bundle) return false;
-    const auto result = PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Tormelin.so");
-    if (!result.loaded) return false;
-    ClassRegistry::Instance().RegisterSubclass<TestSignalHandler>(
-        "TestSignalHandler", "SignalHandlerQXT", {{"Signal(n as integer)", reinterpret_cast<void*>(&OnSignal)}});
-    EntryTable::Fill();
-    return true;
-}
-
 } // namespace
 
 TestSignalHandler::~TestSignalHandler()
@@ -76,17 +62,11 @@ TestSignalHandler::~TestSignalHandler()
 
 bool Load()
 {
-    static const bool loaded = LoadOnce();
+    static const bool loaded = LoadBundlePlugin("Tormelin.so", [] {
+        ClassRegistry::Instance().RegisterSubclass<TestSignalHandler>(
+            "TestSignalHandler", "SignalHandlerQXT", {{"Signal(n as integer)", reinterpret_cast<void*>(&OnSignal)}});
+    });
     return loaded;
-}
-
-std::vector<std::string> MissingEntries()
-{
-    std::vector<std::string> missing;
-    for (PluginEntryBase* entry : EntryTable::Entries()) {
-        if (!entry->Supplied()) missing.emplace_back(entry->Text());
-    }
-    return missing;
 }
 
 Ref<TestSignalHandler> NewHandler()

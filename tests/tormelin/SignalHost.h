@@ -39,8 +39,6 @@ struct TestSignalHandler : REALobjectStruct {
 
 // Loads the library (once) and fills the entries; false when it did not load.
 bool Load();
-// Empty when every entry above was supplied, else the texts that were not.
-std::vector<std::string> MissingEntries();
 
 Ref<TestSignalHandler> NewHandler();
 // Objects of TestSignalHandler destroyed so far.

@@ -1,4 +1,5 @@
 // SignalStatus, raised flags, signalIndex checks and recorded stacks.
+#include "BundlePlugin.h"
 #include "ForkedChild.h"
 #include "SignalHost.h"
 
