@@ -34,7 +34,6 @@ public:
     }
 
     const char* name() const { return reinterpret_cast<const char*>(record_->words[kClassWordName]); }
-    const WrapperFields& fields() const { return fields_; }
 
     std::intptr_t& field(REALobject object, std::size_t offset) const;
     std::intptr_t& lastError(REALobject object) const { return field(object, fields_.lastError); }
