@@ -196,3 +196,23 @@ TEST(CompanionMembersTest, NamesAreUnique) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExampleProfilesTest, EveryExampleLoadsAndIsNamedByItsModel)
+{
+    const char* source = std::getenv("ZELVANTO_SOURCE");
+    ASSERT_NE(source, nullptr) << "ctest sets ZELVANTO_SOURCE";
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(source) / "examples/machines")) {
+        if (entry.path().extension() != ".json") continue;
+        ++count;
+        std::unique_ptr<Machine> machine;
+        ASSERT_NO_THROW(machine = loadProfile(entry.path())) << entry.path();
+        EXPECT_EQ(machine->modelIdentifier(), entry.path().stem().string());
+        EXPECT_TRUE(fs::is_directory(machine->hostPath("/Library/Extensions"))) << entry.path();
+    }
+    EXPECT_GE(count, 6);
+}
+
+} // namespace
