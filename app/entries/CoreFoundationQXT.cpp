@@ -21,16 +21,16 @@ Ref<Object> Take(REALobject result)
 }
 } // namespace
 
-std::string CFStringQXT::Str() const { return TakeText(gStr(handle_.Get())); }
+std::string CFStringQXT::Str() const { return TakeText(gStr(Handle().Get())); }
 
 Ref<FolderItem> CFURLQXT::file() const
 {
-    Ref<Object> item = Take(gURLFile(handle_.Get()));
+    Ref<Object> item = Take(gURLFile(Handle().Get()));
     return RefCast<FolderItem>(item);
 }
 
-CFURLQXT CFBundleQXT::ExecutableFile() const { return CFURLQXT(Take(gExecutableFile(handle_.Get()))); }
-CFStringQXT CFBundleQXT::Identifier() const { return CFStringQXT(Take(gIdentifier(handle_.Get()))); }
+CFURLQXT CFBundleQXT::ExecutableFile() const { return CFURLQXT(Take(gExecutableFile(Handle().Get()))); }
+CFStringQXT CFBundleQXT::Identifier() const { return CFStringQXT(Take(gIdentifier(Handle().Get()))); }
 
 CFURLQXT CFURLGlobalsQXT::NewCFURLQXTFile(const Ref<FolderItem>& f) { return CFURLQXT(Take(gNewCFURLFile(f.Get()))); }
 

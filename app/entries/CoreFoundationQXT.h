@@ -1,41 +1,29 @@
 #pragma once
 
+#include "EntryObject.h"
+
 #include "services/FolderItem.h"
 
 #include <string>
 
-// The CoreFoundation wrappers (companion plug-in, through the entry table). Each holds a reference to
-// its host object; a nil one answers false to operator bool.
-class CFStringQXT {
+// The CoreFoundation wrappers (companion plug-in, through the entry table).
+class CFStringQXT : public EntryObject {
 public:
-    explicit CFStringQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
-    explicit operator bool() const { return bool(handle_); }
+    using EntryObject::EntryObject;
     std::string Str() const;
-
-private:
-    Ref<Object> handle_;
 };
 
-class CFURLQXT {
+class CFURLQXT : public EntryObject {
 public:
-    explicit CFURLQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
-    explicit operator bool() const { return bool(handle_); }
+    using EntryObject::EntryObject;
     Ref<FolderItem> file() const;
-    const Ref<Object>& Handle() const { return handle_; }
-
-private:
-    Ref<Object> handle_;
 };
 
-class CFBundleQXT {
+class CFBundleQXT : public EntryObject {
 public:
-    explicit CFBundleQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
-    explicit operator bool() const { return bool(handle_); }
+    using EntryObject::EntryObject;
     CFURLQXT ExecutableFile() const;
     CFStringQXT Identifier() const;
-
-private:
-    Ref<Object> handle_;
 };
 
 namespace CFURLGlobalsQXT {

@@ -21,21 +21,21 @@ PluginEntry<double(REALobject)> gVirtualSize{kTaskVirtualSize};
 PluginEntry<double(REALobject)> gPageIns{kTaskPageIns};
 } // namespace
 
-int32_t DarwinVMStatisticsQXT::Pagesize() const { return gPagesize(handle_.Get()); }
-int32_t DarwinVMStatisticsQXT::FreePages() const { return gFreePages(handle_.Get()); }
-int32_t DarwinVMStatisticsQXT::InactivePages() const { return gInactivePages(handle_.Get()); }
-int32_t DarwinVMStatisticsQXT::ActivePages() const { return gActivePages(handle_.Get()); }
-int32_t DarwinVMStatisticsQXT::WiredPages() const { return gWiredPages(handle_.Get()); }
+int32_t DarwinVMStatisticsQXT::Pagesize() const { return gPagesize(Handle().Get()); }
+int32_t DarwinVMStatisticsQXT::FreePages() const { return gFreePages(Handle().Get()); }
+int32_t DarwinVMStatisticsQXT::InactivePages() const { return gInactivePages(Handle().Get()); }
+int32_t DarwinVMStatisticsQXT::ActivePages() const { return gActivePages(Handle().Get()); }
+int32_t DarwinVMStatisticsQXT::WiredPages() const { return gWiredPages(Handle().Get()); }
 
 uint32_t DarwinResourceUsageQXT::IntegralMaxResidentSetSize() const
 {
-    return gIntegralMaxResidentSetSize(handle_.Get());
+    return gIntegralMaxResidentSetSize(Handle().Get());
 }
 
-DarwinTaskInfoQXT::DarwinTaskInfoQXT() : handle_(ClassRegistry::Instance().New("DarwinTaskInfoQXT")) {}
-double DarwinTaskInfoQXT::ResidentSize() const { return gResidentSize(handle_.Get()); }
-double DarwinTaskInfoQXT::VirtualSize() const { return gVirtualSize(handle_.Get()); }
-double DarwinTaskInfoQXT::PageIns() const { return gPageIns(handle_.Get()); }
+DarwinTaskInfoQXT::DarwinTaskInfoQXT() : EntryObject(ClassRegistry::Instance().New("DarwinTaskInfoQXT")) {}
+double DarwinTaskInfoQXT::ResidentSize() const { return gResidentSize(Handle().Get()); }
+double DarwinTaskInfoQXT::VirtualSize() const { return gVirtualSize(Handle().Get()); }
+double DarwinTaskInfoQXT::PageIns() const { return gPageIns(Handle().Get()); }
 
 Ref<MemoryBlock> DarwinGlobalsQXT::SystemControlNameToMIBQXT(std::string_view name)
 {

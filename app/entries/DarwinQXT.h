@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EntryObject.h"
+
 #include "runtime/MemoryBlock.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -10,40 +12,29 @@
 // sysctl by name and memory statistics (companion plug-in, through the entry table). A statistics
 // object may be nil when the machine profile makes its getter fail; reading it then raises
 // NilObjectException.
-class DarwinVMStatisticsQXT {
+class DarwinVMStatisticsQXT : public EntryObject {
 public:
-    explicit DarwinVMStatisticsQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
-    explicit operator bool() const { return bool(handle_); }
+    using EntryObject::EntryObject;
     int32_t Pagesize() const;
     int32_t FreePages() const;
     int32_t InactivePages() const;
     int32_t ActivePages() const;
     int32_t WiredPages() const;
-
-private:
-    Ref<Object> handle_;
 };
 
-class DarwinResourceUsageQXT {
+class DarwinResourceUsageQXT : public EntryObject {
 public:
-    explicit DarwinResourceUsageQXT(Ref<Object> handle) : handle_(std::move(handle)) {}
-    explicit operator bool() const { return bool(handle_); }
+    using EntryObject::EntryObject;
     uint32_t IntegralMaxResidentSetSize() const; // bytes
-
-private:
-    Ref<Object> handle_;
 };
 
 // The own process, as it is when the object is made.
-class DarwinTaskInfoQXT {
+class DarwinTaskInfoQXT : public EntryObject {
 public:
     DarwinTaskInfoQXT();
     double ResidentSize() const;
     double VirtualSize() const;
     double PageIns() const;
-
-private:
-    Ref<Object> handle_;
 };
 
 namespace DarwinGlobalsQXT {
