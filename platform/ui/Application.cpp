@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 
 #include "runtime/PluginHost.h"
+#include "services/FolderItem.h"
 #include "services/EventDispatch.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 namespace {
 
 std::shared_ptr<Application> gApplication;
-std::filesystem::path gExecutableFile;
+std::filesystem::path gExecutablePath;
 std::optional<int> gPendingExit;
 bool gLoopRunning = false;
 
@@ -68,12 +69,15 @@ bool Application::HandleMenuCommand(std::string_view itemName)
     return menuHandlers_.Handle(itemName);
 }
 
-std::filesystem::path Application::ExecutableFile()
+Ref<FolderItem> Application::ExecutableFile()
 {
-    if (!gExecutableFile.empty()) return gExecutableFile;
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : self;
+    std::filesystem::path path = gExecutablePath;
+    if (path.empty()) {
+        std::error_code error;
+        path = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return nullptr;
+    }
+    return FolderItem::Make(path);
 }
 
-void Application::SetExecutableFile(std::filesystem::path file) { gExecutableFile = std::move(file); }
+void Application::SetExecutablePath(std::filesystem::path file) { gExecutablePath = std::move(file); }

@@ -2,10 +2,13 @@
 
 #include "MenuHandlerTable.h"
 
+#include "runtime/Ref.h"
+
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
+class FolderItem;
 class MenuBar;
 class RuntimeException;
 
@@ -43,9 +46,9 @@ public:
     // Runs the handler bound to itemName; false when there is none or it did not handle the command.
     bool HandleMenuCommand(std::string_view itemName);
 
-    // The running executable; tests may place it in a bundle of their own.
-    static std::filesystem::path ExecutableFile();
-    static void SetExecutableFile(std::filesystem::path file);
+    // The running executable (nil when unknown); tests may place it in a bundle of their own.
+    static Ref<FolderItem> ExecutableFile();
+    static void SetExecutablePath(std::filesystem::path file);
 
     virtual void Event_Open() {}
     // True when the exception was dealt with and the application goes on.

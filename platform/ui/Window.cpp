@@ -55,6 +55,7 @@ Window::~Window()
     // Controls go first, while their widgets still exist; the widgets may still have events queued,
     // so they are deleted by the event loop.
     widget_->Detach();
+    if (hostObject_) hostObject_->Forget();
     controls_.clear();
     if (QCoreApplication::instance()) {
         widget_->hide();
@@ -67,6 +68,8 @@ std::vector<std::shared_ptr<Window>> Window::OpenWindows() { return WindowList()
 void Window::Build()
 {
     Layout();
+    Application* app = Application::Current();
+    if (!menuBar_ && menuBarVisible_ && app && app->MenuBar()) SetMenuBar(app->MenuBar());
     CreateControls();
     open_ = true;
     WindowList().push_back(shared_from_this());
@@ -180,8 +183,9 @@ void Window::ChooseMenuItem(std::string_view itemName)
 void Window::Show()
 {
     if (!open_) return;
+    const bool wasVisible = widget_->isVisible();
     widget_->show();
-    widget_->raise();
+    if (wasVisible) widget_->raise();  // to the front; a window just shown is there already
     widget_->activateWindow();
 }
 
@@ -193,6 +197,12 @@ void Window::Close()
 bool Window::Visible() const { return widget_->isVisible(); }
 
 double Window::BackingScaleFactor() const { return widget_->devicePixelRatioF(); }
+
+Object* Window::HostObject()
+{
+    if (!hostObject_) hostObject_ = WindowObject::Make(*this);
+    return hostObject_.Get();
+}
 
 Control* Window::ControlNamed(std::string_view name, int index) const
 {

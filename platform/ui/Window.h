@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "MenuHandlerTable.h"
+#include "WindowObject.h"
 
 #include <memory>
 #include <string>
@@ -74,8 +75,10 @@ public:
     void SetButtons(bool close, bool minimize, bool maximize);
     void SetBackColor(Color colour);  // and HasBackColor
     void SetVisibleOnCreation(bool visible) { visibleOnCreation_ = visible; }
+    // A window without a menu bar of its own shows the application's, unless its menu bar is hidden.
     void SetMenuBar(std::shared_ptr<::MenuBar> menuBar);
     std::shared_ptr<::MenuBar> MenuBar() const { return menuBar_; }
+    void SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }
 
     void Show();
     void Close();
@@ -84,6 +87,8 @@ public:
 
     // The backing scale factor of the screen the window is on: 1.0 standard, 2.0 high resolution.
     double BackingScaleFactor() const;
+    // The host object that plug-in members receive for this window.
+    Object* HostObject();
 
     // Creates a control of class C owned by the window (index: place in a control array, or -1).
     template <class C, class... Args>
@@ -125,11 +130,13 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::shared_ptr<::MenuBar> menuBar_;
     MenuHandlerTable menuHandlers_;
+    Ref<WindowObject> hostObject_;
     std::string title_;
     int width_ = 300, height_ = 300;
     int minWidth_ = 64, minHeight_ = 64, maxWidth_ = 32000, maxHeight_ = 32000;
     bool resizeable_ = true;
     bool visibleOnCreation_ = true;
+    bool menuBarVisible_ = true;
     bool open_ = false;
     Frame frame_ = DocumentWindow;
 };

@@ -1,0 +1,73 @@
+#include "App.h"
+
+#include "AboutWindow.h"
+#include "BundleResources.h"
+#include "Module1.h"
+#include "NotNil.h"
+
+#include "entries/NSExceptionQXT.h"
+#include "entries/SUUpdaterQXT.h"
+#include "services/DebugLog.h"
+#include "ui/MsgBox.h"
+
+App::App() = default;
+
+App::~App() = default;
+
+App& App::Instance()
+{
+    Application* current = Application::Current();
+    if (!current) throw NilObjectException();
+    auto* app = dynamic_cast<App*>(current);
+    if (!app) throw IllegalCastException();
+    return *app;
+}
+
+// The problem reporter's hooks and the Bluetooth probe join this event once they exist.
+void App::Event_Open() { InitUpdate(); }
+
+bool App::Event_UnhandledException(RuntimeException&)
+{
+    Module1::MLog("App.UnhandledException");
+    return true;
+}
+
+bool App::AppleAbout_Action()
+{
+    AboutWindow::Get()->Show();
+    return true;
+}
+
+bool App::AboutUpdate_Action()
+{
+    if (u) SUUpdaterQXT::checkForUpdates(u.Get());
+    return true;
+}
+
+void App::InitUpdate()
+{
+    try {
+        const Ref<FolderItem> sparkle = NotNil(BundleResources::Folder()).Child("Sparkle.framework");
+        Module1::MLog("App.InitUpdate 1");
+        if (SUUpdaterQXT::LoadFramework(sparkle.Get())) {
+            Module1::MLog("App.InitUpdate 2");
+            u = SUUpdaterQXT::New();
+            Module1::MLog("App.InitUpdate 3");
+            SUUpdaterQXT::checkForUpdatesInBackground(u.Get());
+            Module1::MLog("App.InitUpdate 4");
+        } else {
+            System::DebugLog("Failed to load Sparkle framework");
+        }
+        Module1::MLog("App.InitUpdate 5");
+    } catch (const RuntimeException& error) {
+        if (NSExceptionQXTClass::Matches(error)) {
+            MsgBox(error.Message());
+            return;
+        }
+        if (error.HostObject() && error.HostObject()->IsA("NilObjectException")) {
+            System::DebugLog("NilObjectException in App.InitUpdate");
+            return;
+        }
+        throw;
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "ui/Application.h"
+
+#include <cstdint>
+
+// The application object: its Open and UnhandledException events, the About and update menu
+// handlers, the updater, and the Bluetooth values the probe finds.
+class App : public Application {
+public:
+    App();
+    ~App() override;
+
+    // The registered application object as an App: NilObjectException before there is one,
+    // IllegalCastException when it is of another class.
+    static App& Instance();
+
+    // Written only by the Bluetooth probe; the three Booleans only ever change from false to true.
+    std::int32_t LMPState = 0;
+    bool BluetoothLowEnergySupported = false;
+    bool HandoffSupported = false;
+    bool InstantHotspotSupported = false;
+
+    void Event_Open() override;
+    bool Event_UnhandledException(RuntimeException& error) override;
+    bool AppleAbout_Action();
+    bool AboutUpdate_Action();
+
+    bool HasUpdater() const { return static_cast<bool>(u); }
+
+private:
+    void InitUpdate();
+
+    Ref<Object> u;  // the updater, set once InitUpdate loaded the update framework
+};

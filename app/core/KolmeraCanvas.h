@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/Canvas.h"
+
+// The header banner: the banner picture at 640 x 58, black to its right when the window is wider,
+// and a click opens the publisher's home page.
+class KolmeraCanvas : public Canvas {
+public:
+    using Canvas::Canvas;
+
+    void Event_Open() override;
+    void Event_Paint(Graphics& g) override;
+    bool Event_MouseDown(int x, int y) override;
+    void Event_MouseUp(int x, int y) override;
+};

@@ -1,0 +1,9 @@
+#include "Module1.h"
+
+#include "services/DebugLog.h"
+
+namespace Module1 {
+
+void MLog(std::string_view message) { System::DebugLog(message); }
+
+} // namespace Module1

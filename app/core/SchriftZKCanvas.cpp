@@ -1,0 +1,23 @@
+#include "SchriftZKCanvas.h"
+
+#include "BundlePictures.h"
+#include "NotNil.h"
+#include "PictureDrawing.h"
+
+#include "entries/windowWindowExtensionQXT.h"
+#include "ui/Window.h"
+
+void SchriftZKCanvas::Event_Paint(Graphics& g)
+{
+    const double factor = windowWindowExtensionQXT::BackingScaleFactorQXT(Owner().HostObject());
+    const PictureRef lettering = factor > 1.0 ? SchriftQVRG() : SchriftQVRK();
+    DrawWholePicture(g, NotNil(lettering));
+}
+
+void SchriftZKCanvas::Event_Open()
+{
+    SetBackdrop(nullptr);
+    const Picture& standard = NotNil(SchriftQVRK());
+    SetWidth(standard.Width());
+    SetHeight(standard.Height());
+}

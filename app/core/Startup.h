@@ -1,0 +1,21 @@
+#pragma once
+
+// How Zelvanto starts and ends. The framework chooses whether the application's Open event comes
+// before or after the first window's; nothing relies on either order.
+namespace Startup {
+
+enum class OpenOrder { WindowFirst, ApplicationFirst };
+
+// The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code.
+int Main(int argc, char** argv);
+
+// Fills the plug-in entry table, creates the application object with its menu bar and menu handlers.
+void EarlyStartup();
+// Opens the first window and raises the application's Open event, in the given order.
+void Open(OpenOrder order);
+// Opens the first window (the About window stands in for the main window until that exists).
+void LateStartup();
+// Releases the application's static state.
+void Finalise();
+
+} // namespace Startup

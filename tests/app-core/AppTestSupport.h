@@ -1,0 +1,70 @@
+#pragma once
+// Shared pieces of the app-core tests: a bundle of the test's own, and the toolkit.
+
+#include "ui/Application.h"
+#include "ui/Window.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+inline void StartToolkit()
+{
+    static int argc = 1;
+    static char name[] = "zelvanto-test";
+    static char* argv[] = {name, nullptr};
+    Application::InitialiseToolkit(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+inline void CloseAllWindows()
+{
+    for (const auto& window : Window::OpenWindows()) window->Close();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Zelvanto.app/Contents/{MacOS,Resources} in a fresh temporary folder, with the application's
+// executable path pointing into it. Removed again at the end.
+class TempBundle {
+public:
+    TempBundle()
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvanto-bundle-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        fs::create_directories(Contents() / "MacOS");
+        fs::create_directories(Resources());
+        Application::SetExecutablePath(Contents() / "MacOS" / "Zelvanto");
+    }
+    ~TempBundle()
+    {
+        Application::SetExecutablePath({});
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    TempBundle(const TempBundle&) = delete;
+    TempBundle& operator=(const TempBundle&) = delete;
+
+    fs::path Contents() const { return root_ / "Zelvanto.app" / "Contents"; }
+    fs::path Resources() const { return Contents() / "Resources"; }
+
+    // Copies every file the build put into the real bundle's Resources folder.
+    void CopyBuiltResources() const
+    {
+        const fs::path built = fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Resources";
+        for (const auto& entry : fs::directory_iterator(built))
+            fs::copy_file(entry.path(), Resources() / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+
+private:
+    fs::path root_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Stand-ins for the companion members the app core calls, registered under their real lookup texts.
+
+#include "companions/CompanionTexts.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/EntryTable.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Registry.h"
+
+#include <string>
+#include <vector>
+
+namespace FakeCompanions {
+
+enum class Updater { Missing, Loads, RaisesCocoaException, RaisesRuntimeException };
+
+inline Updater gUpdater = Updater::Missing;
+inline std::vector<std::string> gUpdaterCalls;
+inline double gScaleFactor = 1.0;
+
+inline void Raise(const char* className, const char* message)
+{
+    Ref<Object> error = Exceptions::MakeObject(className, message);
+    PendingException::Set(error.Get());
+}
+
+inline RBBoolean LoadFramework(REALobject)
+{
+    gUpdaterCalls.push_back("LoadFramework");
+    switch (gUpdater) {
+        case Updater::Loads: return 1;
+        case Updater::RaisesCocoaException: Raise("NSExceptionQXT", "Cocoa says no"); return 0;
+        case Updater::RaisesRuntimeException: Raise("RuntimeException", "updater broke"); return 0;
+        case Updater::Missing: break;
+    }
+    return 0;
+}
+
+inline void CheckInBackground(REALobject self) { gUpdaterCalls.push_back(self ? "background check" : "nil background"); }
+inline void Check(REALobject self) { gUpdaterCalls.push_back(self ? "check" : "nil check"); }
+inline double BackingScaleFactor(REALobject w) { return w ? gScaleFactor : -1.0; }
+
+// Registers the stand-ins once (the registry keeps the first registration) and binds the entries.
+inline void Install()
+{
+    static const bool registered = [] {
+        Registry& registry = Registry::Instance();
+        registry.AddMember(CompanionTexts::kLoadFramework, reinterpret_cast<void*>(&LoadFramework));
+        registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
+        registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
+        registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
+        ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
+        return true;
+    }();
+    (void)registered;
+    EntryTable::Fill();
+}
+
+} // namespace FakeCompanions
