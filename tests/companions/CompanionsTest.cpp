@@ -32,7 +32,7 @@ namespace {
 PluginEntry<RBBoolean(REALobject)> gLoadFramework{CompanionTexts::kLoadFramework};
 PluginEntry<void(REALobject)> gCheckForUpdatesInBackground{CompanionTexts::kCheckForUpdatesInBackground};
 PluginEntry<void(REALobject)> gCheckForUpdates{CompanionTexts::kCheckForUpdates};
-PluginEntry<double(void*)> gBackingScaleFactor{CompanionTexts::kBackingScaleFactor};
+PluginEntry<double(REALobject)> gBackingScaleFactor{CompanionTexts::kBackingScaleFactor};
 
 class CompanionsTest : public ::testing::Test {
 protected:
@@ -144,7 +144,9 @@ TEST_F(CompanionsTest, ProfileValuesReachTheApp)
     ASSERT_TRUE(logs);
     EXPECT_TRUE(logs->Child("CrashReporter")->Directory());
     EXPECT_FALSE(FolderGlobalsQXT::LogsFolderQXT(5));
-    EXPECT_EQ(gBackingScaleFactor(nullptr), 1.0);
+    EXPECT_EQ(gBackingScaleFactor(nullptr), 1.0); // the profile's factor, whatever the window
+    useProfile(R"({})");
+    EXPECT_THROW(gBackingScaleFactor(nullptr), NilObjectException);
 }
 
 TEST_F(CompanionsTest, BundlesThroughTheCoreFoundationWrappers)
