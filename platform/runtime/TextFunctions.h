@@ -1,0 +1,43 @@
+// The framework's text functions. They never look at the user's locale: numbers are written and read
+// with "." as the decimal point. Comparisons ignore ASCII letter case, as the framework's do.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Text {
+
+// The number written by a pattern of '0' (a digit always shown), '#' (a digit shown when needed) and
+// ',' (thousands separator) before an optional '.' and its '0'/'#' places; text before and after the
+// number part is copied. Rounds half away from zero on the exact value of the double ("0" makes 3
+// of 2.5, "0.0" makes 0.1 of 0.05). A result that rounds to zero has no minus sign. Not-a-number is
+// written "NaN", infinities "Inf" and "-Inf".
+std::string Format(double value, std::string_view pattern);
+
+// The decimal text of a number: an integer with all its digits, a double with up to 7 significant
+// digits and in exponent form when it needs more (Str(2.5) is "2.5", Str(1e10) is "1e+10").
+std::string Str(std::int64_t value);
+std::string Str(double value);
+
+// The number at the start of text after leading blanks: a decimal number with optional sign,
+// fraction and exponent, or after "&h", "&o" or "&b" a hexadecimal, octal or binary one. 0 when
+// there is none. Reading stops at the first character that does not belong to the number.
+double Val(std::string_view text);
+
+// Upper-case hexadecimal digits without leading zeros; a negative value shows its two's complement
+// in the width of its type (Hex(int32_t{-1}) is "FFFFFFFF").
+std::string Hex(std::int32_t value);
+std::string Hex(std::int64_t value);
+
+// Field number n (from 1) of text split at separator, compared without regard to case; "" when the
+// text has fewer fields or n is below 1. The whole text is field 1 when separator does not occur.
+std::string_view NthField(std::string_view text, std::string_view separator, int n);
+
+// Without leading and trailing blanks, tabs and line breaks.
+std::string_view Trim(std::string_view text);
+
+// Whether text begins with prefix, ignoring ASCII letter case.
+bool BeginsWith(std::string_view text, std::string_view prefix) noexcept;
+
+} // namespace Text
