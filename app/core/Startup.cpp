@@ -5,16 +5,32 @@
 #include "Impressum2016.h"
 #include "MenuBar1.h"
 
+#include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
+#include "services/DebugLog.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
 
 namespace Startup {
 
 int Main(int argc, char** argv)
 {
     Application::InitialiseToolkit(argc, argv);
+    NSExceptionQXTClass::Register();  // before the companions, so that it carries our C++ type
     PluginHost::LoadBundlePlugins();
+    try {
+        Companions::Register();
+    } catch (const std::exception& error) {
+        // An unusable machine profile: nothing could be checked.
+        const std::string message = std::string("Zelvanto cannot start: ") + error.what();
+        System::DebugLog(message);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        return 1;
+    }
     EarlyStartup();
     Open(OpenOrder::WindowFirst);
     const int exitCode = Application::RunEventLoop();
@@ -24,7 +40,6 @@ int Main(int argc, char** argv)
 
 void EarlyStartup()
 {
-    NSExceptionQXTClass::Register();
     EntryTable::Fill();
     auto app = std::make_shared<App>();
     app->SetMenuBar(MenuBar1::Get());

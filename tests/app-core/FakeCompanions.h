@@ -2,6 +2,7 @@
 // Stand-ins for the companion members the app core calls, registered under their real lookup texts.
 
 #include "companions/CompanionTexts.h"
+#include "entries/NSExceptionQXT.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/Exceptions.h"
@@ -50,6 +51,7 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
+        NSExceptionQXTClass::Register();
         return true;
     }();
     (void)registered;
