@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "MsgBox.h"
+#include "Window.h"
 
 #include "runtime/PluginHost.h"
 #include "services/FolderItem.h"
@@ -42,11 +43,17 @@ void Application::RaiseOpen()
 
 int Application::RunEventLoop()
 {
-    if (gPendingExit) return *std::exchange(gPendingExit, std::nullopt);
-    gLoopRunning = true;
-    const int code = QApplication::exec();
-    gLoopRunning = false;
-    gPendingExit.reset();
+    int code = 0;
+    if (gPendingExit) {
+        code = *std::exchange(gPendingExit, std::nullopt);
+    } else {
+        gLoopRunning = true;
+        code = QApplication::exec();
+        gLoopRunning = false;
+        gPendingExit.reset();
+    }
+    // Quitting closes the windows while the toolkit still runs, not at the process's exit.
+    Window::CloseAll();
     return code;
 }
 

@@ -33,7 +33,8 @@ public:
     // Raises the Open event inside the event guard.
     void RaiseOpen();
 
-    // Runs the event loop until Quit; returns the exit code. Returns at once when Quit came first.
+    // Runs the event loop until Quit, then closes the open windows; returns the exit code. Returns at
+    // once when Quit came first.
     static int RunEventLoop();
     // Ends the event loop with exitCode (also when called before the loop runs).
     static void Quit(int exitCode = 0);

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "Picture.h"
+#include "WidgetColour.h"
 
 #include <QImage>
 #include <QPainter>
@@ -9,7 +10,7 @@ Graphics::Graphics(QPainter& painter, int width, int height) : painter_(painter)
 
 void Graphics::FillRect(int x, int y, int width, int height)
 {
-    painter_.fillRect(x, y, width, height, QColor(foreColor_.red, foreColor_.green, foreColor_.blue));
+    painter_.fillRect(x, y, width, height, ToQColor(foreColor_));
 }
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int height, int sourceX, int sourceY,

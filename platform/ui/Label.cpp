@@ -1,6 +1,7 @@
 #include "Label.h"
 
 #include "TextFont.h"
+#include "WidgetColour.h"
 
 #include <QLabel>
 
@@ -22,9 +23,7 @@ void Label::SetText(std::string text)
 void Label::SetTextColor(Color colour)
 {
     textColor_ = colour;
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
-    label_->setPalette(palette);
+    SetPaletteColour(*label_, QPalette::WindowText, colour);
 }
 
 void Label::SetTextAlign(int align)

@@ -2,6 +2,7 @@
 
 #include "RtfReader.h"
 #include "TextFont.h"
+#include "WidgetColour.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -61,7 +62,7 @@ void TextArea::SetStyledText(const StyledDocument& document)
     QTextDocument* doc = edit_->document();
     doc->clear();
     QTextCursor cursor(doc);
-    const QColor textColour(textColor_.red, textColor_.green, textColor_.blue);
+    const QColor textColour = ToQColor(textColor_);
     bool first = true;
     for (const StyledParagraph& paragraph : document.paragraphs) {
         QTextBlockFormat block;
@@ -95,16 +96,12 @@ void TextArea::SetScrollBars(bool vertical, bool horizontal)
 void TextArea::SetTextColor(Color colour)
 {
     textColor_ = colour;
-    QPalette palette = edit_->palette();
-    palette.setColor(QPalette::Text, QColor(colour.red, colour.green, colour.blue));
-    edit_->setPalette(palette);
+    SetPaletteColour(*edit_, QPalette::Text, colour);
 }
 
 void TextArea::SetBackColor(Color colour)
 {
-    QPalette palette = edit_->palette();
-    palette.setColor(QPalette::Base, QColor(colour.red, colour.green, colour.blue));
-    edit_->setPalette(palette);
+    SetPaletteColour(*edit_, QPalette::Base, colour);
 }
 
 void TextArea::SetFont(std::string family, double size, bool bold, bool italic, bool underline)

@@ -5,6 +5,7 @@
 #include "EventGuard.h"
 #include "MenuBarBuilder.h"
 #include "MenuItem.h"
+#include "WidgetColour.h"
 #include "WindowWidget.h"
 
 #include "runtime/ClassInfo.h"
@@ -64,6 +65,11 @@ Window::~Window()
 }
 
 std::vector<std::shared_ptr<Window>> Window::OpenWindows() { return WindowList(); }
+
+void Window::CloseAll()
+{
+    for (const auto& window : OpenWindows()) window->Close();
+}
 
 void Window::Build()
 {
@@ -150,9 +156,7 @@ void Window::SetButtons(bool close, bool minimize, bool maximize)
 void Window::SetBackColor(Color colour)
 {
     QWidget* content = widget_->Content();
-    QPalette palette = content->palette();
-    palette.setColor(QPalette::Window, QColor(colour.red, colour.green, colour.blue));
-    content->setPalette(palette);
+    SetPaletteColour(*content, QPalette::Window, colour);
     content->setAutoFillBackground(true);
 }
 

@@ -53,6 +53,8 @@ public:
         return New<W>();
     }
     static std::vector<std::shared_ptr<Window>> OpenWindows();
+    // Closes every open window, each with its Close event (the application quitting).
+    static void CloseAll();
 
     // Settings (normally applied in Layout).
     const std::string& Title() const { return title_; }

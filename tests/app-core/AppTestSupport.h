@@ -1,12 +1,7 @@
 #pragma once
 // Shared pieces of the app-core tests: a bundle of the test's own, and the toolkit.
 
-#include "ui/Application.h"
-#include "ui/Window.h"
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
+#include "../ui/UiTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,24 +9,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-inline void StartToolkit()
-{
-    static int argc = 1;
-    static char name[] = "zelvanto-test";
-    static char* argv[] = {name, nullptr};
-    Application::InitialiseToolkit(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-}
-
-inline void CloseAllWindows()
-{
-    for (const auto& window : Window::OpenWindows()) window->Close();
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
 
 // Zelvanto.app/Contents/{MacOS,Resources} in a fresh temporary folder, with the application's
 // executable path pointing into it. Removed again at the end.
