@@ -1,0 +1,36 @@
+#include "PushButton.h"
+
+#include "EventGuard.h"
+#include "TextFont.h"
+
+#include <QPushButton>
+
+PushButton::PushButton(Window& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), button_(new QPushButton(Content()))
+{
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_,
+                     [this] { EventGuard::Dispatch([this] { Event_Action(); }); });
+    Attach(button_);
+}
+
+PushButton::~PushButton() { QObject::disconnect(button_, &QPushButton::clicked, nullptr, nullptr); }
+
+void PushButton::SetCaption(std::string caption)
+{
+    caption_ = std::move(caption);
+    // A caption shows "&" as it stands; the toolkit would take it for a mnemonic.
+    button_->setText(QString::fromStdString(caption_).replace('&', "&&"));
+}
+
+void PushButton::SetFont(std::string family, double size, bool bold, bool italic, bool underline)
+{
+    button_->setFont(FontFor(button_->font(), family, size, bold, italic, underline));
+}
+
+void PushButton::Push() { button_->click(); }
+
+void PushButton::Event_Action()
+{
+    if (Action) Action(*this);
+}
