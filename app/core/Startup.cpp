@@ -10,6 +10,7 @@
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 #include "services/DebugLog.h"
+#include "ui/PictureObject.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,6 +25,7 @@ int Main(int argc, char** argv)
     PluginHost::LoadBundlePlugins();
     try {
         Companions::Register();
+        Companions::SetPictureMaker(&PictureObject::FromImage);
     } catch (const std::exception& error) {
         // An unusable machine profile: nothing could be checked.
         const std::string message = std::string("Zelvanto cannot start: ") + error.what();

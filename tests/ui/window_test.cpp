@@ -4,6 +4,7 @@
 #include "ui/Graphics.h"
 #include "ui/Label.h"
 #include "ui/MenuItem.h"
+#include "ui/PictureObject.h"
 #include "ui/TextArea.h"
 
 #include "runtime/Exceptions.h"
@@ -229,6 +230,21 @@ TEST(Picture, OpensReadablePicturesOnly)
     EXPECT_EQ(Picture::Open((dir + "/broken.png").toStdString()), nullptr);
     EXPECT_EQ(Picture::Open((dir + "/missing.png").toStdString()), nullptr);
     QDir(dir).removeRecursively();
+}
+
+TEST(Picture, CrossesThePluginBoundaryAsAHostPicture)
+{
+    StartToolkit();
+    QImage image(5, 7, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    const REALpicture host = PictureObject::FromImage(image);
+    Ref<Object> owner = Ref<Object>::Adopt(reinterpret_cast<Object*>(host));
+    EXPECT_EQ(owner->RefCount(), 1);
+    const PictureRef picture = PictureObject::ToPicture(host);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Height(), 7);
+    EXPECT_EQ(PictureObject::ToPicture(host), picture);
+    EXPECT_EQ(PictureObject::ToPicture(nullptr), nullptr);
 }
 
 } // namespace

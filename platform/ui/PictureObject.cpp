@@ -1,0 +1,30 @@
+#include "PictureObject.h"
+
+#include "runtime/ClassRegistry.h"
+
+#include <QImage>
+
+#include <mutex>
+
+Ref<PictureObject> PictureObject::Make(PictureRef picture)
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ClassRegistry::Instance().RegisterHostClass("Picture", "", [] () -> Object* { return new PictureObject(); });
+    });
+    Ref<PictureObject> object = ClassRegistry::Instance().New<PictureObject>("Picture");
+    object->picture_ = std::move(picture);
+    return object;
+}
+
+REALpicture PictureObject::FromImage(const QImage& image)
+{
+    Object* object = Make(std::make_shared<Picture>(image)).Release();
+    return reinterpret_cast<REALpicture>(object);
+}
+
+PictureRef PictureObject::ToPicture(REALpicture picture)
+{
+    auto* object = dynamic_cast<PictureObject*>(reinterpret_cast<Object*>(picture));
+    return object ? object->picture_ : nullptr;
+}
