@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the app-core tests: a bundle of the test's own, and the toolkit.
+// What the app-core tests share: a bundle of the test's own, and the toolkit.
 
 #include "../ui/UiTestSupport.h"
 
