@@ -23,8 +23,14 @@ App& App::Instance()
     return *app;
 }
 
-// The problem reporter's hooks and the Bluetooth probe join this event once they exist.
-void App::Event_Open() { InitUpdate(); }
+// The problem reporter's hooks join this event once they exist.
+void App::Event_Open()
+{
+    InitUpdate();
+    sh = std::make_unique<MyShell>();
+    sh->SetMode(Shell::kAsynchronous);
+    sh->Execute("system_profiler SPBluetoothDataType");
+}
 
 bool App::Event_UnhandledException(RuntimeException&)
 {

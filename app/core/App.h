@@ -1,10 +1,13 @@
 #pragma once
 
+#include "MyShell.h"
+
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "ui/Application.h"
 
 #include <cstdint>
+#include <memory>
 
 // The application object: its Open and UnhandledException events, the About and update menu
 // handlers, the updater, and the Bluetooth values the probe finds.
@@ -16,6 +19,8 @@ public:
     // The registered application object as an App: NilObjectException before there is one,
     // IllegalCastException when it is of another class.
     static App& Instance();
+
+    std::unique_ptr<MyShell> sh;  // the Bluetooth probe, kept once it has completed
 
     // Written only by the Bluetooth probe; the three Booleans only ever change from false to true.
     std::int32_t LMPState = 0;

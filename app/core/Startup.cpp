@@ -1,9 +1,10 @@
 #include "Startup.h"
 
-#include "AboutWindow.h"
 #include "App.h"
 #include "Impressum2016.h"
 #include "MenuBar1.h"
+
+#include "checks/MainWindow.h"
 
 #include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
@@ -59,7 +60,7 @@ void Open(OpenOrder order)
     if (order == OpenOrder::WindowFirst) app.RaiseOpen();
 }
 
-void LateStartup() { AboutWindow::Get(); }
+void LateStartup() { MainWindow::Get(); }
 
 void Finalise()
 {

@@ -13,7 +13,7 @@ int Main(int argc, char** argv);
 void EarlyStartup();
 // Opens the first window and raises the application's Open event, in the given order.
 void Open(OpenOrder order);
-// Opens the first window (the About window stands in for the main window until that exists).
+// Opens the first window, MainWindow.
 void LateStartup();
 // Releases the application's static state.
 void Finalise();

@@ -66,6 +66,8 @@ void Application::Quit(int exitCode)
     }
 }
 
+void Application::CancelPendingQuit() { gPendingExit.reset(); }
+
 void Application::AddMenuHandler(std::string_view itemName, MenuHandler handler)
 {
     menuHandlers_.Add(itemName, std::move(handler));

@@ -38,6 +38,8 @@ public:
     static int RunEventLoop();
     // Ends the event loop with exitCode (also when called before the loop runs).
     static void Quit(int exitCode = 0);
+    // Forgets a Quit that came while the loop was not running (tests that run the loop again).
+    static void CancelPendingQuit();
 
     std::shared_ptr<::MenuBar> MenuBar() const { return menuBar_; }
     void SetMenuBar(std::shared_ptr<::MenuBar> menuBar) { menuBar_ = std::move(menuBar); }

@@ -1,11 +1,16 @@
 #pragma once
-// Stand-ins for the companion members the app core calls, registered under their real lookup texts.
+// Stand-ins for the companion members the app core calls and for Corvalin's OpenCLQXT.AllDevices,
+// registered under their real lookup texts; every other companion member is the real one, reading
+// the machine profile of ZELVANTO_MACHINE.
 
 #include "companions/CompanionTexts.h"
+#include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
+#include "entries/OpenCLQXT.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/Exceptions.h"
+#include "runtime/HostArray.h"
 #include "runtime/Registry.h"
 
 #include <string>
@@ -18,6 +23,7 @@ enum class Updater { Missing, Loads, RaisesCocoaException, RaisesRuntimeExceptio
 inline Updater gUpdater = Updater::Missing;
 inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
+inline intptr_t gGpuDevices = 0;  // what OpenCLQXT.AllDevices finds; below 0 it answers nil
 
 inline void Raise(const char* className, const char* message)
 {
@@ -41,6 +47,12 @@ inline void CheckInBackground(REALobject self) { gUpdaterCalls.push_back(self ? 
 inline void Check(REALobject self) { gUpdaterCalls.push_back(self ? "check" : "nil check"); }
 inline double BackingScaleFactor(REALobject w) { return w ? gScaleFactor : -1.0; }
 
+inline REALobjectArray AllDevices(int64_t)
+{
+    if (gGpuDevices < 0) return nullptr;
+    return HostArray::Create(kREALArrayObject, gGpuDevices - 1)->ObjectHandle();
+}
+
 // Registers the stand-ins once (the registry keeps the first registration) and binds the entries.
 inline void Install()
 {
@@ -50,8 +62,10 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
+        registry.AddMember(OpenCLQXT::AllDevices.Text(), reinterpret_cast<void*>(&AllDevices));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
+        Companions::Register();  // the machine's facts for the main window's tests, beside the stand-ins above
         return true;
     }();
     (void)registered;

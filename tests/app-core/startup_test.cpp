@@ -5,6 +5,7 @@
 #include "core/App.h"
 #include "core/MenuBar1.h"
 #include "core/Startup.h"
+#include "checks/MainWindow.h"
 
 #include "services/DebugLog.h"
 #include "ui/Canvas.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override
     {
         bundle_ = std::make_unique<TempBundle>();
+        bundle_->CopyBuiltResources();  // the main window's lettering needs its picture
         FakeCompanions::Install();
         FakeCompanions::gUpdaterCalls.clear();
         SetMsgBoxHandler([this](const std::string& message) { messages_.push_back(message); });
@@ -54,8 +56,11 @@ protected:
         Startup::EarlyStartup();
         Startup::Open(GetParam());
         Lines lines;
+        // The main window's test markers have tests of their own.
         for (const std::string& line : log.Lines())
-            if (line.rfind("Plug-in entry", 0) != 0) lines.push_back(line);
+            if (line.rfind("Plug-in entry", 0) != 0 && line.rfind("MainWindow.", 0) != 0 &&
+                line.rfind("Mac Modell: ", 0) != 0)
+                lines.push_back(line);
         return lines;
     }
 
@@ -68,7 +73,7 @@ TEST_P(StartupTest, NoUpdateFrameworkLeavesTheUpdateItemWithoutEffect)
     EXPECT_EQ(Start(Updater::Missing),
               (Lines{"App.InitUpdate 1", "Failed to load Sparkle framework", "App.InitUpdate 5"}));
     EXPECT_FALSE(App::Instance().HasUpdater());
-    EXPECT_NE(Window::Find<AboutWindow>(), nullptr);  // the first window
+    EXPECT_NE(Window::Find<MainWindow>(), nullptr);  // the first window
     EXPECT_TRUE(App::Instance().HandleMenuCommand("AboutUpdate"));
     EXPECT_EQ(FakeCompanions::gUpdaterCalls, (Lines{"LoadFramework"}));
 }
@@ -144,7 +149,7 @@ TEST_F(AppTest, MenuHandlersReportHandled)
 
 TEST_F(AppTest, AboutItemTwiceShowsOneWindowAndAClosedOneIsMadeAnew)
 {
-    Startup::LateStartup();
+    AboutWindow::Get();
     auto first = Window::Find<AboutWindow>();
     ASSERT_NE(first, nullptr);
     QAction* about = MenuAction(*first, "AppleAbout");

@@ -17,10 +17,12 @@ inline void StartToolkit()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-// Closes every open window and lets the event loop release them.
+// Closes every open window and lets the event loop release them. A window whose closing quits the
+// application leaves no quit pending for the next test.
 inline void CloseAllWindows()
 {
     for (const auto& window : Window::OpenWindows()) window->Close();
+    Application::CancelPendingQuit();
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,0 +1,252 @@
+#include "MainWindow.h"
+
+#include "FeatureRatings.h"
+#include "ModelTable.h"
+#include "RequirementRatings.h"
+
+#include "core/App.h"
+#include "core/BundlePictures.h"
+#include "core/Module1.h"
+#include "core/NotNil.h"
+#include "entries/DarwinQXT.h"
+#include "entries/FolderItemExtensionsQXT.h"
+#include "entries/LaunchServicesGlobalsQXT.h"
+#include "entries/OpenCLQXT.h"
+#include "entries/SystemInformationQXT.h"
+#include "runtime/HostArray.h"
+#include "runtime/TextFunctions.h"
+#include "services/DebugLog.h"
+#include "services/Gestalt.h"
+#include "ui/Application.h"
+
+#include <cstring>
+
+namespace {
+
+PictureRef Bar(TrafficLevel level)
+{
+    switch (level) {
+    case TrafficLevel::Green: return Anzeigebalken_grun();
+    case TrafficLevel::Yellow: return Anzeigebalken_gelb();
+    case TrafficLevel::Red: break;
+    }
+    return Anzeigebalken_rot();
+}
+
+void ShowRating(Label& value, AmpelCanvas& light, const Rating& rating)
+{
+    value.SetText(rating.label);
+    light.SetImage(Bar(rating.level));
+}
+
+// Volume 0; using a nil one raises, as the framework does.
+Ref<FolderItem> StartupVolume()
+{
+    Ref<FolderItem> volume = FolderItem::Volume(0);
+    NotNil(volume);
+    return volume;
+}
+
+// The framework's MemoryBlock.Long at offset 0 with LittleEndian set: a block too short for it (or
+// of unknown size) raises instead of being read past its end.
+std::int32_t LittleEndianInt32(const MemoryBlock& block)
+{
+    if (block.Size() < 4) throw OutOfBoundsException("the value is shorter than 4 bytes");
+    const auto* bytes = static_cast<const unsigned char*>(block.Ptr());
+    const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+std::shared_ptr<MainWindow> MainWindow::Get() { return OpenOrNew<MainWindow>(); }
+
+void MainWindow::AddMenuHandlers()
+{
+    AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
+}
+
+void MainWindow::BindHelpArea(Control& area, bool onFeatureTab)
+{
+    auto& canvas = static_cast<Canvas&>(area);
+    if (onFeatureTab) canvas.SetBackdrop(button_fragezeichen());
+    canvas.Open = [](Control& c) { static_cast<Canvas&>(c).SetBackdrop(button_fragezeichen()); };
+    // Taking the press delivers the release of the same click, which opens the help topic.
+    canvas.MouseDown = [](Canvas&, int, int) { return true; };
+}
+
+void MainWindow::Event_Open()
+{
+    SetHeight(540);
+    Module1::MLog("MainWindow.Open 1");
+    Test();
+    Module1::MLog("MainWindow.Open 2");
+}
+
+void MainWindow::Event_Close() { Application::Quit(0); }
+
+bool MainWindow::_FileClose_Action()
+{
+    Application::Quit(0);
+    return true;
+}
+
+void MainWindow::TabPanel1_Change() { SetHeight(TabPanel1().Value() == 1 ? 716 : 540); }
+
+void MainWindow::Test()
+{
+    Module1::MLog("MainWindow.Test 1");
+    TestCPU();
+    Test64();
+    TestHD();
+    TestRAM();
+    TestVRAM();
+    TestCL();
+    TestOS();
+    TestAppStore();
+    TestModell();
+    TestFeatures();
+    TestMetal();
+    Module1::MLog("MainWindow.Test 2");
+}
+
+void MainWindow::TestCPU()
+{
+    Module1::MLog("MainWindow.TestCPU 1");
+    ShowRating(iCPU(), oCPU(), RequirementRatings::CPU(SystemInformationQXT::CPUSpeed()));
+    Module1::MLog("MainWindow.TestCPU 2");
+}
+
+void MainWindow::Test64()
+{
+    Module1::MLog("MainWindow.Test64 1");
+    ShowRating(i64bit(), o64(), RequirementRatings::SixtyFourBit(is64bit()));
+    Module1::MLog("MainWindow.Test64 2");
+}
+
+bool MainWindow::is64bit()
+{
+    Module1::MLog("MainWindow.is64bit 1");
+    try {
+        const Ref<MemoryBlock> address = DarwinGlobalsQXT::SystemControlNameToMIBQXT("hw.cpufamily");
+        const Ref<MemoryBlock> value = DarwinGlobalsQXT::SystemControlQXT(address);
+        if (!value) return false;
+        const std::int32_t family = LittleEndianInt32(*value);
+        if (const auto known = RequirementRatings::CpuFamilyIs64Bit(family)) return *known;
+        System::DebugLog("Unknown CPU family: " + Text::Hex(family));
+        return true;  // a family newer than the table
+    } catch (const RuntimeException&) {
+        return false;
+    }
+}
+
+void MainWindow::TestHD()
+{
+    Module1::MLog("MainWindow.TestHD 1");
+    const std::int64_t freeKB = folderitemMainExtensionQXT::VolumeFreeSizeKBQXT(StartupVolume());
+    const std::int64_t totalKB = folderitemMainExtensionQXT::VolumeSizeKBQXT(StartupVolume());
+    ShowRating(iHD(), oHD(), RequirementRatings::HD(totalKB, freeKB));
+    Module1::MLog("MainWindow.TestHD 2");
+}
+
+void MainWindow::TestRAM()
+{
+    Module1::MLog("MainWindow.TestRAM 1");
+    ShowRating(iRAM(), oRAM(), RequirementRatings::RAM(SystemInformationQXT::PhysicalRAM()));
+    Module1::MLog("MainWindow.TestRAM 2");
+}
+
+void MainWindow::TestVRAM()
+{
+    Module1::MLog("MainWindow.TestVRAM 1");
+    ShowRating(iVRAM(), oVRAM(), RequirementRatings::VRAM(SystemInformationQXT::MacVRAMSize()));
+    Module1::MLog("MainWindow.TestVRAM 2");
+}
+
+void MainWindow::TestCL()
+{
+    Module1::MLog("MainWindow.TestCL 1");
+    const auto devices = Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(4)));
+    ShowRating(iOpenCL(), oCL(), RequirementRatings::OpenCL(NotNil(devices).UBound()));
+    Module1::MLog("MainWindow.TestCL 2");
+}
+
+void MainWindow::TestOS()
+{
+    Module1::MLog("MainWindow.TestOS 1");
+    std::int32_t major = 0, minor = 0, bugFix = 0;
+    System::Gestalt("sys1", major);
+    System::Gestalt("sys2", minor);
+    System::Gestalt("sys3", bugFix);
+    const Rating rating = RequirementRatings::OS(major, minor, bugFix);
+    ShowRating(iOS(), oOS(), rating);
+    // Only the red outcome writes the closing marker.
+    if (rating.level == TrafficLevel::Red) Module1::MLog("MainWindow.TestOS 2");
+}
+
+void MainWindow::TestAppStore()
+{
+    Module1::MLog("MainWindow.TestAppStore 1");
+    const bool found = bool(LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", ""));
+    ShowRating(iAppStore(), oAppStore(), RequirementRatings::AppStore(found));
+    Module1::MLog("MainWindow.TestAppStore 2");
+}
+
+void MainWindow::TestModell()
+{
+    Module1::MLog("MainWindow.TestModell 1");
+    const std::string identifier = SystemInformationQXT::MacModel();
+    oSiri().SetImage(Anzeigebalken_rot());
+    iModell().SetText(identifier);
+    System::DebugLog("Mac Modell: " + identifier);
+    CheckModell(identifier);
+    const FamilyRating rating = RateFamily(ModelType, ModelMajor);
+    oModell().SetImage(Bar(rating.modelLight));
+    if (rating.modelLight == TrafficLevel::Green) oSiri().SetImage(Bar(rating.siriLight));
+}
+
+// Appends to ModelType rather than replacing it: it runs once per window.
+void MainWindow::CheckModell(std::string_view identifier)
+{
+    Module1::MLog("MainWindow.CheckModell 1");
+    const ModelParts parts = SplitModelIdentifier(identifier);
+    ModelType += parts.family;
+    if (!parts.major) {
+        Module1::MLog("MainWindow.CheckModell 2");
+        return;
+    }
+    ModelMajor = *parts.major;
+    if (parts.minor) ModelMinor = *parts.minor;
+}
+
+TrafficLevel MainWindow::TestFeaturesBlueTooth()
+{
+    const App& app = App::Instance();
+    return FeatureRatings::Bluetooth(app.BluetoothLowEnergySupported, app.LMPState);
+}
+
+TrafficLevel MainWindow::TestFeaturesMacModel() { return RateFamily(ModelType, ModelMajor).modelLevel; }
+
+void MainWindow::TestFeatures()
+{
+    oCloud().SetImage(oOS().Image());
+    const TrafficLevel bluetooth = TestFeaturesBlueTooth();
+    const App& app = App::Instance();
+    const FeatureRatings::FeatureLights lights =
+        FeatureRatings::Lights(bluetooth, TestFeaturesMacModel(), app.HandoffSupported, app.InstantHotspotSupported);
+    const PictureRef shared = Bar(lights.shared);
+    for (AmpelCanvas* light : {&oAirdrop(), &oHotspot(), &oSMS(), &oHandoff(), &oAnruf(), &oApplePay(), &oAutoUnlock()})
+        light->SetImage(shared);
+    oHandoff().SetImage(Bar(lights.handoff));
+    oHotspot().SetImage(Bar(lights.hotspot));
+    Module1::MLog("MainWindow.TestFeatures 2");
+}
+
+void MainWindow::TestMetal()
+{
+    oMetal().SetImage(Bar(RateFamily(ModelType, ModelMajor).metalLight));
+    // The light's picture is the only record of its rating; the bar pictures are single cached objects.
+    const bool red = oMetal().Image() == Anzeigebalken_rot();
+    iMetal().SetText(red ? "nicht möglich" : "unterstützt");
+    oMetal2().SetImage(Bar(red ? TrafficLevel::Yellow : TrafficLevel::Green));
+}

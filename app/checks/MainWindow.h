@@ -1,0 +1,109 @@
+#pragma once
+
+#include "TrafficLevel.h"
+
+#include "core/AmpelCanvas.h"
+#include "runtime/Exceptions.h"
+#include "ui/Label.h"
+#include "ui/PushButton.h"
+#include "ui/TabPanel.h"
+#include "ui/Window.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The application's first window: the requirement grid on "Systemanforderungen" and the feature
+// lights on "Feature-Check". Its Open event runs every test; the Bluetooth probe rates the features
+// again through the accessor. Closing it quits the application.
+class MainWindow : public Window {
+public:
+    // The open main window, or a new one (which builds itself, runs its tests and shows itself).
+    static std::shared_ptr<MainWindow> Get();
+
+    // Set once per window by CheckModell.
+    std::int32_t ModelMinor = 0;
+    std::int32_t ModelMajor = 0;
+    std::string ModelType;
+
+    // The tests, in the order Test runs them. Only is64bit catches: any other exception ends Test
+    // and leaves the window's Open event.
+    void Test();
+    void TestCPU();
+    void Test64();
+    bool is64bit();
+    void TestHD();
+    void TestRAM();
+    void TestVRAM();
+    void TestCL();
+    void TestOS();
+    void TestAppStore();
+    void TestModell();
+    void CheckModell(std::string_view identifier);
+    void TestFeatures();
+    TrafficLevel TestFeaturesBlueTooth();
+    TrafficLevel TestFeaturesMacModel();
+    void TestMetal();
+
+    void TabPanel1_Change();
+    bool _FileClose_Action();
+
+    // The controls the tests write, and the ones the window's own handlers use.
+    TabPanel& TabPanel1() const { return Named<TabPanel>("TabPanel1"); }
+    PushButton& PPCButton() const { return Named<PushButton>("PPCButton"); }
+    PushButton& ExtensionsButton() const { return Named<PushButton>("ExtensionsButton"); }
+    PushButton& FehlerButton() const { return Named<PushButton>("FehlerButton"); }
+    Label& StaticTexts(std::int32_t index) const { return Named<Label>("StaticTexts", index); }
+
+    Label& iModell() const { return Named<Label>("iModell"); }
+    Label& iCPU() const { return Named<Label>("iCPU"); }
+    Label& iRAM() const { return Named<Label>("iRAM"); }
+    Label& iHD() const { return Named<Label>("iHD"); }
+    Label& iVRAM() const { return Named<Label>("iVRAM"); }
+    Label& iOpenCL() const { return Named<Label>("iOpenCL"); }
+    Label& iMetal() const { return Named<Label>("iMetal"); }
+    Label& i64bit() const { return Named<Label>("i64bit"); }
+    Label& iOS() const { return Named<Label>("iOS"); }
+    Label& iAppStore() const { return Named<Label>("iAppStore"); }
+
+    AmpelCanvas& oModell() const { return Named<AmpelCanvas>("oModell"); }
+    AmpelCanvas& oCPU() const { return Named<AmpelCanvas>("oCPU"); }
+    AmpelCanvas& oRAM() const { return Named<AmpelCanvas>("oRAM"); }
+    AmpelCanvas& oHD() const { return Named<AmpelCanvas>("oHD"); }
+    AmpelCanvas& oVRAM() const { return Named<AmpelCanvas>("oVRAM"); }
+    AmpelCanvas& oCL() const { return Named<AmpelCanvas>("oCL"); }
+    AmpelCanvas& oMetal2() const { return Named<AmpelCanvas>("oMetal2"); }
+    AmpelCanvas& o64() const { return Named<AmpelCanvas>("o64"); }
+    AmpelCanvas& oOS() const { return Named<AmpelCanvas>("oOS"); }
+    AmpelCanvas& oAppStore() const { return Named<AmpelCanvas>("oAppStore"); }
+    AmpelCanvas& oSiri() const { return Named<AmpelCanvas>("oSiri"); }
+    AmpelCanvas& oAutoUnlock() const { return Named<AmpelCanvas>("oAutoUnlock"); }
+    AmpelCanvas& oApplePay() const { return Named<AmpelCanvas>("oApplePay"); }
+    AmpelCanvas& oMetal() const { return Named<AmpelCanvas>("oMetal"); }
+    AmpelCanvas& oAnruf() const { return Named<AmpelCanvas>("oAnruf"); }
+    AmpelCanvas& oSMS() const { return Named<AmpelCanvas>("oSMS"); }
+    AmpelCanvas& oHandoff() const { return Named<AmpelCanvas>("oHandoff"); }
+    AmpelCanvas& oHotspot() const { return Named<AmpelCanvas>("oHotspot"); }
+    AmpelCanvas& oAirdrop() const { return Named<AmpelCanvas>("oAirdrop"); }
+    AmpelCanvas& oCloud() const { return Named<AmpelCanvas>("oCloud"); }
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    void AddMenuHandlers();
+    void BindHelpArea(Control& area, bool onFeatureTab);
+
+    // Every control member finds its control by name (and index) as the class it was created with.
+    template <class C>
+    C& Named(std::string_view name, std::int32_t index = -1) const
+    {
+        Control* control = ControlNamed(name, index);
+        if (!control) throw OutOfBoundsException("no control " + std::string(name) + " at that index");
+        return dynamic_cast<C&>(*control);
+    }
+};
