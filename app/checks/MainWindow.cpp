@@ -3,6 +3,7 @@
 #include "FeatureRatings.h"
 #include "ModelTable.h"
 #include "RequirementRatings.h"
+#include "SysctlInt32.h"
 
 #include "core/App.h"
 #include "core/BundlePictures.h"
@@ -18,8 +19,6 @@
 #include "services/DebugLog.h"
 #include "services/Gestalt.h"
 #include "ui/Application.h"
-
-#include <cstring>
 
 namespace {
 
@@ -45,16 +44,6 @@ Ref<FolderItem> StartupVolume()
     Ref<FolderItem> volume = FolderItem::Volume(0);
     NotNil(volume);
     return volume;
-}
-
-// The framework's MemoryBlock.Long at offset 0 with LittleEndian set: a block too short for it (or
-// of unknown size) raises instead of being read past its end.
-std::int32_t LittleEndianInt32(const MemoryBlock& block)
-{
-    if (block.Size() < 4) throw OutOfBoundsException("the value is shorter than 4 bytes");
-    const auto* bytes = static_cast<const unsigned char*>(block.Ptr());
-    const std::uint32_t value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (std::uint32_t{bytes[3]} << 24);
-    return static_cast<std::int32_t>(value);
 }
 
 } // namespace
@@ -131,7 +120,7 @@ bool MainWindow::is64bit()
         const Ref<MemoryBlock> address = DarwinGlobalsQXT::SystemControlNameToMIBQXT("hw.cpufamily");
         const Ref<MemoryBlock> value = DarwinGlobalsQXT::SystemControlQXT(address);
         if (!value) return false;
-        const std::int32_t family = LittleEndianInt32(*value);
+        const std::int32_t family = SysctlInt32(*value);
         if (const auto known = RequirementRatings::CpuFamilyIs64Bit(family)) return *known;
         System::DebugLog("Unknown CPU family: " + Text::Hex(family));
         return true;  // a family newer than the table

@@ -1,7 +1,11 @@
 #include "checks/RequirementRatings.h"
+#include "checks/SysctlInt32.h"
+
+#include "runtime/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -122,6 +126,23 @@ TEST(RequirementRatings, CpuFamilies)
     EXPECT_EQ(RequirementRatings::CpuFamilyIs64Bit(0x37FC219F), std::nullopt);
     EXPECT_EQ(RequirementRatings::CpuFamilyIs64Bit(0), std::nullopt);
     EXPECT_EQ(RequirementRatings::CpuFamilyIs64Bit(-1), std::nullopt);
+}
+
+TEST(RequirementRatings, SysctlValuesAreReadLittleEndianAndNeverPastTheirEnd)
+{
+    const unsigned char haswell[] = {0xDC, 0x82, 0xB2, 0x10, 0xFF};
+    const Ref<MemoryBlock> value = MemoryBlock::New(sizeof haswell);
+    std::memcpy(value->Ptr(), haswell, sizeof haswell);
+    EXPECT_EQ(SysctlInt32(*value), 0x10B282DC);
+
+    const Ref<MemoryBlock> negative = MemoryBlock::New(4);
+    std::memset(negative->Ptr(), 0xFF, 4);
+    EXPECT_EQ(SysctlInt32(*negative), -1);
+
+    for (std::size_t size : {0, 1, 3})
+        EXPECT_THROW(SysctlInt32(*MemoryBlock::New(size)), OutOfBoundsException) << size;
+    int word = 7;
+    EXPECT_THROW(SysctlInt32(*MemoryBlock::View(&word)), OutOfBoundsException) << "a block of unknown size";
 }
 
 } // namespace
