@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,9 @@ TEST(TextFunctions, NumbersIgnoreTheUsersLocale)
     const std::string saved = previous ? previous : "C";
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
         GTEST_SKIP() << "no German locale installed";
+    char german[16];
+    std::snprintf(german, sizeof german, "%.1f", 2.5);
+    ASSERT_STREQ(german, "2,5") << "the C library writes with a comma now";
     EXPECT_EQ(Text::Format(2.5, "0.0"), "2.5");
     EXPECT_EQ(Text::Str(2.5), "2.5");
     EXPECT_EQ(Text::Val("2.5"), 2.5);
