@@ -28,7 +28,7 @@ enum class Kind {
     FeatureText,  // description of a feature
 };
 
-struct ControlSpec {
+struct ControlDef {
     Kind kind;
     const char* name;
     int index;  // in StaticTexts, else -1
@@ -40,7 +40,7 @@ struct ControlSpec {
 
 constexpr int kLight = 133, kLightH = 18, kHelp = 13;
 
-constexpr std::array<ControlSpec, 101> kControls{{
+constexpr std::array<ControlDef, 101> kControls{{
     {Kind::Lettering, "Canvas3", -1, 162, 70, 310, 22, 0},
     {Kind::Banner, "Canvas1", -1, 0, 0, 640, 58, 0},
     {Kind::Button, "PPCButton", -1, 35, 676, 187, 20, 0, "PPC-Programme suchen"},
@@ -150,14 +150,14 @@ constexpr Color kFeatureText = Color::FromRGB(0x000000);
 // The headings are white on this band; the grid's own text colour keeps the tab in one grey.
 constexpr Color kBand = Color::FromRGB(0x4C4C4C);
 
-Label* MakeLabel(Window& window, const ControlSpec& spec)
+Label* MakeLabel(Window& window, const ControlDef& def)
 {
-    auto* label = window.Add<Label>(spec.name, spec.index);
-    const bool heading = spec.kind == Kind::Heading;
+    auto* label = window.Add<Label>(def.name, def.index);
+    const bool heading = def.kind == Kind::Heading;
     label->SetFont("System", 0, heading, false, false);
-    label->SetTextColor(heading ? kHeadingText : spec.kind == Kind::FeatureText ? kFeatureText : kGridText);
-    label->SetText(spec.kind == Kind::Value ? "?" : spec.text);
-    if (spec.kind == Kind::FeatureText) label->SetLocks(true, true, false, false);
+    label->SetTextColor(heading ? kHeadingText : def.kind == Kind::FeatureText ? kFeatureText : kGridText);
+    label->SetText(def.kind == Kind::Value ? "?" : def.text);
+    if (def.kind == Kind::FeatureText) label->SetLocks(true, true, false, false);
     return label;
 }
 
@@ -179,21 +179,21 @@ void MainWindow::Layout()
 void MainWindow::CreateControls()
 {
     TabPanel* tabs = nullptr;
-    for (const ControlSpec& spec : kControls) {
+    for (const ControlDef& def : kControls) {
         Control* control = nullptr;
-        switch (spec.kind) {
-        case Kind::Lettering: control = Add<SchriftZKCanvas>(spec.name); break;
-        case Kind::Banner: control = Add<KolmeraCanvas>(spec.name); break;
+        switch (def.kind) {
+        case Kind::Lettering: control = Add<SchriftZKCanvas>(def.name); break;
+        case Kind::Banner: control = Add<KolmeraCanvas>(def.name); break;
         case Kind::Button: {
-            auto* button = Add<PushButton>(spec.name);
+            auto* button = Add<PushButton>(def.name);
             button->SetFont("System", 0, false, false, false);
-            button->SetCaption(spec.text);
+            button->SetCaption(def.text);
             button->SetLocks(true, false, false, true);
             control = button;
             break;
         }
         case Kind::Tabs:
-            tabs = Add<TabPanel>(spec.name);
+            tabs = Add<TabPanel>(def.name);
             tabs->AppendTab("Systemanforderungen");
             tabs->AppendTab("Feature-Check");
             tabs->SetLocks(true, true, true, true);
@@ -201,7 +201,7 @@ void MainWindow::CreateControls()
             control = tabs;
             break;
         case Kind::Band: {
-            auto* band = Add<Canvas>(spec.name);
+            auto* band = Add<Canvas>(def.name);
             band->Paint = [](Canvas&, Graphics& g) {
                 g.SetForeColor(kBand);
                 g.FillRect(0, 0, g.Width(), g.Height());
@@ -210,15 +210,15 @@ void MainWindow::CreateControls()
             break;
         }
         case Kind::Help: {
-            auto* area = Add<Canvas>(spec.name);
-            BindHelpArea(*area, spec.tab == 2);
+            auto* area = Add<Canvas>(def.name);
+            BindHelpArea(*area, def.tab == 2);
             control = area;
             break;
         }
-        case Kind::Light: control = Add<AmpelCanvas>(spec.name); break;
+        case Kind::Light: control = Add<AmpelCanvas>(def.name); break;
         case Kind::Icon: {
-            auto* icon = Add<IconCanvas>(spec.name);
-            icon->SetBackdrop(spec.icon());
+            auto* icon = Add<IconCanvas>(def.name);
+            icon->SetBackdrop(def.icon());
             icon->SetLocks(true, true, false, false);
             control = icon;
             break;
@@ -226,9 +226,9 @@ void MainWindow::CreateControls()
         case Kind::Value:
         case Kind::GridText:
         case Kind::Heading:
-        case Kind::FeatureText: control = MakeLabel(*this, spec); break;
+        case Kind::FeatureText: control = MakeLabel(*this, def); break;
         }
-        control->SetBounds(spec.left, spec.top, spec.width, spec.height);
-        if (spec.tab > 0) tabs->Adopt(*control, spec.tab);
+        control->SetBounds(def.left, def.top, def.width, def.height);
+        if (def.tab > 0) tabs->Adopt(*control, def.tab);
     }
 }

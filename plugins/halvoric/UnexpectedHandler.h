@@ -1,5 +1,5 @@
 // std::set_unexpected, which left the C++ standard with C++17. The C++ runtime still calls the
-// unexpected handler for code built with dynamic exception specifications, so the library keeps
+// unexpected handler for code built with dynamic throw() lists, so the library keeps
 // installing one; the call lives in a unit compiled as C++14, where it is still declared.
 #pragma once
 

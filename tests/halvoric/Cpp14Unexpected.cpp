@@ -1,4 +1,4 @@
-// Compiled as C++14, the last standard with dynamic exception specifications.
+// Compiled as C++14, the last standard with dynamic throw() lists.
 #include "Cpp14Unexpected.h"
 
 #include <stdexcept>
@@ -14,7 +14,7 @@ namespace {
 
 } // namespace
 
-void ThrowOutsideSpecification()
+void ThrowOutsideThrowList()
 {
     AllowsLogicErrorsOnly();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Throws an int through a function whose dynamic exception specification allows only
+// Throws an int through a function whose dynamic throw() list allows only
 // std::logic_error: the C++ runtime calls the unexpected handler.
-void ThrowOutsideSpecification();
+void ThrowOutsideThrowList();

@@ -84,7 +84,7 @@ TEST_F(TerminateTest, UnexpectedExceptionRaisesTheEventFromBothHandlers)
 {
     const ChildOutcome child = RunToAbort([] {
         Ref<REALobjectStruct> handler = NewHandler("first");
-        ThrowOutsideSpecification();
+        ThrowOutsideThrowList();
     });
     EXPECT_EQ(child.out, "GotException first main\nGotException first main\n");
     EXPECT_EQ(child.err.find("free()"), std::string::npos) << child.err; // the reserve goes once
