@@ -16,6 +16,8 @@ namespace {
 struct URLObject : Object {
     fs::path path;
 };
+// Empty when the object was made by its class alone rather than by CreateBundleQXT: such an
+// object names no bundle, and its members answer nil.
 struct BundleObject : Object {
     std::optional<zelvanto::machine::Bundle> bundle;
 };
@@ -50,13 +52,15 @@ REALobject CreateBundleFromFile(REALobject item) { return OpenBundle(Self<Folder
 
 REALobject ExecutableFile(REALobject bundle)
 {
-    const auto executable = Self<BundleObject>(bundle).bundle->executable();
+    const auto& opened = Self<BundleObject>(bundle).bundle;
+    const auto executable = opened ? opened->executable() : std::nullopt;
     return executable ? NewURL(*executable) : nullptr;
 }
 
 REALobject Identifier(REALobject bundle)
 {
-    const auto identifier = Self<BundleObject>(bundle).bundle->identifier();
+    const auto& opened = Self<BundleObject>(bundle).bundle;
+    const auto identifier = opened ? opened->identifier() : std::nullopt;
     if (!identifier) return nullptr;
     Ref<StringObject> text = New<StringObject>("CFStringQXT");
     text->text = *identifier;

@@ -4,7 +4,6 @@
 
 #include "ui/Window.h"
 #include "ui/WindowObject.h"
-#include "ui/WindowObject.h"
 
 using namespace Companion;
 

@@ -2,10 +2,10 @@
 // it first. It knows one data type, SPBluetoothDataType: the machine profile's report, or what
 // BlueZ tells on the live machine, or nothing. Other data types print nothing.
 #include "machine/Machine.h"
-#include "machine/ProfileMachine.h"
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 
 int main(int argc, char** argv)
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     try {
         const std::string report = zelvanto::machine::currentMachine().bluetoothReport();
         std::fwrite(report.data(), 1, report.size(), stdout);
-    } catch (const zelvanto::machine::ProfileError& e) {
+    } catch (const std::exception& e) { // a broken profile above all: reported, not a crash
         std::fprintf(stderr, "system_profiler: %s\n", e.what());
         return 1;
     }

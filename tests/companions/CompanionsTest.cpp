@@ -165,6 +165,11 @@ TEST_F(CompanionsTest, BundlesThroughTheCoreFoundationWrappers)
     EXPECT_FALSE(CFBundleGlobalsQXT::CreateBundleQXT(FolderItem::FromMacPath("/Library/Logs")));
     EXPECT_FALSE(CFURLGlobalsQXT::NewCFURLQXTFile(FolderItem::FromMacPath("/Applications/Missing.app")));
     EXPECT_THROW(CFBundleGlobalsQXT::CreateBundleQXT(Ref<FolderItem>()), NilObjectException);
+
+    // A bundle object made by its class alone names no bundle.
+    const CFBundleQXT unopened(ClassRegistry::Instance().New("CFBundleQXT"));
+    EXPECT_FALSE(unopened.ExecutableFile());
+    EXPECT_FALSE(unopened.Identifier());
 }
 
 TEST_F(CompanionsTest, ValuesThatDoNotFitSaturate)
