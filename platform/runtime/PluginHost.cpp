@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -23,6 +24,10 @@ PluginHost::MessageBoxHandler& Handler()
     static PluginHost::MessageBoxHandler handler;
     return handler;
 }
+
+// The handler shows windows, which only the thread that installed it (the toolkit's) may do.
+// Halvoric calls from whatever thread the C++ runtime gave up on.
+std::thread::id gHandlerThread;
 
 PluginHost::LoadResult Skipped(const std::filesystem::path& path, std::string error)
 {
@@ -101,6 +106,7 @@ void SetMessageBoxHandler(MessageBoxHandler handler)
 {
     std::lock_guard lock(gHandlerMutex);
     Handler() = std::move(handler);
+    gHandlerThread = std::this_thread::get_id();
 }
 
 void ShowMessageBox(const std::string& messageUTF8)
@@ -108,7 +114,7 @@ void ShowMessageBox(const std::string& messageUTF8)
     MessageBoxHandler handler;
     {
         std::lock_guard lock(gHandlerMutex);
-        handler = Handler();
+        if (gHandlerThread == std::this_thread::get_id()) handler = Handler();
     }
     if (handler) handler(messageUTF8);
     else System::DebugLog(messageUTF8);

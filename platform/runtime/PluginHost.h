@@ -24,7 +24,8 @@ std::filesystem::path BundlePluginsFolder();
 // Loads the bundle's plug-ins, logging each library.
 std::vector<LoadResult> LoadBundlePlugins();
 
-// What "RuntimeMsgBox" does (the UI installs a message box; until then the text goes to the log).
+// What "RuntimeMsgBox" does (the UI installs a message box; until then, and on any thread but the
+// one that installed it, the text goes to the log).
 using MessageBoxHandler = std::function<void(const std::string& messageUTF8)>;
 void SetMessageBoxHandler(MessageBoxHandler handler);
 void ShowMessageBox(const std::string& messageUTF8);

@@ -110,6 +110,17 @@ TEST_F(TerminateTest, WithoutEventObjectTheRescueMessageIsLoggedAndShown)
     }
 }
 
+// Message boxes belong to the toolkit's thread: elsewhere the message is only logged.
+TEST_F(TerminateTest, OnAnotherThreadTheRescueMessageIsLoggedWithoutABox)
+{
+    const ChildOutcome child = RunToAbort([] {
+        InstallSystemExceptionHandlerQXT(HostString::FromUTF8("Bitte neu starten").Get());
+        std::thread(&Throw).join();
+    });
+    EXPECT_EQ(child.out, "");
+    EXPECT_NE(child.err.find("Bitte neu starten\n"), std::string::npos) << child.err;
+}
+
 TEST_F(TerminateTest, ClassWithoutTheEventInstallsNothing)
 {
     const ChildOutcome child = RunToAbort([] {
