@@ -11,6 +11,7 @@
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 #include "services/DebugLog.h"
+#include "ui/EventGuard.h"
 #include "ui/PictureObject.h"
 
 #include <cstdio>
@@ -56,7 +57,9 @@ void Open(OpenOrder order)
 {
     Application& app = App::Instance();
     if (order == OpenOrder::ApplicationFirst) app.RaiseOpen();
-    LateStartup();
+    // Building the first window runs application code (its pictures, its tests) before any event
+    // loop: what it raises goes to App.Event_UnhandledException, as from any event.
+    EventGuard::Dispatch([] { LateStartup(); });
     if (order == OpenOrder::WindowFirst) app.RaiseOpen();
 }
 

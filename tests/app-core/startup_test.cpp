@@ -3,6 +3,7 @@
 
 #include "core/AboutWindow.h"
 #include "core/App.h"
+#include "core/BundlePictures.h"
 #include "core/MenuBar1.h"
 #include "core/Startup.h"
 #include "checks/MainWindow.h"
@@ -27,6 +28,11 @@ namespace {
 
 using FakeCompanions::Updater;
 using Lines = std::vector<std::string>;
+
+constexpr PictureRef (*kBundlePictures[])() = {
+    AirdropIcon, anrufe_icon, handoff_icon, hotspot_icon, icloud_drive_icon, metal, sms_icon, Anzeigebalken_gelb,
+    Anzeigebalken_grun, Anzeigebalken_rot, button_fragezeichen, SchriftQVRG, SchriftQVRK, applePay, Siri,
+    AutoUnlockIcon, sierra_header_grafik_1280x116_v1};
 
 class StartupTest : public ::testing::TestWithParam<Startup::OpenOrder> {
 protected:
@@ -96,6 +102,8 @@ TEST_P(StartupTest, CocoaExceptionIsShownAndEndsTheSetUp)
 
 TEST_P(StartupTest, NilParentFolderIsLogged)
 {
+    // The main window's pictures come from the cache, loaded while the bundle was still known.
+    for (PictureRef (*accessor)() : kBundlePictures) accessor();
     Application::SetExecutablePath("/Zelvanto");  // its folder "/" has no parent
     EXPECT_EQ(Start(Updater::Loads), (Lines{"NilObjectException in App.InitUpdate"}));
     EXPECT_TRUE(FakeCompanions::gUpdaterCalls.empty());
@@ -104,6 +112,7 @@ TEST_P(StartupTest, NilParentFolderIsLogged)
 TEST_P(StartupTest, OtherExceptionsReachUnhandledExceptionAndTheAppGoesOn)
 {
     EXPECT_EQ(Start(Updater::RaisesRuntimeException), (Lines{"App.InitUpdate 1", "App.UnhandledException"}));
+    EXPECT_EQ(App::Instance().sh, nullptr) << "the probe is not started";
     QTimer::singleShot(20, [] { Application::Quit(7); });
     EXPECT_EQ(Application::RunEventLoop(), 7);
 }
