@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "HostString.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -58,7 +59,8 @@ REALstring ConvertString(REALstring str, uint32_t encoding)
     }
 }
 
-// host[0] holds the string whose bytes data points at, one reference until disposed.
+// host[0] holds the string whose bytes data points at, one reference until disposed; host[1] an
+// aligned copy of wide text, when one was made.
 RBBoolean GetStringData(REALstring str, uint32_t encoding, REALstringData* out)
 {
     if (!out) return 0;
@@ -78,8 +80,18 @@ RBBoolean GetStringData(REALstring str, uint32_t encoding, REALstringData* out)
         }
     }
     if (!holder) return 1;
-    out->data = holder->Bytes().data();
-    out->length = holder->Bytes().size();
+    const auto bytes = holder->Bytes();
+    out->data = bytes.data();
+    out->length = bytes.size();
+    if (encoding == kREALEncodingUTF16 || encoding == kREALEncodingUTF32) {
+        // A string's text starts at an odd address; wide text is read in 2- or 4-byte units, so it
+        // gets an aligned, zero-terminated copy of its own (host[1], freed on dispose).
+        void* aligned = std::calloc(bytes.size() + 4, 1);
+        if (!aligned) return 0;
+        std::memcpy(aligned, bytes.data(), bytes.size());
+        out->data = aligned;
+        out->host[1] = reinterpret_cast<REALword>(aligned);
+    }
     out->host[0] = reinterpret_cast<REALword>(holder.Release());
     return 1;
 }
@@ -88,6 +100,7 @@ void DisposeStringData(REALstringData* data)
 {
     if (!data) return;
     UnlockString(reinterpret_cast<REALstring>(data->host[0]));
+    std::free(reinterpret_cast<void*>(data->host[1]));
     std::memset(data, 0, sizeof *data);
 }
 

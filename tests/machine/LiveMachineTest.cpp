@@ -72,8 +72,9 @@ TEST_F(FixtureTree, ReadsAMacBookOnLinux) {
 }
 
 TEST_F(FixtureTree, OddContentGivesUnknown) {
-    write("proc/cpuinfo", std::string("vendor_id : GenuineIntel\ncpu family : six\nmodel : -1\nmodel name : @ GHz\n"
-                                      "cpu MHz : nan\n\0\xff\xfe", 96));
+    static constexpr char kOddCpuInfo[] = "vendor_id : GenuineIntel\ncpu family : six\nmodel : -1\n"
+                                          "model name : @ GHz\ncpu MHz : nan\n\0\xff\xfe";
+    write("proc/cpuinfo", std::string(kOddCpuInfo, sizeof kOddCpuInfo - 1));
     write("proc/meminfo", "MemFree: 18446744073709551615 kB\nActive:\nInactive: 12 parsecs\n");
     write("proc/self/statm", "garbage");
     write("sys/class/dmi/id/sys_vendor", "LENOVO");

@@ -128,6 +128,7 @@ TEST(HostString, GetStringDataLendsTerminatedTextUntilDisposed)
     REALstringData wide{};
     ASSERT_EQ(get(s.Get(), kREALEncodingUTF32, &wide), 1);
     EXPECT_EQ(wide.length, 12u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(wide.data) % alignof(char32_t), 0u);
     EXPECT_EQ(std::u32string(static_cast<const char32_t*>(wide.data)), U"Zoë"); // zero terminated
     dispose(&wide);
     EXPECT_EQ(wide.data, nullptr);
