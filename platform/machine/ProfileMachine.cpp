@@ -282,7 +282,7 @@ std::unique_ptr<Machine> parseProfile(std::string_view text, const fs::path& fol
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // syntax, and numbers too large for a double
         throw ProfileError("", std::string("not valid JSON: ") + e.what());
     }
     auto machine = std::make_unique<ProfileMachine>();

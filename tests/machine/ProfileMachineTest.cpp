@@ -167,6 +167,7 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
         {R"({"failures": {"CFURLQXT.file": true}})", "failures.CFURLQXT.file"},
         {R"([1, 2])", ""},
         {R"({"model": )", ""},
+        {R"({"cpuSpeedHz": 1e400})", ""},
     };
     for (const auto& [json, key] : cases)
         EXPECT_EQ(errorKey(json), key) << json;
