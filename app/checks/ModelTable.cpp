@@ -16,10 +16,10 @@ ModelParts SplitModelIdentifier(std::string_view identifier)
             continue;
         }
         const std::string_view numbers = identifier.substr(i);
-        parts.major = SaturatingInt32(Text::Val(numbers));
+        parts.major = Saturate<std::int32_t>(Text::Val(numbers));
         const std::size_t lastComma = numbers.rfind(',');
         if (lastComma != std::string_view::npos)
-            parts.minor = SaturatingInt32(Text::Val(numbers.substr(lastComma + 1)));
+            parts.minor = Saturate<std::int32_t>(Text::Val(numbers.substr(lastComma + 1)));
         break;
     }
     return parts;

@@ -32,7 +32,7 @@ Rating HD(std::int64_t totalKB, std::int64_t freeKB)
 
 Rating RAM(double physicalBytes)
 {
-    const std::int32_t megabytes = SaturatingInt32(physicalBytes / 1024 / 1024);
+    const std::int32_t megabytes = Saturate<std::int32_t>(physicalBytes / 1024 / 1024);
     const TrafficLevel level = megabytes >= 3000   ? TrafficLevel::Green
                                : megabytes >= 2000 ? TrafficLevel::Yellow
                                                    : TrafficLevel::Red;
@@ -43,7 +43,7 @@ Rating RAM(double physicalBytes)
 
 Rating VRAM(std::int64_t videoBytes)
 {
-    const std::int32_t megabytes = SaturatingInt32(static_cast<double>(videoBytes) / 1024 / 1024);
+    const std::int32_t megabytes = Saturate<std::int32_t>(static_cast<double>(videoBytes) / 1024 / 1024);
     const TrafficLevel level = megabytes >= 240  ? TrafficLevel::Green
                                : megabytes >= 60 ? TrafficLevel::Yellow
                                                  : TrafficLevel::Red;

@@ -5,13 +5,11 @@
 #include "runtime/Exceptions.h"
 #include "runtime/HostServices.h"
 #include "runtime/Registry.h"
+#include "runtime/Saturate.h"
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 // How companion members are registered: each is a plain function with the plug-in signature, wrapped
@@ -75,26 +73,6 @@ template <class T>
 void RegisterClass(const char* name)
 {
     ClassRegistry::Instance().RegisterHostClass(name, "", [] () -> Object* { return new T(); });
-}
-
-// A 64-bit value narrowed to T, saturating at T's limits.
-template <class T, class V>
-T Saturate(V value)
-{
-    using L = std::numeric_limits<T>;
-    if constexpr (std::is_floating_point_v<V>) {
-        if (std::isnan(value)) return T(0);
-        if (value <= static_cast<V>(L::lowest())) return L::lowest();
-        if (value >= static_cast<V>(L::max())) return L::max();
-        return static_cast<T>(value);
-    } else if constexpr (std::is_signed_v<V>) {
-        if (value < 0 && (!std::is_signed_v<T> || value < static_cast<std::int64_t>(L::lowest()))) return L::lowest();
-        if (value > 0 && static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(L::max())) return L::max();
-        return static_cast<T>(value);
-    } else {
-        if (value > static_cast<std::uint64_t>(L::max())) return L::max();
-        return static_cast<T>(value);
-    }
 }
 
 inline const zelvanto::machine::Machine& Mac()

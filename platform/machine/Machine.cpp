@@ -4,6 +4,8 @@
 #include "ProfileMachine.h"
 #include "Sysctl.h"
 
+#include "runtime/Saturate.h"
+
 #include <cstdlib>
 #include <mutex>
 
@@ -53,7 +55,7 @@ std::optional<std::vector<std::uint8_t>> Machine::sysctlValue(std::span<const st
     if (name == "hw.memsize")
         return integer(physicalMemoryBytes());
     if (name == "hw.cpufrequency")
-        return integer(static_cast<std::uint64_t>(cpuSpeedHz()));
+        return integer(Saturate<std::uint64_t>(cpuSpeedHz()));
     if (name == "hw.model")
         return text(modelIdentifier());
     if (name == "kern.hostname")
