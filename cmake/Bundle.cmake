@@ -15,17 +15,29 @@ function(zelvanto_add_plugin name)
     PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${ZELVANTO_BUNDLE_PLUGINS}
     CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${name} PRIVATE
-    -Wl,--version-script=${CMAKE_SOURCE_DIR}/plugins/common/exports.map -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--version-script=${CMAKE_SOURCE_DIR}/plugins/common/exports.map)
+  # Under the sanitizers a module leaves the runtime's symbols to the executable that loads it.
+  if(NOT ZELVANTO_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/common/exports.map)
 endfunction()
 
 # A test executable registered with ctest under the given labels. Qt tests run offscreen.
+# NOSANITIZE "reason": a test the sanitizers cannot run; labelled nosanitize and disabled in the
+# sanitizer build, which names it and the reason when it is configured.
 function(zelvanto_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "NOSANITIZE" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  if(T_NOSANITIZE)
+    list(APPEND T_LABELS nosanitize)
+    if(ZELVANTO_SANITIZE)
+      set_tests_properties(${name} PROPERTIES DISABLED ON)
+      message(STATUS "Not run under the sanitizers: ${name}: ${T_NOSANITIZE}")
+    endif()
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()

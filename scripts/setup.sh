@@ -9,6 +9,7 @@ packages=(
   ocl-icd-opencl-dev ocl-icd-libopencl1 opencl-headers pocl-opencl-icd clinfo
   nlohmann-json3-dev libplist-dev
   file fonts-dejavu-core xvfb xauth locales
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include "Registry.h"
 #include "services/DebugLog.h"
 
+#include <list>
 #include <optional>
 #include <string>
 
@@ -145,6 +146,13 @@ void AddPropertyMembers(const std::vector<PropertyInfo>& props, const std::strin
     }
 }
 
+// The properties of every registered module, kept until exit; a list, so none ever moves.
+std::list<std::vector<PropertyInfo>>& ModuleProperties()
+{
+    static std::list<std::vector<PropertyInfo>> kept;
+    return kept;
+}
+
 } // namespace
 
 const ClassInfo* ClassRegistry::RegisterPluginClass(REALword* record)
@@ -249,9 +257,8 @@ bool RegisterModule(REALword* record)
                                            reinterpret_cast<void*>(m[kMethodWordFunction]));
     }
     AddConstants(*constants, owner, nullptr);
-    // Module properties have no instance data: accessors only. They live as long as the process.
-    auto* kept = new std::vector<PropertyInfo>(ReadProperties(*props, owner, 0, 0));
-    AddPropertyMembers(*kept, owner);
+    // Module properties have no instance data: accessors only. The registry points into them.
+    AddPropertyMembers(ModuleProperties().emplace_back(ReadProperties(*props, owner, 0, 0)), owner);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "HostService.h"
 #include "HostVersion.h"
+#include "KeptMemory.h"
 #include "LogLine.h"
 
 namespace {
@@ -29,7 +30,7 @@ public:
     {
         if (failed_) {
             for (int i = 0; i < made_; ++i)
-                std::free(tables_[i]);
+                KeptFree(tables_[i]);
         }
     }
 
@@ -43,7 +44,7 @@ public:
             failed_ = true;
             return 0;
         }
-        auto* copy = static_cast<REALword*>(std::calloc(count * keptWords, sizeof(REALword)));
+        auto* copy = static_cast<REALword*>(KeptCalloc(count * keptWords, sizeof(REALword)));
         if (copy == nullptr) {
             failed_ = true;
             return 0;
@@ -189,13 +190,13 @@ bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)
         return false;
     char name[100];
     std::snprintf(name, sizeof name, "%sGlobalsQXT", modulePart != nullptr ? modulePart : "");
-    char* moduleName = strdup(name);
-    auto* module = static_cast<REALword*>(std::calloc(kModuleWordsNew, sizeof(REALword)));
-    auto* methodCopy = static_cast<REALword*>(std::calloc(kMethodWordsNew, sizeof(REALword)));
+    char* moduleName = KeptStrdup(name);
+    auto* module = static_cast<REALword*>(KeptCalloc(kModuleWordsNew, sizeof(REALword)));
+    auto* methodCopy = static_cast<REALword*>(KeptCalloc(kMethodWordsNew, sizeof(REALword)));
     if (moduleName == nullptr || module == nullptr || methodCopy == nullptr) {
-        std::free(moduleName);
-        std::free(module);
-        std::free(methodCopy);
+        KeptFree(moduleName);
+        KeptFree(module);
+        KeptFree(methodCopy);
         ReportNotRegistered("module", reinterpret_cast<REALword>(name));
         return false;
     }
