@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
-fuzz=build-sanitize/fuzz
+fuzz=${FUZZ_DIR:-build-sanitize/fuzz}
 [ -f "$fuzz/targets.txt" ] || { echo "no sanitizer build: run scripts/sanitize.sh first" >&2; exit 2; }
 jobs=${FUZZ_JOBS:-$(( ($(nproc) + 1) / 2 ))}
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitize/lsan.supp:print_suppressions=0"

@@ -101,7 +101,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
     };
     QObject::connect(&run->process, &QProcess::readyRead, &run->deadline, [run] { run->Collect(); });
     QObject::connect(&run->process, &QProcess::finished, &run->deadline,
-                     [run, finish](int code, QProcess::ExitStatus status) {
+                     [finish](int code, QProcess::ExitStatus status) {
                          finish(status == QProcess::NormalExit ? code : -1);
                      });
     QObject::connect(&run->process, &QProcess::errorOccurred, &run->deadline, [finish](QProcess::ProcessError error) {

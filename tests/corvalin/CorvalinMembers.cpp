@@ -31,9 +31,9 @@ PluginEntry<REALobjectArray(REALobject, std::int64_t)> PlatformDevices {
 PluginEntry<std::intptr_t(REALobject, std::int64_t)> PlatformDeviceCount {
     "CLPlatformQXT.DeviceCount(types as Int64) as integer"};
 
-Fields PlatformFields {{"CLPlatformQXT.Handle.Get"}, {"CLPlatformQXT.Handle.Set"}, {"CLPlatformQXT.LastError.Get"}};
-Fields DeviceFields {{"CLDeviceQXT.Handle.Get"}, {"CLDeviceQXT.Handle.Set"}, {"CLDeviceQXT.LastError.Get"}};
-Fields EventFields {{"CLEventQXT.Handle.Get"}, {"CLEventQXT.Handle.Set"}, {"CLEventQXT.LastError.Get"}};
+Fields PlatformFields {"CLPlatformQXT.Handle.Get", "CLPlatformQXT.Handle.Set", "CLPlatformQXT.LastError.Get"};
+Fields DeviceFields {"CLDeviceQXT.Handle.Get", "CLDeviceQXT.Handle.Set", "CLDeviceQXT.LastError.Get"};
+Fields EventFields {"CLEventQXT.Handle.Get", "CLEventQXT.Handle.Set", "CLEventQXT.LastError.Get"};
 
 void* DeviceGetter(const char* declaration)
 {
