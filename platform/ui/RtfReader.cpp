@@ -304,6 +304,7 @@ private:
     }
 
     void append(char32_t c) {
+        if (c == 0) return;  // NUL is no text: escaped as the raw byte is dropped
         const TextStyle& style = state().style;
         if (paragraph_.runs.empty() || !(paragraph_.runs.back().style == style))
             paragraph_.runs.push_back(StyledRun{{}, style});

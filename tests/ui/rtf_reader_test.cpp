@@ -85,6 +85,7 @@ TEST(RtfReader, MalformedInputEndsWithTheReadableText)
         {"{\\rtf1 cut\\'4", "cut4"},                            // escape cut short: its digit is text
         {"{\\rtf1 bad\\'zz hex}", "badzz hex"},
         {"{\\rtf1 x\\u", "x"},
+        {std::string("{\\rtf1 a\\'00b\\u0?c") + '\0' + "d}", "abcd"}, // NUL is no text, however written
         {"{\\rtf1 x\\bin999999999", "x"},
         {"{\\rtf1\\fs99999999999999999999 big}", "big"},
         {"{\\rtf1 \\" + std::string(5000, 'a') + " word}", "word"},
