@@ -15,6 +15,8 @@
 #include "entries/OpenCLQXT.h"
 #include "entries/SystemInformationQXT.h"
 #include "runtime/HostArray.h"
+#include "scanners/Programme.h"
+#include "scanners/SystemExtensionsWindow.h"
 #include "runtime/TextFunctions.h"
 #include "services/DebugLog.h"
 #include "services/Gestalt.h"
@@ -79,6 +81,10 @@ bool MainWindow::_FileClose_Action()
     Application::Quit(0);
     return true;
 }
+
+void MainWindow::PPCButton_Action() { Programme::Get()->Show(); }
+
+void MainWindow::ExtensionsButton_Action() { SystemExtensionsWindow::Get()->Show(); }
 
 void MainWindow::TabPanel1_Change() { SetHeight(TabPanel1().Value() == 1 ? 716 : 540); }
 

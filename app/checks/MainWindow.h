@@ -47,6 +47,8 @@ public:
     void TestMetal();
 
     void TabPanel1_Change();
+    void PPCButton_Action();
+    void ExtensionsButton_Action();
     bool _FileClose_Action();
 
     // The controls the tests write, and the ones the window's own handlers use.
