@@ -23,7 +23,8 @@ function(zelvanto_add_plugin name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/common/exports.map)
 endfunction()
 
-# A test executable registered with ctest under the given labels. Qt tests run offscreen.
+# A test executable registered with ctest under the given labels. Qt tests run offscreen, and in
+# the C locale whatever the developer's is (numbers shown in windows follow the locale).
 # NOSANITIZE "reason": a test the sanitizers cannot run; labelled nosanitize and disabled in the
 # sanitizer build, which names it and the reason when it is configured.
 function(zelvanto_add_test name)
@@ -39,5 +40,5 @@ function(zelvanto_add_test name)
     endif()
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()

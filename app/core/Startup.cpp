@@ -12,6 +12,7 @@
 #include "runtime/PluginHost.h"
 #include "services/DebugLog.h"
 #include "ui/EventGuard.h"
+#include "ui/MsgBox.h"
 #include "ui/PictureObject.h"
 
 #include <cstdio>
@@ -30,9 +31,7 @@ int Main(int argc, char** argv)
         Companions::SetPictureMaker(&PictureObject::FromImage);
     } catch (const std::exception& error) {
         // An unusable machine profile: nothing could be checked.
-        const std::string message = std::string("Zelvanto cannot start: ") + error.what();
-        System::DebugLog(message);
-        std::fprintf(stderr, "%s\n", message.c_str());
+        ReportFailure(std::string("Zelvanto cannot start: ") + error.what(), Application::HasDisplay());
         return 1;
     }
     EarlyStartup();
@@ -40,6 +39,13 @@ int Main(int argc, char** argv)
     const int exitCode = Application::RunEventLoop();
     Finalise();
     return exitCode;
+}
+
+void ReportFailure(const std::string& message, bool showBox)
+{
+    System::DebugLog(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (showBox) MsgBox(message);
 }
 
 void EarlyStartup()
