@@ -1,6 +1,6 @@
-// The `file` tool (Debian's), run on one file without a shell: the path is one argument whatever
-// characters it holds. Its answer comes in the Mac's layout (MacFileReport) and holds only the
-// description, never the path.
+// The `file` tool (Debian's), run on one file without a shell; the file's name never reaches the
+// tool's command line, whatever characters it holds. The answer comes in the Mac's layout
+// (MacFileReport) and holds only the description, never a path.
 #pragma once
 
 #include <filesystem>

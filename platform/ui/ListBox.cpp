@@ -43,6 +43,7 @@ ListBox::ListBox(Window& owner, std::string name, int index)
     table_->setShowGrid(false);
     table_->setIconSize(QSize(16, 16));
     table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QObject::connect(table_, &QTableWidget::itemSelectionChanged, table_,
                      [this] { EventGuard::Dispatch([this] { Event_Change(); }); });
     QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_, [this] {
