@@ -146,11 +146,12 @@ void AddPropertyMembers(const std::vector<PropertyInfo>& props, const std::strin
     }
 }
 
-// The properties of every registered module, kept until exit; a list, so none ever moves.
+// The properties of every registered module, for the life of the process: the registry points into
+// them until its very end, so they are never destroyed (a list, so none ever moves).
 std::list<std::vector<PropertyInfo>>& ModuleProperties()
 {
-    static std::list<std::vector<PropertyInfo>> kept;
-    return kept;
+    static auto* kept = new std::list<std::vector<PropertyInfo>>;
+    return *kept;
 }
 
 } // namespace
