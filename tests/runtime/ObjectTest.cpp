@@ -190,18 +190,9 @@ void SetColour(REALobject obj, uint32_t value) { Accessed::Of(obj).colour = valu
 uint64_t GetWide(REALobject obj) { return Accessed::Of(obj).wide; }
 void SetWide(REALobject obj, uint64_t value) { Accessed::Of(obj).wide = value; }
 
-PropertyInfo Accessors(const char* name, const char* type, void* getter, void* setter)
-{
-    PropertyInfo p;
-    p.name = name;
-    p.type = type;
-    p.getter = getter;
-    p.setter = setter;
-    return p;
-}
-
 TEST_F(Objects, AccessorsAreCalledThroughTheirOwnTypes)
 {
+    const auto Accessors = &PropertyInfo::Accessors;
     static const bool registered = ClassRegistry::Instance().RegisterHostClass(
         "Accessed", "", [] () -> Object* { return new Accessed(); },
         {Accessors("Title", "String", reinterpret_cast<void*>(&GetTitle), reinterpret_cast<void*>(&SetTitle)),
