@@ -2,6 +2,7 @@
 
 #include "HelpTopics.h"
 
+#include "core/BundlePictures.h"
 #include "ui/Color.h"
 
 namespace {
@@ -29,8 +30,9 @@ void InfoWindow::CreateControls()
     header_ = Add<KolmeraCanvas>("Header");
     header_->SetBounds(0, 0, 640, 58);
 
-    // Draws nothing: the window's own question mark is decoration the help areas elsewhere carry.
+    // The question mark the help areas carry, beside the headline; it answers no clicks.
     hilfe_ = Add<Canvas>("Hilfe");
+    hilfe_->SetBackdrop(button_fragezeichen());
     hilfe_->SetBounds(20, 100, 13, 13);
 
     headline_ = Add<Label>("Headline");
