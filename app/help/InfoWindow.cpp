@@ -38,12 +38,14 @@ void InfoWindow::CreateControls()
     headline_ = Add<Label>("Headline");
     headline_->SetFont("Lucida Grande Bold", 13, true, false, false);
     headline_->SetTextColor(kText);
+    headline_->SetTransparent(false);
     headline_->SetText("Titel");
     headline_->SetBounds(45, 96, 200, 20);
 
     inhalt_ = Add<Label>("Inhalt");
     inhalt_->SetFont("Lucida Grande Bold", 13, false, false, false);
     inhalt_->SetTextColor(kText);
+    inhalt_->SetTransparent(false);
     inhalt_->SetMultiline(true);
     inhalt_->SetText("Inhalt");
     inhalt_->SetBounds(20, 128, 600, 172);

@@ -167,18 +167,25 @@ TEST_F(InfoWindowTest, OneWindowAtATimeAndClosingDestroysIt)
     EXPECT_EQ(second->Inhalt().Text().find("Sierra läuft"), std::string::npos);
 }
 
-TEST_F(InfoWindowTest, ScreenshotOfAThreeParagraphTopic)
+TEST_F(InfoWindowTest, ScreenshotsOfTopics)
 {
     const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
     fs::create_directories(folder);
-    auto window = InfoWindow::Get();
-    window->ShowCPU();
-    QApplication::processEvents();
-    const QImage shot = window->Content()->grab().toImage();
-    ASSERT_TRUE(shot.save(QString::fromStdString((folder / "help-cpu.png").string())));
-    // The banner is dark, the text area light behind its grey text.
-    EXPECT_LT(shot.pixelColor(QPoint(320, 54)).lightness(), 128);
-    EXPECT_GT(shot.pixelColor(QPoint(630, 305)).lightness(), 128);
+    // Three paragraphs; the longest headline over the longest one-paragraph text.
+    const struct {
+        Topic show;
+        const char* file;
+    } shots[] = {{&InfoWindow::ShowCPU, "help-cpu.png"}, {&InfoWindow::ShowHotspot, "help-hotspot.png"}};
+    for (const auto& s : shots) {
+        auto window = InfoWindow::Get();
+        (window.get()->*s.show)();
+        QApplication::processEvents();
+        const QImage shot = window->Content()->grab().toImage();
+        ASSERT_TRUE(shot.save(QString::fromStdString((folder / s.file).string())));
+        // The banner is dark, the text area light behind its grey text.
+        EXPECT_LT(shot.pixelColor(QPoint(320, 54)).lightness(), 128) << s.file;
+        EXPECT_GT(shot.pixelColor(QPoint(630, 305)).lightness(), 128) << s.file;
+    }
 }
 
 } // namespace
