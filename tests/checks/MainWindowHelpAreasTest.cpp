@@ -94,8 +94,9 @@ TEST_F(MainWindowHelpAreasTest, OneHelpWindowFollowsTheClicksAndClosingItLeavesT
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), first->Widget()) << "in front";
 
-    // The close command of the help window closes it alone.
-    first->ChooseMenuItem("FileClose");
+    // The close command (Cmd-W) in the help window closes it alone.
+    QTest::keyClick(first->Widget(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
     EXPECT_FALSE(Help()) << "no help window";
     EXPECT_TRUE(window_->IsOpen());
 
