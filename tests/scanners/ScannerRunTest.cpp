@@ -45,7 +45,7 @@ protected:
 TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
 {
     MakeTree();
-    UseMachine(R"("model": "MacBookPro8,1")");
+    UseMachine(SupportedMac(), root_);
     auto main = MainWindow::Get();
 
     main->PPCButton().Push();

@@ -1,12 +1,11 @@
 #include "CoreApp.h"
+#include "../fixtures/WaitFor.h"
 
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "runtime/Exceptions.h"
 #include "services/MetadataIndexer.h"
 #include "services/SpotlightQuery.h"
-
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,17 +66,6 @@ protected:
 
     void Folder(const std::string& path) { fs::create_directories(root_ / path); }
     void File(const std::string& path) { std::ofstream(root_ / path) << "x"; }
-
-    static bool WaitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 20000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     fs::path base_, root_;
 };
