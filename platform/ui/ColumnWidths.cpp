@@ -22,7 +22,9 @@ std::optional<Entry> ReadEntry(std::string_view text)
     }
     if (text.empty()) return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), entry.value);
-    if (error != std::errc() || end != text.data() + text.size() || entry.value < 0 || entry.value > 1e6) return std::nullopt;
+    // Written so that not-a-number fails too.
+    if (error != std::errc() || end != text.data() + text.size() || !(entry.value >= 0 && entry.value <= 1e6))
+        return std::nullopt;
     return entry;
 }
 

@@ -38,6 +38,7 @@ TEST(ColumnWidthsTest, PointsSharesAndTheRest)
         {"200,200", 3, 300, {200, 200, 0}},
         {"20,30%", 3, -10, {20, 0, 0}},
         {"1,2,3,4", 2, 100, {1, 2}},
+        {"nan,inf,1e9%", 3, 90, {30, 30, 30}},
     };
     for (const auto& c : cases) EXPECT_EQ(ColumnWidths::Resolve(c.widths, c.columns, c.available), c.expected) << c.widths;
 }
