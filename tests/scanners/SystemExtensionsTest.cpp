@@ -108,6 +108,7 @@ TEST_F(SystemExtensionsTest, NothingToCheckShowsTheInfoLabelOnTheFirstTick)
               "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\rsind unter Sierra nicht zu erwarten.");
     EXPECT_EQ(window->InfoLabel().ParentControl(), &window->List());
     EXPECT_EQ(window->hKEXT().ParentControl(), &window->StaticText2());
+    SaveScreenshot(*window, "systemextensions-empty");
 }
 
 TEST_F(SystemExtensionsTest, ClosingStopsTheTimerAndKeepsTheRows)
