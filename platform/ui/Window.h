@@ -120,6 +120,16 @@ public:
     QWidget* Content() const;
 
 protected:
+    // The control by name (and index) as the class it was created with; OutOfBoundsException when
+    // there is none. Subclasses build their control accessors on it.
+    template <class C>
+    C& Named(std::string_view name, int index = -1) const
+    {
+        Control* control = ControlNamed(name, index);
+        if (!control) ThrowNoControl(name);
+        return dynamic_cast<C&>(*control);
+    }
+
     virtual void Layout() {}
     virtual void CreateControls() {}
     virtual void Event_Open() {}
@@ -127,6 +137,7 @@ protected:
 
 private:
     friend class WindowWidget;
+    [[noreturn]] static void ThrowNoControl(std::string_view name);
     void Build();
     void ApplySize();
     void ContentResized(int width, int height);
