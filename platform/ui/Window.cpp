@@ -230,6 +230,11 @@ Control* Window::ControlNamed(std::string_view name, int index) const
     return nullptr;
 }
 
+void Window::SetTabOrder(const std::vector<Control*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
 void Window::ThrowNoControl(std::string_view name)
 {
     throw OutOfBoundsException("no control " + std::string(name) + " at that index");

@@ -109,6 +109,8 @@ public:
     // The control by name (and index within a control array), or nullptr.
     Control* ControlNamed(std::string_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
+    void SetTabOrder(const std::vector<Control*>& order);
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler) { menuHandlers_.Add(itemName, std::move(handler)); }
     // What choosing a menu item does: the window's handler, else the application's, else the
