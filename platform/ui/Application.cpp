@@ -18,6 +18,7 @@ std::shared_ptr<Application> gApplication;
 std::filesystem::path gExecutablePath;
 std::optional<int> gPendingExit;
 bool gLoopRunning = false;
+VersionInfo gVersion;
 
 } // namespace
 
@@ -90,3 +91,7 @@ Ref<FolderItem> Application::ExecutableFile()
 }
 
 void Application::SetExecutablePath(std::filesystem::path file) { gExecutablePath = std::move(file); }
+
+const VersionInfo& Application::Version() { return gVersion; }
+
+void Application::SetVersion(VersionInfo version) { gVersion = std::move(version); }
