@@ -48,6 +48,7 @@ public:
 
     void TabPanel1_Change();
     bool _FileClose_Action();
+    void FehlerButton_Action();
 
     // The controls the tests write, and the ones the window's own handlers use.
     TabPanel& TabPanel1() const { return Named<TabPanel>("TabPanel1"); }
