@@ -277,7 +277,12 @@ TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
 {
     auto window = OpenOn("/edit", "Text");
     HTMLViewer& web = window->web();
+    // The commands act where the page has its focus: in the text field.
+    window->Show();
     ViewOf(web).setFocus();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Evaluate(web, "document.getElementById('t').focus(); document.hasFocus() && document.activeElement.id") == "t";
+    }));
     const auto value = [&] { return Evaluate(web, "document.getElementById('t').value"); };
     const auto selection = [&] {
         return Evaluate(web, "var t = document.getElementById('t'); t.value.substring(t.selectionStart, t.selectionEnd)");
