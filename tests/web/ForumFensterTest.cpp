@@ -273,6 +273,17 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     EXPECT_TRUE(window->IsOpen());
 }
 
+TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
+{
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    const std::string url = server_.Url("/nirgends");
+    window->web().LoadURL(url);
+    EXPECT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + url); }));
+    EXPECT_FALSE(window->bar().Visible());
+    EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
 {
     auto window = OpenOn("/edit", "Text");

@@ -84,14 +84,14 @@ void HTMLViewer::Connect()
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: LoadStarted(url); break;
         case QWebEngineLoadingInfo::LoadSucceededStatus: LoadSucceeded(url, info.url().scheme() == "https"); break;
-        case QWebEngineLoadingInfo::LoadFailedStatus: {
-            const auto code = static_cast<std::int32_t>(info.errorCode());
-            const std::string message = Text(info.errorString());
-            EventGuard::Dispatch([&] {
-                if (Error) Error(*this, code, message);
-            });
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // A server that answers with an error status sends a page of its own: a page like any other.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                LoadSucceeded(url, info.url().scheme() == "https");
+            } else {
+                LoadFailed(static_cast<std::int32_t>(info.errorCode()), Text(info.errorString()));
+            }
             break;
-        }
         case QWebEngineLoadingInfo::LoadStoppedStatus: break;
         }
     }, queued);
@@ -133,6 +133,13 @@ void HTMLViewer::LoadSucceeded(const std::string& url, bool https)
     ReportSecurity(https && !certificateRejected_);
     EventGuard::Dispatch([&] {
         if (DocumentComplete) DocumentComplete(*this, url);
+    });
+}
+
+void HTMLViewer::LoadFailed(std::int32_t errorNumber, const std::string& message)
+{
+    EventGuard::Dispatch([&] {
+        if (Error) Error(*this, errorNumber, message);
     });
 }
 

@@ -50,6 +50,7 @@ private:
     void Connect();
     void LoadStarted(const std::string& url);
     void LoadSucceeded(const std::string& url, bool https);
+    void LoadFailed(std::int32_t errorNumber, const std::string& message);
     void ReportSecurity(bool secure);
     HTMLViewer* RaiseNewWindow();
     bool RaiseCancelLoad(const std::string& url);
