@@ -74,6 +74,7 @@ protected:
         server_.AddPage("/second", kSecondPage);
         server_.AddPage("/flood", kFloodPage);
         server_.AddPage("/edit", kEditPage);
+        server_.AddPage("/untitled", "<p>Ohne Titel</p>");
         previousBox_ = SetMsgBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
     }
 
@@ -182,11 +183,16 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
     ASSERT_FALSE(progressShown.empty());
     for (const auto& [progress, shown] : progressShown) EXPECT_EQ(shown, progress);
 
+    // A page without a title of its own leaves the window's title as it was.
+    web.LoadURL(server_.Url("/untitled"));
+    ASSERT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
+    EXPECT_EQ(window->Title(), "Erste Seite");
+
     // The next page shows the bar again at 0, and the title follows it.
     window->bar().SetValue(55);
     web.LoadURL(server_.Url("/second"));
     ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
-    ASSERT_EQ(atBegin.size(), 2u);
+    ASSERT_EQ(atBegin.size(), 3u);
     for (const auto& [visible, value] : atBegin) {
         EXPECT_TRUE(visible);
         EXPECT_EQ(value, 0);

@@ -33,6 +33,12 @@ void PrepareEngine()
 
 std::string Text(const QString& text) { return text.toStdString(); }
 
+// The engine names a page without a title by its address, with or without the scheme: that is no title.
+bool IsAddressOf(const QString& title, const QUrl& url)
+{
+    return title == url.toDisplayString() || "//" + title == url.toDisplayString(QUrl::RemoveScheme);
+}
+
 } // namespace
 
 // The engine's page, which asks the viewer before it opens a window or navigates.
@@ -107,6 +113,7 @@ void HTMLViewer::Connect()
         });
     }, queued);
     QObject::connect(page_, &QWebEnginePage::titleChanged, relay, [this](const QString& title) {
+        if (IsAddressOf(title, page_->url())) return;
         const std::string text = Text(title);
         EventGuard::Dispatch([&] {
             if (TitleChanged) TitleChanged(*this, text);

@@ -35,6 +35,7 @@ public:
     std::function<void(HTMLViewer&, const std::string& url)> DocumentComplete;
     // The status line's text: the address of the link under the mouse, empty when it leaves.
     std::function<void(HTMLViewer&, const std::string& text)> StatusChanged;
+    // The page's own title; a page without one raises nothing.
     std::function<void(HTMLViewer&, const std::string& title)> TitleChanged;
     // A load that failed: the engine's error number (negative for network errors) and its message.
     std::function<void(HTMLViewer&, std::int32_t errorNumber, const std::string& message)> Error;
