@@ -279,6 +279,24 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     EXPECT_TRUE(window->IsOpen());
 }
 
+TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
+{
+    const char* certificate = std::getenv("ZELVANTO_TEST_CERTIFICATE");
+    const char* key = std::getenv("ZELVANTO_TEST_KEY");
+    if (!certificate || !key || !std::filesystem::exists(certificate))
+        GTEST_SKIP() << "no openssl made the test certificate";
+    LoopbackServer https(certificate, key);
+    https.AddPage("/", "<title>Unsicher</title>");
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    window->web().LoadURL(https.Url("/"));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: net::ERR_CERT_AUTHORITY_INVALID"});
+    EXPECT_TRUE(log.Contains("ForumFenster.web.SecurityChanged: False"));
+    EXPECT_FALSE(log.Contains("DocumentComplete"));
+    EXPECT_NE(window->Title(), "Unsicher");
+}
+
 TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
 {
     auto window = ForumFenster::Get();

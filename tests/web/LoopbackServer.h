@@ -1,28 +1,43 @@
 #pragma once
 // A web server on 127.0.0.1 for the viewer tests: answers GET with the page registered for the path
-// (404 otherwise) and closes the connection.
+// (404 otherwise) and closes the connection. Given a certificate and key, it speaks https.
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QFile>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <map>
+#include <memory>
 #include <string>
 
 class LoopbackServer {
 public:
-    LoopbackServer()
+    LoopbackServer() : server_(std::make_unique<QTcpServer>()) { Listen(); }
+    LoopbackServer(const std::string& certificateFile, const std::string& keyFile) : https_(true)
     {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* socket = server_.nextPendingConnection()) Serve(socket);
-        });
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(certificateFile)).value(0));
+        QFile key(QString::fromStdString(keyFile));
+        key.open(QIODevice::ReadOnly);
+        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+        server->setSslConfiguration(tls);
+        server_ = std::move(server);
+        Listen();
     }
 
     void AddPage(const std::string& path, const std::string& html) { pages_[path] = html; }
-    std::string Base() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()); }
+    std::string Base() const
+    {
+        return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(server_->serverPort());
+    }
     std::string Url(const std::string& path) const { return Base() + path; }
 
     // A loopback port that nothing listens on.
@@ -36,6 +51,14 @@ public:
     }
 
 private:
+    void Listen()
+    {
+        server_->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) Serve(socket);
+        });
+    }
+
     void Serve(QTcpSocket* socket)
     {
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -56,7 +79,8 @@ private:
         });
     }
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
+    bool https_ = false;
     std::map<std::string, std::string> pages_;
     std::map<QTcpSocket*, QByteArray> buffers_;
 };
