@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -89,11 +88,11 @@ void HTMLViewer::Connect()
         const std::string url = Text(info.url().toString());
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: LoadStarted(url); break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus: LoadSucceeded(url, info.url().scheme() == "https"); break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus: LoadSucceeded(info.url()); break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             // A server that answers with an error status sends a page of its own: a page like any other.
             if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-                LoadSucceeded(url, info.url().scheme() == "https");
+                LoadSucceeded(info.url());
             } else {
                 LoadFailed(static_cast<std::int32_t>(info.errorCode()), Text(info.errorString()));
             }
@@ -120,10 +119,10 @@ void HTMLViewer::Connect()
         });
     }, queued);
     // The certificate stays rejected (the engine's default); the page is reported as not secure.
-    QObject::connect(page_, &QWebEnginePage::certificateError, relay, [this](const QWebEngineCertificateError&) {
+    QObject::connect(page_, &QWebEnginePage::certificateError, relay, [this] {
         certificateRejected_ = true;
         ReportSecurity(false);
-    });
+    }, queued);
 }
 
 void HTMLViewer::LoadStarted(const std::string& url)
@@ -135,9 +134,10 @@ void HTMLViewer::LoadStarted(const std::string& url)
     });
 }
 
-void HTMLViewer::LoadSucceeded(const std::string& url, bool https)
+void HTMLViewer::LoadSucceeded(const QUrl& address)
 {
-    ReportSecurity(https && !certificateRejected_);
+    ReportSecurity(address.scheme() == "https" && !certificateRejected_);
+    const std::string url = Text(address.toString());
     EventGuard::Dispatch([&] {
         if (DocumentComplete) DocumentComplete(*this, url);
     });

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class QObject;
+class QUrl;
 class QWebEngineView;
 class ViewerPage;
 
@@ -50,7 +51,7 @@ private:
     friend class ViewerPage;
     void Connect();
     void LoadStarted(const std::string& url);
-    void LoadSucceeded(const std::string& url, bool https);
+    void LoadSucceeded(const QUrl& address);
     void LoadFailed(std::int32_t errorNumber, const std::string& message);
     void ReportSecurity(bool secure);
     HTMLViewer* RaiseNewWindow();
