@@ -8,7 +8,6 @@ ProgressBar::ProgressBar(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), bar_(new QProgressBar(Content()))
 {
     bar_->setTextVisible(false);
-    bar_->setAccessibleName(QString::fromStdString(Name()));
     Attach(bar_);
     Apply();
 }
