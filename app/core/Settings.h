@@ -15,7 +15,9 @@ inline constexpr char kServer[] = "https://www.kolmera.example";
 inline std::string Server()
 {
     const char* override = std::getenv("ZELVANTO_SERVER");
-    return override && *override ? override : kServer;
+    std::string server = override && *override ? override : kServer;
+    while (server.ends_with('/')) server.pop_back();
+    return server;
 }
 
 // The feedback forum page, shown in the forum window or the browser.

@@ -99,8 +99,10 @@ TEST(FeedbackAddress, IsTheMakersHttpsServerUnlessTheEnvironmentNamesOne)
     const std::string compiled = Settings::FeedbackPage();
     EXPECT_TRUE(compiled.starts_with("https://")) << compiled;
     EXPECT_TRUE(compiled.ends_with("/Zelvanto/Feedback")) << compiled;
-    setenv("ZELVANTO_SERVER", "http://127.0.0.1:8080", 1);
-    EXPECT_EQ(Settings::FeedbackPage(), "http://127.0.0.1:8080/Zelvanto/Feedback");
+    for (const char* server : {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"}) {
+        setenv("ZELVANTO_SERVER", server, 1);
+        EXPECT_EQ(Settings::FeedbackPage(), "http://127.0.0.1:8080/Zelvanto/Feedback") << server;
+    }
     unsetenv("ZELVANTO_SERVER");
 }
 
