@@ -9,7 +9,7 @@ packages=(
   qt6-webengine-dev
   ocl-icd-opencl-dev ocl-icd-libopencl1 opencl-headers pocl-opencl-icd clinfo
   nlohmann-json3-dev libplist-dev
-  file fonts-dejavu-core xvfb xauth locales openssl
+  file fonts-dejavu-core fonts-dejavu-extra xvfb xauth locales openssl
 )
 
 missing=()

@@ -59,15 +59,6 @@ void MainWindow::AddMenuHandlers()
     AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 }
 
-void MainWindow::BindHelpArea(Control& area, bool onFeatureTab)
-{
-    auto& canvas = static_cast<Canvas&>(area);
-    if (onFeatureTab) canvas.SetBackdrop(button_fragezeichen());
-    canvas.Open = [](Control& c) { static_cast<Canvas&>(c).SetBackdrop(button_fragezeichen()); };
-    // Taking the press delivers the release of the same click, which opens the help topic.
-    canvas.MouseDown = [](Canvas&, int, int) { return true; };
-}
-
 void MainWindow::Event_Open()
 {
     SetHeight(540);
