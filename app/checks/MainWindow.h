@@ -49,6 +49,7 @@ public:
 
     void TabPanel1_Change();
     bool _FileClose_Action();
+    void FehlerButton_Action();
 
     // The twenty help areas share their handlers; each area's topic is found by its name.
     void HelpArea_Open(Canvas& area);
