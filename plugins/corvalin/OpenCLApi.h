@@ -55,4 +55,10 @@ const OpenCLApi& CL();
 // nullptr goes back to the system's loader.
 void replaceOpenCLApi(const OpenCLApi* table);
 
+// A host Boolean (one signed byte) as OpenCL's: CL_TRUE or CL_FALSE, nothing else.
+inline cl_bool asBool(signed char value)
+{
+    return value != 0 ? CL_TRUE : CL_FALSE;
+}
+
 } // namespace corvalin

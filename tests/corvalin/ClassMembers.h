@@ -149,7 +149,34 @@ extern PluginEntry<std::uint64_t(REALobject)> ProfilingEnd;
 } // namespace event
 
 namespace program {
+extern PluginEntry<void(REALobject, REALobject, REALobjectArray, REALstringArray, REALintegerArray)> FromBinaries;
+extern PluginEntry<void(REALobject, REALobject, REALstring)> FromLine;
+extern PluginEntry<void(REALobject, REALobject, REALstringArray)> FromLines;
+extern PluginEntry<REALstringArray(REALobject)> Binaries;
+extern PluginEntry<REALarray(REALobject)> BinarySizes;
+extern PluginEntry<REALobjectArray(REALobject)> Devices;
+extern PluginEntry<REALstring(REALobject)> Source;
+extern PluginEntry<REALobject(REALobject)> Context;
+extern PluginEntry<std::uint32_t(REALobject)> NumDevices;
+extern PluginEntry<std::uint32_t(REALobject)> ReferenceCount;
+extern PluginEntry<void(REALobject, REALobject, REALstring)> BuildForDevice;
+extern PluginEntry<void(REALobject, REALobjectArray, REALstring)> BuildForDevices;
+extern PluginEntry<void(REALobject, REALstring)> Build;
+extern PluginEntry<std::int64_t(REALobject, REALobject)> BuildStatus;
+extern PluginEntry<REALstring(REALobject, REALobject)> BuildOptions;
+extern PluginEntry<REALstring(REALobject, REALobject)> BuildLog;
+extern PluginEntry<REALobjectArray(REALobject, Integer)> CreateKernelsInProgram;
 extern Fields fields;
 } // namespace program
+
+namespace sampler {
+extern PluginEntry<void(REALobject, REALobject, RBBoolean, std::uint32_t, std::uint32_t)> Constructor;
+extern PluginEntry<std::uint32_t(REALobject)> ReferenceCount;
+extern PluginEntry<std::uint32_t(REALobject)> AddressingMode;
+extern PluginEntry<std::uint32_t(REALobject)> FilterMode;
+extern PluginEntry<RBBoolean(REALobject)> NormalizedCoords;
+extern PluginEntry<REALobject(REALobject)> Context;
+extern Fields fields;
+} // namespace sampler
 
 } // namespace members

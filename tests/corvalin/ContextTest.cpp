@@ -97,8 +97,9 @@ TEST_F(OnPocl, ContextConstructors)
         c.construct(made.Get());
         EXPECT_EQ(context::fields.lastError(made.Get()), c.error);
         EXPECT_EQ(LastError(), c.error);
-        if (c.noContext)
+        if (c.noContext) {
             EXPECT_EQ(context::fields.handle(made.Get()), 0);
+        }
         if (c.error != CL_SUCCESS)
             continue; // the handle is what OpenCL returned (PoCL returns a context along with some errors)
         ASSERT_NE(context::fields.handle(made.Get()), 0);
