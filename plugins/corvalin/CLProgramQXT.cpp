@@ -106,15 +106,16 @@ void ConstructFromLines(REALobject self, REALobject context, REALstringArray lin
     }
 }
 
-void ConstructFromBinaries(REALobject self, REALobject context, REALobjectArray devices, REALstringArray binaries,
-    REALintegerArray status)
+void ConstructFromBinaries(
+    REALobject self, REALobject context, REALobjectArray devices, REALstringArray binaries, REALintegerArray status)
 {
     LastErrors errors(kCLProgramQXT, self);
     const cl_context contextHandle = contextOf(context);
     const auto create = CL().clCreateProgramWithBinary;
     if (contextHandle == nullptr || create == nullptr)
         return;
-    const std::intptr_t binaryCount = binaries != nullptr ? REALGetArrayUBound(reinterpret_cast<REALarray>(binaries)) + 1 : 0;
+    const std::intptr_t binaryCount
+        = binaries != nullptr ? REALGetArrayUBound(reinterpret_cast<REALarray>(binaries)) + 1 : 0;
     const std::vector<cl_device_id> list = handlesOf<cl_device_id>(kCLDeviceQXT, devices);
     if (list.empty() || static_cast<std::intptr_t>(list.size()) != binaryCount)
         return;
@@ -135,12 +136,13 @@ void ConstructFromBinaries(REALobject self, REALobject context, REALobjectArray 
         }
         std::vector<cl_int> statuses(list.size(), 0);
         cl_int result = CL_SUCCESS;
-        const cl_program program = create(contextHandle, static_cast<cl_uint>(list.size()), list.data(),
-            lengths.data(), pointers.data(), statuses.data(), &result);
+        const cl_program program = create(contextHandle, static_cast<cl_uint>(list.size()), list.data(), lengths.data(),
+            pointers.data(), statuses.data(), &result);
         keep(self, errors, program, result);
         if (status != nullptr)
             for (std::size_t i = 0; i < statuses.size(); ++i)
-                REALInsertArrayValueInteger(reinterpret_cast<REALarray>(status), static_cast<std::intptr_t>(i), statuses[i]);
+                REALInsertArrayValueInteger(
+                    reinterpret_cast<REALarray>(status), static_cast<std::intptr_t>(i), statuses[i]);
     } catch (const std::bad_alloc&) {
         errors.set(CL_OUT_OF_HOST_MEMORY);
     }
@@ -175,14 +177,14 @@ REALstringArray Binaries(REALobject self)
     } catch (const std::bad_alloc&) {
         return array;
     }
-    const cl_int result = info(self_(self), CL_PROGRAM_BINARIES, pointers.size() * sizeof(unsigned char*),
-        pointers.data(), nullptr);
+    const cl_int result
+        = info(self_(self), CL_PROGRAM_BINARIES, pointers.size() * sizeof(unsigned char*), pointers.data(), nullptr);
     errors.set(result);
     if (result != CL_SUCCESS || array == nullptr)
         return array;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        REALstring binary = REALBuildUnicodeString(buffers[i].data(), static_cast<std::int64_t>(sizes[i]),
-            kREALEncodingUnknown);
+        REALstring binary
+            = REALBuildUnicodeString(buffers[i].data(), static_cast<std::int64_t>(sizes[i]), kREALEncodingUnknown);
         REALInsertArrayValueString(reinterpret_cast<REALarray>(array), static_cast<std::intptr_t>(i), binary);
         REALUnlockString(binary);
     }

@@ -95,8 +95,8 @@ REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Han
 // list into a zero-filled buffer with 16 spare bytes. Answers the OpenCL result, -4 when the
 // buffer cannot be had; list holds the reported size's whole elements.
 template <class Element, class Handle, class Query>
-cl_int queryList(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle,
-    std::type_identity_t<Query> query, std::vector<Element>& list)
+cl_int queryList(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query,
+    std::vector<Element>& list)
 {
     list.clear();
     std::size_t size = 0;

@@ -37,8 +37,8 @@ PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, 
                 "integer, sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as "
                 "integer, RegionDepth as integer, byref RowPitch as integer, byref SlicePitch as integer, "
                 "EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT) as memoryblock"};
-PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*,
-    Integer*)>
+PluginEntry<Block(
+    REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*, Integer*)>
     MapImageShort {Q "EnqueueMapImage(image as CLMemQXT, MapFlags as integer, sourceOriginX as integer, "
                      "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as "
                      "integer, RegionDepth as integer, byref RowPitch as integer, byref SlicePitch as integer) as "
@@ -188,8 +188,7 @@ PluginEntry<void(REALobject, Integer, std::int32_t)> SetArgInt32 {
 PluginEntry<void(REALobject, Integer, std::int64_t)> SetArgInt64 {
     K "SetKernelArgInt64(index as integer, value as Int64)"};
 PluginEntry<void(REALobject, Integer, float)> SetArgFloat {K "SetKernelArgFloat(index as integer, value as single)"};
-PluginEntry<void(REALobject, Integer, double)> SetArgDouble {
-    K "SetKernelArgDouble(index as integer, value as double)"};
+PluginEntry<void(REALobject, Integer, double)> SetArgDouble {K "SetKernelArgDouble(index as integer, value as double)"};
 PluginEntry<std::int64_t(REALobject, REALobject)> WorkGroupSize {
     K "GetKernelWorkGroupSize(device as CLDeviceQXT = nil) as Int64"};
 PluginEntry<std::uint64_t(REALobject, REALobject)> LocalMemorySize {
@@ -220,7 +219,8 @@ namespace program {
 #define P "CLProgramQXT."
 PluginEntry<void(REALobject, REALobject, REALobjectArray, REALstringArray, REALintegerArray)> FromBinaries {
     P "Constructor(context as CLContextQXT, devices() as CLDeviceQXT, binaries() as string, status() as integer)"};
-PluginEntry<void(REALobject, REALobject, REALstring)> FromLine {P "Constructor(context as CLContextQXT, line as string)"};
+PluginEntry<void(REALobject, REALobject, REALstring)> FromLine {
+    P "Constructor(context as CLContextQXT, line as string)"};
 PluginEntry<void(REALobject, REALobject, REALstringArray)> FromLines {
     P "Constructor(context as CLContextQXT, lines() as string)"};
 PluginEntry<REALstringArray(REALobject)> Binaries {P "Binaries as String()"};

@@ -32,17 +32,18 @@ extern PluginEntry<void(REALobject, void*, Block, Integer, Integer, Block, Block
 extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer*, Integer*, Events, EventVariable)>
     MapImage;
-extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer*, Integer*)>
+extern PluginEntry<Block(
+    REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*, Integer*)>
     MapImageShort;
-extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Events, EventVariable)> MapBuffer;
+extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Events, EventVariable)>
+    MapBuffer;
 extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer)> MapBufferShort;
 extern PluginEntry<void(REALobject, REALobject, Block, Events, EventVariable)> Unmap;
 extern PluginEntry<void(REALobject, REALobject, Block)> UnmapShort;
 using ImageTransfer = void(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer, Block, Events, EventVariable);
-using ImageTransferShort = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Block);
+using ImageTransferShort
+    = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Block);
 extern PluginEntry<ImageTransfer> WriteImage;
 extern PluginEntry<ImageTransferShort> WriteImageShort;
 extern PluginEntry<ImageTransfer> ReadImage;
@@ -50,14 +51,14 @@ extern PluginEntry<ImageTransferShort> ReadImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Events, EventVariable)>
     CopyBufferToImage;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer)>
+extern PluginEntry<void(
+    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
     CopyBufferToImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Events, EventVariable)>
     CopyImageToBuffer;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer)>
+extern PluginEntry<void(
+    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
     CopyImageToBufferShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer, Integer, Events, EventVariable)>
@@ -74,7 +75,8 @@ extern PluginEntry<void(REALobject, REALobject)> TaskShort;
 extern PluginEntry<void(REALobject)> Barrier;
 extern PluginEntry<void(REALobject, EventVariable)> Marker;
 extern PluginEntry<void(REALobject, Events)> WaitForEvents;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Events, EventVariable)> CopyBuffer;
+extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Events, EventVariable)>
+    CopyBuffer;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer)> CopyBufferShort;
 extern PluginEntry<void(REALobject, REALobject, Integer, Integer, Events, EventVariable)> NDRange;
 extern PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRangeShort;
@@ -91,8 +93,8 @@ extern Fields fields;
 } // namespace queue
 
 namespace mem {
-extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer,
-    Block)>
+extern PluginEntry<void(
+    REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer, Block)>
     Image3D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Block)> Image2D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, Block)> Buffer;

@@ -56,9 +56,14 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
     const Case cases[] = {
         {"buffer", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_COPY_HOST_PTR, 33, small.Get()); }},
         {"buffer in place", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_USE_HOST_PTR, 64, small.Get()); }},
-        {"2-D image", [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 3, 3, 0, small.Get()); }},
-        {"2-D image rows", [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 28, small.Get()); }},
-        {"3-D image", [&](REALobject m) { mem::Image3D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 3, 0, 0, small.Get()); }},
+        {"2-D image",
+            [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 3, 3, 0, small.Get()); }},
+        {"2-D image rows",
+            [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 28, small.Get()); }},
+        {"3-D image",
+            [&](REALobject m) {
+                mem::Image3D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 3, 0, 0, small.Get());
+            }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,7 +164,8 @@ TEST_F(OnQueue, SamplerGetters)
     EXPECT_EQ(sampler::fields.lastError(other.Get()), CL_SUCCESS);
     EXPECT_EQ(sampler::NormalizedCoords(other.Get()), 1);
 
-    EXPECT_THROW(sampler::Constructor(other.Get(), nullptr, false, CL_ADDRESS_NONE, CL_FILTER_NEAREST), NilObjectException);
+    EXPECT_THROW(
+        sampler::Constructor(other.Get(), nullptr, false, CL_ADDRESS_NONE, CL_FILTER_NEAREST), NilObjectException);
 }
 
 TEST_F(OnQueue, EventStatusAndProfilingTimes)

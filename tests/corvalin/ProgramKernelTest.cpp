@@ -79,7 +79,8 @@ TEST_F(Programs, FromSourceAndFromLines)
     program::BuildForDevices(lines.Get(), objectArray({device()})->ObjectHandle(), nullptr);
     EXPECT_EQ(program::fields.lastError(lines.Get()), CL_SUCCESS);
     EXPECT_EQ(program::BuildStatus(lines.Get(), device()), CL_BUILD_SUCCESS);
-    EXPECT_EQ(kernelNames(program::CreateKernelsInProgram(lines.Get(), 100)), (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(
+        kernelNames(program::CreateKernelsInProgram(lines.Get(), 100)), (std::vector<std::string> {"first", "second"}));
 
     Ref<Object> line = built(kFirst);
     EXPECT_EQ(Text(program::Source(line.Get())), kFirst);
@@ -106,7 +107,8 @@ TEST_F(Programs, FromSourceAndFromLines)
 TEST_F(Programs, ABuildErrorLeavesItsLogAndTheOptions)
 {
     Ref<Object> broken = newObject("CLProgramQXT");
-    program::FromLine(broken.Get(), context(), text("__kernel void broken(__global int* v) { v[0] = undefined_name; }").Get());
+    program::FromLine(
+        broken.Get(), context(), text("__kernel void broken(__global int* v) { v[0] = undefined_name; }").Get());
     program::BuildForDevice(broken.Get(), device(), text("-DMARKER=1").Get());
     EXPECT_EQ(program::fields.lastError(broken.Get()), CL_BUILD_PROGRAM_FAILURE);
     EXPECT_EQ(program::BuildStatus(broken.Get(), device()), CL_BUILD_ERROR);
@@ -185,7 +187,7 @@ TEST_F(Programs, AllKernelsAndKernelsByName)
         std::size_t made;
     };
     const Case cases[] = {
-        {5, 3, CL_SUCCESS, 5},         // raised to ten slots
+        {5, 3, CL_SUCCESS, 5}, // raised to ten slots
         {5, -4, CL_SUCCESS, 5},
         {11, 10, CL_INVALID_VALUE, 0}, // more kernels than slots
         {11, 11, CL_SUCCESS, 11},
@@ -277,7 +279,8 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
         {"index beyond the arguments", [&] { kernel::SetArgInt32(k.Get(), 9, 1); }, CL_INVALID_ARG_INDEX},
         {"an int for a long", [&] { kernel::SetArgInt32(k.Get(), 2, 1); }, CL_INVALID_ARG_SIZE},
         {"a long for an int", [&] { kernel::SetArgInt64(k.Get(), 1, 1); }, CL_INVALID_ARG_SIZE},
-        {"a kernel without handle", [&] { kernel::SetArgInt32(newObject("CLKernelQXT").Get(), 1, 1); }, CL_INVALID_KERNEL},
+        {"a kernel without handle", [&] { kernel::SetArgInt32(newObject("CLKernelQXT").Get(), 1, 1); },
+            CL_INVALID_KERNEL},
     };
     for (const Error& e : errors) {
         SCOPED_TRACE(e.name);

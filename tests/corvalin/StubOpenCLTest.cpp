@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CLDeviceQXT.h"
-#include "CorvalinContents.h"
 #include "ClassMembers.h"
+#include "CorvalinContents.h"
 #include "CorvalinMembers.h"
 #include "FakeOpenCL.h"
 #include "OpenCLErrors.h"
@@ -269,8 +269,9 @@ TEST_F(StubOpenCL, ClassesAreRegisteredInTheirOrder)
 {
     gRegisteredClasses.clear();
     PluginMain(&recordingResolver, corvalin::Contents());
-    EXPECT_EQ(gRegisteredClasses, (std::vector<std::string> {"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT",
-        "CLSamplerQXT", "CLMemQXT", "CLKernelQXT", "CLEventQXT", "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
+    EXPECT_EQ(gRegisteredClasses,
+        (std::vector<std::string> {"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT", "CLSamplerQXT", "CLMemQXT",
+            "CLKernelQXT", "CLEventQXT", "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
 }
 
 struct Seen {
@@ -289,7 +290,8 @@ cl_int CL_API_CALL kernelsClaimingTooMany(cl_program, cl_uint slots, cl_kernel* 
     return CL_SUCCESS;
 }
 
-cl_sampler CL_API_CALL samplerSeeingBoolean(cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode, cl_int* error)
+cl_sampler CL_API_CALL samplerSeeingBoolean(
+    cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode, cl_int* error)
 {
     Seen::normalized = normalized;
     *error = CL_SUCCESS;
