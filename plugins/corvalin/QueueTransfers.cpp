@@ -1,6 +1,7 @@
 #include "QueueTransfers.h"
 
 #include <cstddef>
+#include <initializer_list>
 
 #include "CLMemQXT.h"
 #include "Exceptions.h"
@@ -19,6 +20,17 @@ struct Size3 {
     }
     std::size_t values[3];
 };
+
+// Image origins and regions are sizes. A negative one becomes a size near 2^64 whose sum with the
+// rest wraps around OpenCL's bounds check (PoCL then reads outside the image): it is refused as
+// OpenCL refuses a region outside the image.
+bool sizesIn(QueueCommand& command, std::initializer_list<Box> boxes)
+{
+    for (const Box& box : boxes)
+        if (box.x < 0 || box.y < 0 || box.z < 0)
+            return command.refuse(CL_INVALID_VALUE);
+    return true;
+}
 
 cl_mem memoryOf(REALobject object)
 {
@@ -71,7 +83,8 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
         return;
     }
     const cl_mem memory = memoryOf(image);
-    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT))
+    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
+        || !sizesIn(command, {origin, region}))
         return;
     rbData host(mem);
     const Size3 at(origin);
@@ -87,13 +100,14 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
 
 // What the four copies share: two memory objects, neither of them null.
 template <class Copy, class Call>
-void copyBetween(REALobject self, Order order, Copy copy, REALobject source, REALobject dest, Call call)
+void copyBetween(REALobject self, Order order, Copy copy, REALobject source, REALobject dest,
+    std::initializer_list<Box> boxes, Call call)
 {
     QueueCommand command(self, order);
     const cl_mem from = memoryOf(source);
     const cl_mem to = memoryOf(dest);
     if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT))
+        || !command.present(to, CL_INVALID_MEM_OBJECT) || !sizesIn(command, boxes))
         return;
     command.finish(call(copy, command, from, to));
 }
@@ -115,7 +129,7 @@ void writeBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer o
 void copyBuffer(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
     Integer size, Order order)
 {
-    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest,
+    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest, {},
         [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
             return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
                 static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size), command.waitCount(),
@@ -138,7 +152,7 @@ void writeImage(REALobject self, REALobject image, cl_bool blocking, Box origin,
 void copyImage(
     REALobject self, REALobject source, REALobject dest, Box sourceOrigin, Box destOrigin, Box region, Order order)
 {
-    copyBetween(self, order, CL().clEnqueueCopyImage, source, dest,
+    copyBetween(self, order, CL().clEnqueueCopyImage, source, dest, {sourceOrigin, destOrigin, region},
         [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
             return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(destOrigin).values,
                 Size3(region).values, command.waitCount(), command.waitList(), command.event());
@@ -148,7 +162,7 @@ void copyImage(
 void copyImageToBuffer(
     REALobject self, REALobject image, REALobject buffer, Box sourceOrigin, Box region, Integer destOffset, Order order)
 {
-    copyBetween(self, order, CL().clEnqueueCopyImageToBuffer, image, buffer,
+    copyBetween(self, order, CL().clEnqueueCopyImageToBuffer, image, buffer, {sourceOrigin, region},
         [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
             return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(region).values,
                 static_cast<std::size_t>(destOffset), command.waitCount(), command.waitList(), command.event());
@@ -158,7 +172,7 @@ void copyImageToBuffer(
 void copyBufferToImage(
     REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Box destOrigin, Box region, Order order)
 {
-    copyBetween(self, order, CL().clEnqueueCopyBufferToImage, buffer, image,
+    copyBetween(self, order, CL().clEnqueueCopyBufferToImage, buffer, image, {destOrigin, region},
         [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
             return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset), Size3(destOrigin).values,
                 Size3(region).values, command.waitCount(), command.waitList(), command.event());
@@ -204,7 +218,8 @@ REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, In
             *pitch = 0;
     const auto map = CL().clEnqueueMapImage;
     const cl_mem memory = memoryOf(image);
-    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT))
+    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
+        || !sizesIn(command, {origin, region}))
         return nullptr;
     cl_int result = CL_SUCCESS;
     std::size_t rows = 0;

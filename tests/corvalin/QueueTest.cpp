@@ -538,4 +538,43 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
 }
 
+TEST_F(Queue, NegativeImageOriginsAndRegionsAreRefused)
+{
+    Ref<Object> image = newImage(context(), 4, 4);
+    Ref<Object> buffer = newBuffer(context(), 256);
+    Ref<MemoryBlock> block = MemoryBlock::New(256);
+    const std::vector<std::pair<const char*, std::function<void(REALobject*)>>> calls = {
+        {"read image at x -1",
+            [&](REALobject* e) {
+                queue::ReadImage(queue(), image.Get(), true, -1, 0, 0, 1, 1, 1, 0, 0, block.Get(), nullptr, e);
+            }},
+        {"copy image of width -1",
+            [&](REALobject* e) {
+                queue::CopyImage(queue(), image.Get(), image.Get(), 0, 0, 0, 0, 0, 0, -1, 1, 1, nullptr, e);
+            }},
+        {"image to buffer from y -1",
+            [&](REALobject* e) {
+                queue::CopyImageToBuffer(queue(), image.Get(), buffer.Get(), 0, -1, 0, 1, 1, 1, 0, nullptr, e);
+            }},
+        {"buffer to image at z -1",
+            [&](REALobject* e) {
+                queue::CopyBufferToImage(queue(), buffer.Get(), image.Get(), 0, 0, 0, -1, 1, 1, 1, nullptr, e);
+            }},
+        {"map at x -1",
+            [&](REALobject* e) {
+                Integer row = 0, slice = 0;
+                EXPECT_EQ(queue::MapImage(
+                              queue(), image.Get(), true, CL_MAP_READ, -1, 0, 0, 1, 1, 1, &row, &slice, nullptr, e),
+                    nullptr);
+            }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        OutEvent event;
+        call(&event);
+        EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
+        EXPECT_EQ(event.value, nullptr);
+    }
+}
+
 } // namespace
