@@ -8,6 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
 
 #include "LastErrors.h"
 #include "OpenCLApi.h"
@@ -20,7 +23,7 @@ using InfoFunction = cl_int (*)(Handle, Query, std::size_t, void*, std::size_t*)
 
 // One call with a zero-filled Value; the value on success, else 0.
 template <class Value, class Handle, class Query>
-Value queryValue(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, Query query)
+Value queryValue(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query)
 {
     Value value{};
     if (info == nullptr)
@@ -40,7 +43,7 @@ REALstring buildText(const char* text, std::size_t length);
 // Nil for an empty text (size 1 or less), with the success left in the last errors; nil with -4
 // when the size is too large or the buffer cannot be had.
 template <class Handle, class Query>
-REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, Query query)
+REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query)
 {
     if (info == nullptr)
         return nullptr;
@@ -60,6 +63,33 @@ REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Han
     result = info(handle, query, size + 16, buffer.get(), nullptr);
     errors.set(result);
     return result == CL_SUCCESS ? buildText(buffer.get(), size - 1) : nullptr;
+}
+
+// A query whose value is a list (device ids, binary sizes): the size in bytes first, then the
+// list into a zero-filled buffer with 16 spare bytes. Answers the OpenCL result, -4 when the
+// buffer cannot be had; list holds the reported size's whole elements.
+template <class Element, class Handle, class Query>
+cl_int queryList(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query,
+    std::vector<Element>& list)
+{
+    list.clear();
+    std::size_t size = 0;
+    cl_int result = info(handle, query, 0, nullptr, &size);
+    errors.set(result);
+    if (result != CL_SUCCESS)
+        return result;
+    errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
+    if (size > kLargestText)
+        return CL_MEM_OBJECT_ALLOCATION_FAILURE;
+    try {
+        list.resize((size + 16 + sizeof(Element) - 1) / sizeof(Element));
+    } catch (const std::bad_alloc&) {
+        return CL_MEM_OBJECT_ALLOCATION_FAILURE;
+    }
+    result = info(handle, query, size + 16, list.data(), nullptr);
+    errors.set(result);
+    list.resize(result == CL_SUCCESS ? size / sizeof(Element) : 0);
+    return result;
 }
 
 } // namespace corvalin

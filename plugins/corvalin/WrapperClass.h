@@ -46,6 +46,11 @@ public:
         return object == nullptr ? Handle{} : reinterpret_cast<Handle>(handleField(object));
     }
 
+    void setHandle(REALobject object, const void* handle) const
+    {
+        handleField(object) = reinterpret_cast<std::intptr_t>(handle);
+    }
+
     // A new wrapper around handle, one reference for the caller; nil for a zero handle or when the
     // host cannot make one. It takes no OpenCL reference: platform and device ids are not
     // reference counted, and a counted handle must be retained for the wrapper by the caller.

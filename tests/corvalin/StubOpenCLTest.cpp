@@ -10,6 +10,7 @@
 
 #include "CLDeviceQXT.h"
 #include "CorvalinContents.h"
+#include "ClassMembers.h"
 #include "CorvalinMembers.h"
 #include "FakeOpenCL.h"
 #include "OpenCLErrors.h"
@@ -17,6 +18,7 @@
 #include "entries/OpenCLQXT.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostString.h"
+#include "runtime/MemoryBlock.h"
 #include "runtime/Registry.h"
 #include "runtime/Resolver.h"
 
@@ -112,6 +114,134 @@ TEST_F(StubOpenCL, WithoutAnyOpenCLFunctionEveryMemberAnswersEmptyAndLeavesMinus
     EXPECT_TRUE(Elements(PlatformDevices(platform.Get(), kGPU)).empty());
     EXPECT_EQ(PlatformDeviceCount(platform.Get(), kGPU), 0);
     EXPECT_EQ(PlatformFields.lastError(platform.Get()), -1);
+}
+
+TEST_F(StubOpenCL, WithoutOpenCLEveryClassMemberAnswersEmptyAndLeavesMinusOne)
+{
+    fake::install(corvalin::OpenCLApi {});
+    const auto fakeHandle = reinterpret_cast<const void*>(0x1000);
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
+    Ref<Object> queue = NewWrapper("CLCommandQueueQXT", queue::fields, fakeHandle);
+    Ref<Object> memory = NewWrapper("CLMemQXT", mem::fields, fakeHandle);
+    Ref<Object> kernel = NewWrapper("CLKernelQXT", kernel::fields, fakeHandle);
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, fakeHandle);
+    Ref<Object> event = NewWrapper("CLEventQXT", EventFields, fakeHandle);
+    Ref<MemoryBlock> block = MemoryBlock::New(64);
+    auto expectMinusOne = [](Fields& fields, REALobject object, const char* what) {
+        EXPECT_EQ(fields.lastError(object), -1) << what;
+        EXPECT_EQ(LastError(), -1) << what;
+    };
+
+    Ref<Object> made = ClassRegistry::Instance().New("CLContextQXT");
+    context::FromDevice(made.Get(), device.Get(), 1);
+    context::FromType(made.Get(), -1, 0);
+    EXPECT_EQ(context::fields.handle(made.Get()), 0);
+    expectMinusOne(context::fields, made.Get(), "context constructors");
+    EXPECT_TRUE(Elements(context::GetSupportedImageFormats(context.Get(), 0, 0)).empty());
+    EXPECT_EQ(context::ReferenceCount(context.Get()), 0u);
+    EXPECT_TRUE(Elements(context::Devices(context.Get())).empty());
+    expectMinusOne(context::fields, context.Get(), "context getters");
+
+    Ref<Object> madeQueue = ClassRegistry::Instance().New("CLCommandQueueQXT");
+    queue::Constructor(madeQueue.Get(), context.Get(), device.Get(), 0);
+    EXPECT_EQ(queue::fields.handle(madeQueue.Get()), 0);
+    expectMinusOne(queue::fields, madeQueue.Get(), "queue constructor");
+    REALobject event0 = nullptr;
+    queue::ReadBuffer(queue.Get(), memory.Get(), true, 0, 4, block.Get(), nullptr, &event0);
+    queue::WriteBufferShort(queue.Get(), memory.Get(), 0, 4, block.Get());
+    queue::CopyBuffer(queue.Get(), memory.Get(), memory.Get(), 0, 8, 4, nullptr, &event0);
+    queue::NDRange(queue.Get(), kernel.Get(), 1, 1, nullptr, &event0);
+    queue::TaskShort(queue.Get(), kernel.Get());
+    queue::Marker(queue.Get(), &event0);
+    queue::Barrier(queue.Get());
+    queue::WaitForEvents(queue.Get(), nullptr);
+    queue::Flush(queue.Get());
+    queue::Finish(queue.Get());
+    EXPECT_EQ(queue::MapBuffer(queue.Get(), memory.Get(), true, 1, 0, 4, nullptr, &event0), nullptr);
+    Integer row = 5, slice = 5;
+    EXPECT_EQ(queue::MapImageShort(queue.Get(), memory.Get(), 1, 0, 0, 0, 1, 1, 1, &row, &slice), nullptr);
+    EXPECT_EQ(row + slice, 0);
+    EXPECT_EQ(event0, nullptr);
+    EXPECT_EQ(queue::Properties(queue.Get()), 0u);
+    EXPECT_EQ(queue::Context(queue.Get()), nullptr);
+    EXPECT_EQ(queue::Device(queue.Get()), nullptr);
+    expectMinusOne(queue::fields, queue.Get(), "queue members");
+
+    Ref<Object> madeMemory = ClassRegistry::Instance().New("CLMemQXT");
+    mem::Buffer(madeMemory.Get(), context.Get(), CL_MEM_USE_HOST_PTR, 64, block.Get());
+    EXPECT_EQ(mem::fields.handle(madeMemory.Get()), 0);
+    EXPECT_EQ(mem::Target(madeMemory.Get()), nullptr);
+    EXPECT_EQ(mem::Size(memory.Get()), 0u);
+    EXPECT_EQ(mem::ImageFormat(memory.Get()), nullptr);
+    EXPECT_EQ(mem::Context(memory.Get()), nullptr);
+    expectMinusOne(mem::fields, memory.Get(), "memory getters");
+
+    kernel::SetArgInt64(kernel.Get(), 0, 7);
+    EXPECT_EQ(kernel::WorkGroupSize(kernel.Get(), nullptr), 0);
+    EXPECT_EQ(Text(kernel::FunctionName(kernel.Get())), "");
+    expectMinusOne(kernel::fields, kernel.Get(), "kernel members");
+    Ref<Object> madeKernel = ClassRegistry::Instance().New("CLKernelQXT");
+    kernel::Constructor(madeKernel.Get(), program.Get(), HostString::FromUTF8("k").Get());
+    EXPECT_EQ(kernel::fields.handle(madeKernel.Get()), 0);
+    expectMinusOne(kernel::fields, madeKernel.Get(), "kernel constructor");
+
+    EXPECT_EQ(event::CommandQueue(event.Get()), nullptr);
+    EXPECT_EQ(event::ProfilingEnd(event.Get()), 0u);
+    expectMinusOne(EventFields, event.Get(), "event getters");
+    // Without a release function the destructors give back nothing and do not fail.
+}
+
+// The context's loggers, called the way OpenCL calls them.
+struct LoggerCall {
+    static inline void(CL_CALLBACK* logger)(const char*, const void*, std::size_t, void*) = nullptr;
+    static inline void* data = nullptr;
+};
+
+cl_context CL_API_CALL createContextKeepingLogger(const cl_context_properties*, cl_uint, const cl_device_id*,
+    void(CL_CALLBACK* logger)(const char*, const void*, std::size_t, void*), void* data, cl_int* error)
+{
+    LoggerCall::logger = logger;
+    LoggerCall::data = data;
+    *error = CL_SUCCESS;
+    return reinterpret_cast<cl_context>(0x2000);
+}
+
+TEST_F(StubOpenCL, ErrorHandlerModesChooseALoggerThatWritesTheMessage)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clCreateContext = &createContextKeepingLogger;
+    table.clReleaseContext = nullptr;
+    fake::install(table);
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    struct Case {
+        Integer mode;
+        bool toStdout, toStderr, logs;
+    };
+    const Case cases[] = {
+        {-1, false, false, false},
+        {0, false, false, false},
+        {1, false, false, true},
+        {2, true, false, true},
+        {3, false, true, true},
+        {4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Ref<Object> made = ClassRegistry::Instance().New("CLContextQXT");
+        context::FromDevice(made.Get(), device.Get(), c.mode);
+        ASSERT_EQ(LoggerCall::logger != nullptr, c.logs);
+        EXPECT_EQ(LoggerCall::data, c.logs ? static_cast<void*>(made.Get()) : nullptr)
+            << "OpenCL takes no data without a logger";
+        if (!c.logs)
+            continue;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        LoggerCall::logger("kernel build failed", nullptr, 0, LoggerCall::data);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.toStdout ? "kernel build failed\n" : "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.toStderr ? "kernel build failed\n" : "");
+        context::fields.setHandle(made.Get(), 0);
+    }
 }
 
 TEST_F(StubOpenCL, TheSystemLoaderIsLookedUpByNameAndAnAbsentOneGivesAnEmptyTable)
