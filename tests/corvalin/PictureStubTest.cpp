@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "CLCommandQueueQXT.h"
 #include "ClassMembers.h"
 #include "CorvalinContents.h"
 #include "FakeOpenCL.h"
 #include "LegacyPixMaps.h"
+#include "OpenCLQXT.h"
 #include "PictureMembers.h"
 #include "PluginMain.h"
 #include "runtime/Exceptions.h"
@@ -263,6 +265,34 @@ private:
     Ref<Object> queue_;
     Ref<Object> image_;
 };
+
+// Declaration and flags of each method in a record's table, in order.
+std::vector<std::pair<std::string, REALword>> methodsOf(const REALword* record, int tableWord, int countWord)
+{
+    const auto* methods = reinterpret_cast<const MethodRecord*>(record[tableWord]);
+    std::vector<std::pair<std::string, REALword>> result;
+    for (REALword i = 0; i < record[countWord]; ++i)
+        result.emplace_back(reinterpret_cast<const char*>(methods[i].words[kMethodWordDeclaration]),
+            methods[i].words[kMethodWordFlags]);
+    return result;
+}
+
+TEST_F(Pictures, TheTransfersAreTheQueuesThirdAndFourthMethodsWithFlagsZeroAndTheFormatEndsTheModule)
+{
+    const auto queueMethods = methodsOf(corvalin::gCLCommandQueueQXTRecord.words, kClassWordMethods,
+        kClassWordMethodCount);
+    ASSERT_GE(queueMethods.size(), 4u);
+    EXPECT_EQ(queueMethods[2].first.rfind("EnqueueWritePicture(", 0), 0u);
+    EXPECT_EQ(queueMethods[3].first.rfind("EnqueueReadPicture(", 0), 0u);
+    for (std::size_t i = 0; i < queueMethods.size(); ++i)
+        EXPECT_EQ(queueMethods[i].second, i == 2 || i == 3 ? 0u : 4u) << queueMethods[i].first;
+
+    const auto moduleMethods = methodsOf(corvalin::gOpenCLQXTRecord.words, kModuleWordMethods, kModuleWordMethodCount);
+    ASSERT_EQ(moduleMethods.size(), 9u);
+    EXPECT_EQ(moduleMethods.back(),
+        (std::pair<std::string, REALword> {
+            "GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT", 4}));
+}
 
 TEST_F(Pictures, TheFormatTableAndRowPitch)
 {
