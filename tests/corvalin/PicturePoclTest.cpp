@@ -3,16 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include <QImage>
-#include <QPainter>
 
 #include "PictureMembers.h"
 #include "QueueFixture.h"
-#include "ui/Application.h"
-#include "ui/Graphics.h"
+#include "UiTestSupport.h"
 #include "ui/PictureObject.h"
 
 namespace {
@@ -56,10 +53,7 @@ class PicturesOnPocl : public OnQueue {
 protected:
     static void SetUpTestSuite()
     {
-        static int argc = 1;
-        static char name[] = "corvalin-picture-test";
-        static char* argv[] = {name, nullptr};
-        Application::InitialiseToolkit(argc, argv); // the host's picture services
+        StartToolkit(); // the host's picture services
         OnQueue::SetUpTestSuite();
     }
 
@@ -114,18 +108,6 @@ protected:
         return {at, at + 4};
     }
 
-    // The colour at (x, y) when the picture is drawn.
-    static QRgb drawn(const Picture& picture, int x, int y)
-    {
-        QImage target(picture.Width(), picture.Height(), QImage::Format_RGB32);
-        target.fill(Qt::black);
-        QPainter painter(&target);
-        Graphics g(painter, target.width(), target.height());
-        g.DrawPicture(picture, 0, 0);
-        painter.end();
-        return target.pixel(x, y);
-    }
-
     void expectSucceeded()
     {
         EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
@@ -163,7 +145,7 @@ TEST_F(PicturesOnPocl, AReadPictureHoldsTheImagesPixelsAndIsDrawnWithThem)
     QImage blue(kWidth, kHeight, QImage::Format_RGB32);
     blue.fill(qRgb(0, 0, 255));
     Ref<Object> picture = hostPicture(blue);
-    EXPECT_EQ(drawn(pictureOf(picture), 5, 5), qRgb(0, 0, 255)); // now cached for drawing
+    EXPECT_EQ(DrawnPixel(pictureOf(picture), 5, 5), qRgb(0, 0, 255)); // now cached for drawing
 
     EnqueueReadPicture(queue(), image.Get(), kOriginX, kOriginY, kWidth, kHeight, pic(picture));
     expectSucceeded();
@@ -174,7 +156,7 @@ TEST_F(PicturesOnPocl, AReadPictureHoldsTheImagesPixelsAndIsDrawnWithThem)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(read.pixel(x, y), source.pixel(x + kOriginX, y + kOriginY)) << "at " << x << ", " << y;
     for (const auto& [x, y] : {std::pair {0, 0}, {5, 5}, {kWidth - 1, kHeight - 1}, {37, 21}})
-        EXPECT_EQ(drawn(pictureOf(picture), x, y), source.pixel(x + kOriginX, y + kOriginY)) << x << ", " << y;
+        EXPECT_EQ(DrawnPixel(pictureOf(picture), x, y), source.pixel(x + kOriginX, y + kOriginY)) << x << ", " << y;
 }
 
 TEST_F(PicturesOnPocl, TheFormatAPictureAsksForCarriesItThereAndBack)

@@ -2,13 +2,11 @@
 // over their own pixels, locks that balance, and a cache that a plug-in clears after writing.
 #include "UiTestSupport.h"
 
-#include "ui/Graphics.h"
 #include "ui/PictureObject.h"
 
 #include "runtime/Resolver.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -41,18 +39,6 @@ protected:
         return Ref<Object>::Adopt(reinterpret_cast<Object*>(PictureObject::FromImage(image)));
     }
     static REALpicture AsPicture(const Ref<Object>& object) { return reinterpret_cast<REALpicture>(object.Get()); }
-
-    // The colour at (x, y) when the picture is drawn.
-    static QRgb Drawn(const Picture& picture, int x, int y)
-    {
-        QImage target(picture.Width(), picture.Height(), QImage::Format_RGB32);
-        target.fill(Qt::black);
-        QPainter painter(&target);
-        Graphics g(painter, target.width(), target.height());
-        g.DrawPicture(picture, 0, 0);
-        painter.end();
-        return target.pixel(x, y);
-    }
 
     Services services;
 };
@@ -141,7 +127,7 @@ TEST_F(PictureServicesTest, PixelsWrittenInPlaceAreDrawnOnceTheCacheIsCleared)
     image.fill(QColor(0, 0, 255));
     Ref<Object> host = HostPicture(image);
     const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
-    EXPECT_EQ(Drawn(*picture, 2, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 0, 255));
 
     REALpictureDescription description {};
     services.lock(AsPicture(host), &description);
@@ -151,10 +137,10 @@ TEST_F(PictureServicesTest, PixelsWrittenInPlaceAreDrawnOnceTheCacheIsCleared)
     std::memcpy(row + 2 * 4, green, 4);
     services.unlock(AsPicture(host));
 
-    EXPECT_EQ(Drawn(*picture, 2, 3), qRgb(0, 0, 255));  // still drawn from the cache
+    EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 0, 255));  // still drawn from the cache
     services.clearCache(AsPicture(host));
-    EXPECT_EQ(Drawn(*picture, 2, 3), qRgb(0, 200, 0));
-    EXPECT_EQ(Drawn(*picture, 1, 3), qRgb(0, 0, 255));
+    EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 200, 0));
+    EXPECT_EQ(DrawnPixel(*picture, 1, 3), qRgb(0, 0, 255));
     EXPECT_EQ(image.pixel(2, 3), qRgb(0, 0, 255));  // the image it was made from is untouched
 }
 
