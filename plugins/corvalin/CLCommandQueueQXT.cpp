@@ -53,8 +53,8 @@ void Constructor(REALobject self, REALobject context, REALobject device, Integer
 std::uint32_t Properties(REALobject self)
 {
     LastErrors errors(kCLCommandQueueQXT, self);
-    return static_cast<std::uint32_t>(queryValue<cl_command_queue_properties>(
-        errors, CL().clGetCommandQueueInfo, self_(self), CL_QUEUE_PROPERTIES));
+    return static_cast<std::uint32_t>(
+        queryValue<cl_command_queue_properties>(errors, CL().clGetCommandQueueInfo, self_(self), CL_QUEUE_PROPERTIES));
 }
 
 cl_uint ReferenceCount(REALobject self)
@@ -73,7 +73,8 @@ REALobject Context(REALobject self)
 REALobject Device(REALobject self)
 {
     LastErrors errors(kCLCommandQueueQXT, self);
-    return kCLDeviceQXT.wrap(queryValue<cl_device_id>(errors, CL().clGetCommandQueueInfo, self_(self), CL_QUEUE_DEVICE));
+    return kCLDeviceQXT.wrap(
+        queryValue<cl_device_id>(errors, CL().clGetCommandQueueInfo, self_(self), CL_QUEUE_DEVICE));
 }
 
 // ---- kernels ----
@@ -95,8 +96,8 @@ void ndRange(REALobject self, REALobject kernel, Integer global, Integer local, 
         // Both sizes by address: a local size of 0 goes to OpenCL as 0.
         const std::size_t globalSize = static_cast<std::size_t>(global);
         const std::size_t localSize = static_cast<std::size_t>(local);
-        return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(),
-            command.waitList(), command.event());
+        return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(), command.waitList(),
+            command.event());
     });
 }
 
@@ -113,8 +114,8 @@ using NativeFunction = void(CL_CALLBACK*)(void*);
 // OpenCL copies argsSize bytes of args and writes each memory object's host address at the
 // place a location names in its copy: every count, size and location is checked against the
 // blocks first.
-bool nativeArgumentsFit(const rbData& args, Integer argsSize, Integer memoryObjects, const rbData& memList,
-    const rbData& locations)
+bool nativeArgumentsFit(
+    const rbData& args, Integer argsSize, Integer memoryObjects, const rbData& memList, const rbData& locations)
 {
     if (argsSize < 0 || memoryObjects < 0 || static_cast<std::uint64_t>(memoryObjects) > 0xFFFFFFFFu)
         return false;
@@ -126,7 +127,8 @@ bool nativeArgumentsFit(const rbData& args, Integer argsSize, Integer memoryObje
     const auto* places = static_cast<const char* const*>(locations.data());
     for (std::size_t i = 0; i < count && places != nullptr; ++i) {
         const char* place = places[i];
-        if (base == nullptr || place < base || static_cast<std::size_t>(place - base) + sizeof(void*) > static_cast<std::size_t>(argsSize))
+        if (base == nullptr || place < base
+            || static_cast<std::size_t>(place - base) + sizeof(void*) > static_cast<std::size_t>(argsSize))
             return false;
     }
     return true;
@@ -243,8 +245,8 @@ REALmemoryBlock MapImageFull(REALobject self, REALobject image, RBBoolean blocki
     Integer oy, Integer oz, Integer width, Integer height, Integer depth, Integer* rowPitch, Integer* slicePitch,
     Events waits, EventVariable outEvent)
 {
-    return mapImage(self, image, asBool(blocking), mapFlags, {ox, oy, oz}, {width, height, depth}, rowPitch,
-        slicePitch, {waits, outEvent});
+    return mapImage(self, image, asBool(blocking), mapFlags, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch,
+        {waits, outEvent});
 }
 REALmemoryBlock MapImageShort(REALobject self, REALobject image, Integer mapFlags, Integer ox, Integer oy, Integer oz,
     Integer width, Integer height, Integer depth, Integer* rowPitch, Integer* slicePitch)
@@ -324,8 +326,8 @@ void CopyImageFull(REALobject self, REALobject source, REALobject dest, Integer 
 {
     copyImage(self, source, dest, {sx, sy, sz}, {dx, dy, dz}, {width, height, depth}, {waits, outEvent});
 }
-void CopyImageShort(REALobject self, REALobject source, REALobject dest, Integer sx, Integer sy, Integer sz,
-    Integer dx, Integer dy, Integer dz, Integer width, Integer height, Integer depth)
+void CopyImageShort(REALobject self, REALobject source, REALobject dest, Integer sx, Integer sy, Integer sz, Integer dx,
+    Integer dy, Integer dz, Integer width, Integer height, Integer depth)
 {
     copyImage(self, source, dest, {sx, sy, sz}, {dx, dy, dz}, {width, height, depth}, {});
 }
@@ -344,13 +346,14 @@ void CopyBufferFull(REALobject self, REALobject source, REALobject dest, Integer
 {
     copyBuffer(self, source, dest, sourceOffset, destOffset, size, {waits, outEvent});
 }
-void CopyBufferShort(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
-    Integer size)
+void CopyBufferShort(
+    REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset, Integer size)
 {
     copyBuffer(self, source, dest, sourceOffset, destOffset, size, {});
 }
 
-void NDRangeFull(REALobject self, REALobject kernel, Integer global, Integer local, Events waits, EventVariable outEvent)
+void NDRangeFull(
+    REALobject self, REALobject kernel, Integer global, Integer local, Events waits, EventVariable outEvent)
 {
     ndRange(self, kernel, global, local, {waits, outEvent});
 }
@@ -461,7 +464,8 @@ MethodRecord gMethods[] = {
     MakeMethod(&ReferenceCount, "ReferenceCount as UInt32"),
     MakeMethod(&Context, "Context as CLContextQXT"),
     MakeMethod(&Device, "Device as CLDeviceQXT"),
-    MakeMethod(&TaskFull, "EnqueueTask(kernel as CLKernelQXT, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
+    MakeMethod(
+        &TaskFull, "EnqueueTask(kernel as CLKernelQXT, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
     MakeMethod(&TaskShort, "EnqueueTask(kernel as CLKernelQXT)"),
     MakeMethod(&EnqueueBarrier, "EnqueueBarrier"),
     MakeMethod(&EnqueueMarker, "EnqueueMarker(byref outEvent as CLEventQXT)"),

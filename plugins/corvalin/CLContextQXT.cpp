@@ -23,8 +23,8 @@ constexpr cl_uint kMostImageFormats = 1024;
 // The property list naming platform, or none for a nil platform.
 struct PlatformProperty {
     explicit PlatformProperty(REALobject platform)
-        : present(platform != nullptr),
-          list {CL_CONTEXT_PLATFORM,
+        : present(platform != nullptr)
+        , list {CL_CONTEXT_PLATFORM,
               reinterpret_cast<cl_context_properties>(kCLPlatformQXT.handle<cl_platform_id>(platform)), 0}
     {
     }
@@ -69,14 +69,16 @@ void createFromType(REALobject self, REALobject platform, std::intptr_t deviceTy
     const PlatformProperty properties(platform);
     cl_int result = CL_SUCCESS;
     // Sign-extended: -1 asks for every device type.
-    const cl_context context = create(properties.get(), static_cast<cl_device_type>(static_cast<std::int64_t>(deviceType)),
-        contextLogger(mode), loggerData(self, mode), &result);
+    const cl_context context
+        = create(properties.get(), static_cast<cl_device_type>(static_cast<std::int64_t>(deviceType)),
+            contextLogger(mode), loggerData(self, mode), &result);
     keep(self, errors, context, result);
 }
 
 void ConstructPlatformDevices(REALobject self, REALobject platform, REALobjectArray devices, std::intptr_t mode)
 {
-    createFromDevices(self, platform, [&] { return handlesOf<cl_device_id>(kCLDeviceQXT, devices); }, mode);
+    createFromDevices(
+        self, platform, [&] { return handlesOf<cl_device_id>(kCLDeviceQXT, devices); }, mode);
 }
 
 void ConstructDevices(REALobject self, REALobjectArray devices, std::intptr_t mode)
@@ -86,8 +88,8 @@ void ConstructDevices(REALobject self, REALobjectArray devices, std::intptr_t mo
 
 void ConstructPlatformDevice(REALobject self, REALobject platform, REALobject device, std::intptr_t mode)
 {
-    createFromDevices(self, platform,
-        [&] { return std::vector<cl_device_id> {kCLDeviceQXT.handle<cl_device_id>(device)}; }, mode);
+    createFromDevices(
+        self, platform, [&] { return std::vector<cl_device_id> {kCLDeviceQXT.handle<cl_device_id>(device)}; }, mode);
 }
 
 void ConstructDevice(REALobject self, REALobject device, std::intptr_t mode)
@@ -161,8 +163,8 @@ PropertyRecord gProperties[] = {
 };
 
 MethodRecord gMethods[] = {
-    MakeMethod(&GetSupportedImageFormats,
-        "GetSupportedImageFormats(flags as UInt64, type as UInt32) as CLImageFormatQXT()"),
+    MakeMethod(
+        &GetSupportedImageFormats, "GetSupportedImageFormats(flags as UInt64, type as UInt32) as CLImageFormatQXT()"),
     MakeMethod(&ReferenceCount, "ReferenceCount as UInt32"),
     MakeMethod(&ConstructPlatformDevices,
         "Constructor(Platform as CLPlatformQXT, Devices() as CLDeviceQXT, ErrorHandlerMode as integer = 0)"),

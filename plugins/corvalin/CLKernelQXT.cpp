@@ -109,7 +109,8 @@ Value workGroupInfo(REALobject self, REALobject device, cl_kernel_work_group_inf
         return Value {};
     Value value {};
     std::size_t size = 0;
-    const cl_int result = info(self_(self), kCLDeviceQXT.handle<cl_device_id>(device), query, sizeof value, &value, &size);
+    const cl_int result
+        = info(self_(self), kCLDeviceQXT.handle<cl_device_id>(device), query, sizeof value, &value, &size);
     errors.set(result);
     return result == CL_SUCCESS ? value : Value {};
 }
@@ -128,7 +129,8 @@ struct CompileSize {
     std::size_t xyz[3];
 };
 
-void GetKernelCompileWorkGroupSize(REALobject self, REALobject device, std::int64_t* x, std::int64_t* y, std::int64_t* z)
+void GetKernelCompileWorkGroupSize(
+    REALobject self, REALobject device, std::int64_t* x, std::int64_t* y, std::int64_t* z)
 {
     std::int64_t* const out[3] = {x, y, z};
     for (std::int64_t* place : out)

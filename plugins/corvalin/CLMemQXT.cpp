@@ -69,15 +69,16 @@ void ConstructImage3D(REALobject self, REALobject context, std::uint64_t flags, 
     REALmemoryBlock hostPtr)
 {
     const cl_image_format format = imageFormatOf(imageFormat);
-    const std::size_t region[3] = {static_cast<std::size_t>(width), static_cast<std::size_t>(height),
-        static_cast<std::size_t>(depth)};
+    const std::size_t region[3]
+        = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), static_cast<std::size_t>(depth)};
     std::size_t bytes = 0;
     const bool known = imageHostBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch),
         static_cast<std::size_t>(slicePitch), bytes);
     const auto create3D = CL().clCreateImage3D;
     construct(self, context, flags, hostPtr, create3D != nullptr, bytes, known,
         [&](cl_context handle, void* host, cl_int* result) {
-            return create3D(handle, flags, &format, region[0], region[1], region[2], rowPitch, slicePitch, host, result);
+            return create3D(
+                handle, flags, &format, region[0], region[1], region[2], rowPitch, slicePitch, host, result);
         });
 }
 
@@ -87,8 +88,7 @@ void ConstructImage2D(REALobject self, REALobject context, std::uint64_t flags, 
     const cl_image_format format = imageFormatOf(imageFormat);
     const std::size_t region[3] = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), 1};
     std::size_t bytes = 0;
-    const bool known
-        = imageHostBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
+    const bool known = imageHostBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
     const auto create2D = CL().clCreateImage2D;
     construct(self, context, flags, hostPtr, create2D != nullptr, bytes, known,
         [&](cl_context handle, void* host, cl_int* result) {
@@ -96,8 +96,8 @@ void ConstructImage2D(REALobject self, REALobject context, std::uint64_t flags, 
         });
 }
 
-void ConstructBuffer(REALobject self, REALobject context, std::uint64_t flags, std::intptr_t size,
-    REALmemoryBlock hostPtr)
+void ConstructBuffer(
+    REALobject self, REALobject context, std::uint64_t flags, std::intptr_t size, REALmemoryBlock hostPtr)
 {
     const auto createBuffer = CL().clCreateBuffer;
     construct(self, context, flags, hostPtr, createBuffer != nullptr, static_cast<std::size_t>(size), true,
@@ -165,7 +165,8 @@ PropertyRecord gProperties[] = {
 MethodRecord gMethods[] = {
     MakeMethod(&ConstructImage3D,
         "Constructor(Context as CLContextQXT, Flags as UInt64, ImageFormat as CLImageFormatQXT, Width as integer, "
-        "Height as integer, Depth as integer, RowPitch as integer, SlicePitch as integer, HostPtr as Memoryblock = nil)"),
+        "Height as integer, Depth as integer, RowPitch as integer, SlicePitch as integer, HostPtr as Memoryblock = "
+        "nil)"),
     MakeMethod(&ConstructImage2D,
         "Constructor(Context as CLContextQXT, Flags as UInt64, ImageFormat as CLImageFormatQXT, Width as integer, "
         "Height as integer, RowPitch as integer, HostPtr as Memoryblock = nil)"),

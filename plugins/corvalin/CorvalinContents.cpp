@@ -9,6 +9,7 @@
 #include "CLMemQXT.h"
 #include "CLPlatformQXT.h"
 #include "CLProgramQXT.h"
+#include "CLSamplerQXT.h"
 #include "OpenCLQXT.h"
 
 namespace corvalin {
@@ -18,6 +19,7 @@ ClassRecord* const kClasses[] = {
     &gCLImageFormatQXTRecord,
     &gCLPlatformQXTRecord,
     &gCLDeviceQXTRecord,
+    &gCLSamplerQXTRecord,
     &gCLMemQXTRecord,
     &gCLKernelQXTRecord,
     &gCLEventQXTRecord,

@@ -8,8 +8,9 @@
 namespace corvalin {
 
 QueueCommand::QueueCommand(REALobject self, Order order)
-    : errors_(kCLCommandQueueQXT, self), queue_(kCLCommandQueueQXT.handle<cl_command_queue>(self)),
-      outEvent_(order.outEvent)
+    : errors_(kCLCommandQueueQXT, self)
+    , queue_(kCLCommandQueueQXT.handle<cl_command_queue>(self))
+    , outEvent_(order.outEvent)
 {
     clearEventVariable(outEvent_);
     waits_ = handlesOf<cl_event>(kCLEventQXT, order.waits);

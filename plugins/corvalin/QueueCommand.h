@@ -51,10 +51,4 @@ private:
     cl_event event_ = nullptr;
 };
 
-// A host Boolean as OpenCL's.
-inline cl_bool asBool(RBBoolean value)
-{
-    return value != 0 ? CL_TRUE : CL_FALSE;
-}
-
 } // namespace corvalin

@@ -85,10 +85,23 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
         command.waitList(), command.event()));
 }
 
+// What the four copies share: two memory objects, neither of them null.
+template <class Copy, class Call>
+void copyBetween(REALobject self, Order order, Copy copy, REALobject source, REALobject dest, Call call)
+{
+    QueueCommand command(self, order);
+    const cl_mem from = memoryOf(source);
+    const cl_mem to = memoryOf(dest);
+    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
+        || !command.present(to, CL_INVALID_MEM_OBJECT))
+        return;
+    command.finish(call(copy, command, from, to));
+}
+
 } // namespace
 
-void readBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size,
-    REALmemoryBlock mem, Order order)
+void readBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size, REALmemoryBlock mem,
+    Order order)
 {
     transferBuffer(CL().clEnqueueReadBuffer, self, buffer, blocking, offset, size, mem, order);
 }
@@ -102,16 +115,12 @@ void writeBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer o
 void copyBuffer(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
     Integer size, Order order)
 {
-    QueueCommand command(self, order);
-    const auto copy = CL().clEnqueueCopyBuffer;
-    const cl_mem from = memoryOf(source);
-    const cl_mem to = memoryOf(dest);
-    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT))
-        return;
-    command.finish(copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
-        static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size), command.waitCount(), command.waitList(),
-        command.event()));
+    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest,
+        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+            return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
+                static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size), command.waitCount(),
+                command.waitList(), command.event());
+        });
 }
 
 void readImage(REALobject self, REALobject image, cl_bool blocking, Box origin, Box region, Integer rowPitch,
@@ -126,46 +135,34 @@ void writeImage(REALobject self, REALobject image, cl_bool blocking, Box origin,
     transferImage(CL().clEnqueueWriteImage, self, image, blocking, origin, region, rowPitch, slicePitch, mem, order);
 }
 
-void copyImage(REALobject self, REALobject source, REALobject dest, Box sourceOrigin, Box destOrigin, Box region,
-    Order order)
+void copyImage(
+    REALobject self, REALobject source, REALobject dest, Box sourceOrigin, Box destOrigin, Box region, Order order)
 {
-    QueueCommand command(self, order);
-    const auto copy = CL().clEnqueueCopyImage;
-    const cl_mem from = memoryOf(source);
-    const cl_mem to = memoryOf(dest);
-    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT))
-        return;
-    command.finish(copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(destOrigin).values,
-        Size3(region).values, command.waitCount(), command.waitList(), command.event()));
+    copyBetween(self, order, CL().clEnqueueCopyImage, source, dest,
+        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+            return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(destOrigin).values,
+                Size3(region).values, command.waitCount(), command.waitList(), command.event());
+        });
 }
 
-void copyImageToBuffer(REALobject self, REALobject image, REALobject buffer, Box sourceOrigin, Box region,
-    Integer destOffset, Order order)
+void copyImageToBuffer(
+    REALobject self, REALobject image, REALobject buffer, Box sourceOrigin, Box region, Integer destOffset, Order order)
 {
-    QueueCommand command(self, order);
-    const auto copy = CL().clEnqueueCopyImageToBuffer;
-    const cl_mem from = memoryOf(image);
-    const cl_mem to = memoryOf(buffer);
-    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT))
-        return;
-    command.finish(copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(region).values,
-        static_cast<std::size_t>(destOffset), command.waitCount(), command.waitList(), command.event()));
+    copyBetween(self, order, CL().clEnqueueCopyImageToBuffer, image, buffer,
+        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+            return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(region).values,
+                static_cast<std::size_t>(destOffset), command.waitCount(), command.waitList(), command.event());
+        });
 }
 
-void copyBufferToImage(REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Box destOrigin,
-    Box region, Order order)
+void copyBufferToImage(
+    REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Box destOrigin, Box region, Order order)
 {
-    QueueCommand command(self, order);
-    const auto copy = CL().clEnqueueCopyBufferToImage;
-    const cl_mem from = memoryOf(buffer);
-    const cl_mem to = memoryOf(image);
-    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT))
-        return;
-    command.finish(copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset), Size3(destOrigin).values,
-        Size3(region).values, command.waitCount(), command.waitList(), command.event()));
+    copyBetween(self, order, CL().clEnqueueCopyBufferToImage, buffer, image,
+        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+            return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset), Size3(destOrigin).values,
+                Size3(region).values, command.waitCount(), command.waitList(), command.event());
+        });
 }
 
 namespace {
@@ -183,8 +180,8 @@ cl_map_flags asMapFlags(Integer flags)
 
 } // namespace
 
-REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset,
-    Integer size, Order order)
+REALmemoryBlock mapBuffer(
+    REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset, Integer size, Order order)
 {
     QueueCommand command(self, order);
     const auto map = CL().clEnqueueMapBuffer;
@@ -198,8 +195,8 @@ REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, 
     return mappedBlock(mapped);
 }
 
-REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, Integer mapFlags, Box origin,
-    Box region, Integer* rowPitch, Integer* slicePitch, Order order)
+REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, Integer mapFlags, Box origin, Box region,
+    Integer* rowPitch, Integer* slicePitch, Order order)
 {
     QueueCommand command(self, order);
     for (Integer* pitch : {rowPitch, slicePitch})

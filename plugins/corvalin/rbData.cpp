@@ -4,7 +4,8 @@
 
 namespace corvalin {
 
-rbData::rbData(REALmemoryBlock block) : block_(block)
+rbData::rbData(REALmemoryBlock block)
+    : block_(block)
 {
     if (block_ == nullptr)
         return;
@@ -28,8 +29,8 @@ bool rbData::holds(std::size_t offset, std::size_t length) const
     return offset <= size_ && length <= size_ - offset;
 }
 
-bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch,
-    std::size_t slicePitch, std::size_t& bytes)
+bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch, std::size_t slicePitch,
+    std::size_t& bytes)
 {
     bytes = 0;
     if (region[0] == 0 || region[1] == 0 || region[2] == 0)
@@ -46,8 +47,8 @@ bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::s
     std::size_t lastSlice = 0;
     std::size_t lastRow = 0;
     return !__builtin_mul_overflow(region[2] - 1, slice, &lastSlice)
-        && !__builtin_mul_overflow(region[1] - 1, rows, &lastRow)
-        && !__builtin_add_overflow(lastSlice, lastRow, &bytes) && !__builtin_add_overflow(bytes, row, &bytes);
+        && !__builtin_mul_overflow(region[1] - 1, rows, &lastRow) && !__builtin_add_overflow(lastSlice, lastRow, &bytes)
+        && !__builtin_add_overflow(bytes, row, &bytes);
 }
 
 } // namespace corvalin

@@ -32,7 +32,7 @@ private:
 
 // The bytes an image region of width x height x depth elements takes in host memory laid out
 // with rowPitch and slicePitch (0: packed); false when it does not fit in a size_t.
-bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch,
-    std::size_t slicePitch, std::size_t& bytes);
+bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch, std::size_t slicePitch,
+    std::size_t& bytes);
 
 } // namespace corvalin

@@ -37,8 +37,8 @@ PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, 
                 "integer, sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as "
                 "integer, RegionDepth as integer, byref RowPitch as integer, byref SlicePitch as integer, "
                 "EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT) as memoryblock"};
-PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*,
-    Integer*)>
+PluginEntry<Block(
+    REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*, Integer*)>
     MapImageShort {Q "EnqueueMapImage(image as CLMemQXT, MapFlags as integer, sourceOriginX as integer, "
                      "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as "
                      "integer, RegionDepth as integer, byref RowPitch as integer, byref SlicePitch as integer) as "
@@ -188,8 +188,7 @@ PluginEntry<void(REALobject, Integer, std::int32_t)> SetArgInt32 {
 PluginEntry<void(REALobject, Integer, std::int64_t)> SetArgInt64 {
     K "SetKernelArgInt64(index as integer, value as Int64)"};
 PluginEntry<void(REALobject, Integer, float)> SetArgFloat {K "SetKernelArgFloat(index as integer, value as single)"};
-PluginEntry<void(REALobject, Integer, double)> SetArgDouble {
-    K "SetKernelArgDouble(index as integer, value as double)"};
+PluginEntry<void(REALobject, Integer, double)> SetArgDouble {K "SetKernelArgDouble(index as integer, value as double)"};
 PluginEntry<std::int64_t(REALobject, REALobject)> WorkGroupSize {
     K "GetKernelWorkGroupSize(device as CLDeviceQXT = nil) as Int64"};
 PluginEntry<std::uint64_t(REALobject, REALobject)> LocalMemorySize {
@@ -217,7 +216,46 @@ PluginEntry<std::uint64_t(REALobject)> ProfilingEnd {"CLEventQXT.ProfilingComman
 } // namespace event
 
 namespace program {
-Fields fields {{"CLProgramQXT.Handle.Get"}, {"CLProgramQXT.Handle.Set"}, {"CLProgramQXT.LastError.Get"}};
+#define P "CLProgramQXT."
+PluginEntry<void(REALobject, REALobject, REALobjectArray, REALstringArray, REALintegerArray)> FromBinaries {
+    P "Constructor(context as CLContextQXT, devices() as CLDeviceQXT, binaries() as string, status() as integer)"};
+PluginEntry<void(REALobject, REALobject, REALstring)> FromLine {
+    P "Constructor(context as CLContextQXT, line as string)"};
+PluginEntry<void(REALobject, REALobject, REALstringArray)> FromLines {
+    P "Constructor(context as CLContextQXT, lines() as string)"};
+PluginEntry<REALstringArray(REALobject)> Binaries {P "Binaries as String()"};
+PluginEntry<REALarray(REALobject)> BinarySizes {P "BinarySizes as UInt64()"};
+PluginEntry<REALobjectArray(REALobject)> Devices {P "Devices as CLDeviceQXT()"};
+PluginEntry<REALstring(REALobject)> Source {P "Source as string"};
+PluginEntry<REALobject(REALobject)> Context {P "Context as CLContextQXT"};
+PluginEntry<std::uint32_t(REALobject)> NumDevices {P "NumDevices as UInt32"};
+PluginEntry<std::uint32_t(REALobject)> ReferenceCount {P "ReferenceCount as UInt32"};
+PluginEntry<void(REALobject, REALobject, REALstring)> BuildForDevice {
+    P "BuildProgram(device as CLDeviceQXT, options as string = \"\")"};
+PluginEntry<void(REALobject, REALobjectArray, REALstring)> BuildForDevices {
+    P "BuildProgram(devices() as CLDeviceQXT, options as string = \"\")"};
+PluginEntry<void(REALobject, REALstring)> Build {P "BuildProgram(options as string = \"\")"};
+PluginEntry<std::int64_t(REALobject, REALobject)> BuildStatus {P "BuildStatus(device as CLDeviceQXT) as Int64"};
+PluginEntry<REALstring(REALobject, REALobject)> BuildOptions {P "BuildOptions(device as CLDeviceQXT) as string"};
+PluginEntry<REALstring(REALobject, REALobject)> BuildLog {P "BuildLog(device as CLDeviceQXT) as string"};
+PluginEntry<REALobjectArray(REALobject, Integer)> CreateKernelsInProgram {
+    P "CreateKernelsInProgram(maxKernels as integer = 100) as CLKernelQXT()"};
+Fields fields {{P "Handle.Get"}, {P "Handle.Set"}, {P "LastError.Get"}};
+#undef P
 } // namespace program
+
+namespace sampler {
+#define S "CLSamplerQXT."
+PluginEntry<void(REALobject, REALobject, RBBoolean, std::uint32_t, std::uint32_t)> Constructor {
+    S "Constructor(Context as CLContextQXT, NormalizedCoords as Boolean, AddressingMode as UInt32, FilterMode as "
+      "UInt32)"};
+PluginEntry<std::uint32_t(REALobject)> ReferenceCount {S "ReferenceCount as UInt32"};
+PluginEntry<std::uint32_t(REALobject)> AddressingMode {S "AddressingMode as UInt32"};
+PluginEntry<std::uint32_t(REALobject)> FilterMode {S "FilterMode as UInt32"};
+PluginEntry<RBBoolean(REALobject)> NormalizedCoords {S "NormalizedCoords as Boolean"};
+PluginEntry<REALobject(REALobject)> Context {S "Context as CLContextQXT"};
+Fields fields {{S "Handle.Get"}, {S "Handle.Set"}, {S "LastError.Get"}};
+#undef S
+} // namespace sampler
 
 } // namespace members

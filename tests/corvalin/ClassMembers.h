@@ -32,17 +32,18 @@ extern PluginEntry<void(REALobject, void*, Block, Integer, Integer, Block, Block
 extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer*, Integer*, Events, EventVariable)>
     MapImage;
-extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer*, Integer*)>
+extern PluginEntry<Block(
+    REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*, Integer*)>
     MapImageShort;
-extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Events, EventVariable)> MapBuffer;
+extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Events, EventVariable)>
+    MapBuffer;
 extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer)> MapBufferShort;
 extern PluginEntry<void(REALobject, REALobject, Block, Events, EventVariable)> Unmap;
 extern PluginEntry<void(REALobject, REALobject, Block)> UnmapShort;
 using ImageTransfer = void(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer, Block, Events, EventVariable);
-using ImageTransferShort = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Block);
+using ImageTransferShort
+    = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Block);
 extern PluginEntry<ImageTransfer> WriteImage;
 extern PluginEntry<ImageTransferShort> WriteImageShort;
 extern PluginEntry<ImageTransfer> ReadImage;
@@ -50,14 +51,14 @@ extern PluginEntry<ImageTransferShort> ReadImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Events, EventVariable)>
     CopyBufferToImage;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer)>
+extern PluginEntry<void(
+    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
     CopyBufferToImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Events, EventVariable)>
     CopyImageToBuffer;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer)>
+extern PluginEntry<void(
+    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
     CopyImageToBufferShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
     Integer, Integer, Integer, Events, EventVariable)>
@@ -74,7 +75,8 @@ extern PluginEntry<void(REALobject, REALobject)> TaskShort;
 extern PluginEntry<void(REALobject)> Barrier;
 extern PluginEntry<void(REALobject, EventVariable)> Marker;
 extern PluginEntry<void(REALobject, Events)> WaitForEvents;
-extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Events, EventVariable)> CopyBuffer;
+extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Events, EventVariable)>
+    CopyBuffer;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer)> CopyBufferShort;
 extern PluginEntry<void(REALobject, REALobject, Integer, Integer, Events, EventVariable)> NDRange;
 extern PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRangeShort;
@@ -91,8 +93,8 @@ extern Fields fields;
 } // namespace queue
 
 namespace mem {
-extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer,
-    Block)>
+extern PluginEntry<void(
+    REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer, Block)>
     Image3D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Block)> Image2D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, Block)> Buffer;
@@ -149,7 +151,34 @@ extern PluginEntry<std::uint64_t(REALobject)> ProfilingEnd;
 } // namespace event
 
 namespace program {
+extern PluginEntry<void(REALobject, REALobject, REALobjectArray, REALstringArray, REALintegerArray)> FromBinaries;
+extern PluginEntry<void(REALobject, REALobject, REALstring)> FromLine;
+extern PluginEntry<void(REALobject, REALobject, REALstringArray)> FromLines;
+extern PluginEntry<REALstringArray(REALobject)> Binaries;
+extern PluginEntry<REALarray(REALobject)> BinarySizes;
+extern PluginEntry<REALobjectArray(REALobject)> Devices;
+extern PluginEntry<REALstring(REALobject)> Source;
+extern PluginEntry<REALobject(REALobject)> Context;
+extern PluginEntry<std::uint32_t(REALobject)> NumDevices;
+extern PluginEntry<std::uint32_t(REALobject)> ReferenceCount;
+extern PluginEntry<void(REALobject, REALobject, REALstring)> BuildForDevice;
+extern PluginEntry<void(REALobject, REALobjectArray, REALstring)> BuildForDevices;
+extern PluginEntry<void(REALobject, REALstring)> Build;
+extern PluginEntry<std::int64_t(REALobject, REALobject)> BuildStatus;
+extern PluginEntry<REALstring(REALobject, REALobject)> BuildOptions;
+extern PluginEntry<REALstring(REALobject, REALobject)> BuildLog;
+extern PluginEntry<REALobjectArray(REALobject, Integer)> CreateKernelsInProgram;
 extern Fields fields;
 } // namespace program
+
+namespace sampler {
+extern PluginEntry<void(REALobject, REALobject, RBBoolean, std::uint32_t, std::uint32_t)> Constructor;
+extern PluginEntry<std::uint32_t(REALobject)> ReferenceCount;
+extern PluginEntry<std::uint32_t(REALobject)> AddressingMode;
+extern PluginEntry<std::uint32_t(REALobject)> FilterMode;
+extern PluginEntry<RBBoolean(REALobject)> NormalizedCoords;
+extern PluginEntry<REALobject(REALobject)> Context;
+extern Fields fields;
+} // namespace sampler
 
 } // namespace members

@@ -64,26 +64,30 @@ TEST_F(OnPocl, ContextConstructors)
         Construct construct;
         cl_int error;
         std::vector<cl_device_id> devices; // of a made context
-        bool noContext = false;             // OpenCL returns none
+        bool noContext = false; // OpenCL returns none
     };
     std::vector<Case> cases = {
-        {"nil platform and devices", [&](REALobject c) { context::FromPlatformDevices(c, nullptr, all->ObjectHandle(), 0); },
-            CL_SUCCESS, devices},
-        {"platform and devices", [&](REALobject c) { context::FromPlatformDevices(c, platform.Get(), all->ObjectHandle(), 0); },
-            CL_SUCCESS, devices},
+        {"nil platform and devices",
+            [&](REALobject c) { context::FromPlatformDevices(c, nullptr, all->ObjectHandle(), 0); }, CL_SUCCESS,
+            devices},
+        {"platform and devices",
+            [&](REALobject c) { context::FromPlatformDevices(c, platform.Get(), all->ObjectHandle(), 0); }, CL_SUCCESS,
+            devices},
         {"devices", [&](REALobject c) { context::FromDevices(c, all->ObjectHandle(), 0); }, CL_SUCCESS, devices},
-        {"empty device list", [&](REALobject c) { context::FromDevices(c, none->ObjectHandle(), 0); }, CL_INVALID_VALUE, {}, true},
+        {"empty device list", [&](REALobject c) { context::FromDevices(c, none->ObjectHandle(), 0); }, CL_INVALID_VALUE,
+            {}, true},
         {"nil device list", [&](REALobject c) { context::FromDevices(c, nullptr, 0); }, CL_INVALID_VALUE, {}, true},
         {"platform and device", [&](REALobject c) { context::FromPlatformDevice(c, platform.Get(), device.Get(), 0); },
             CL_SUCCESS, {devices.front()}},
         {"device", [&](REALobject c) { context::FromDevice(c, device.Get(), 0); }, CL_SUCCESS, {devices.front()}},
         {"nil device", [&](REALobject c) { context::FromDevice(c, nullptr, 0); }, CL_INVALID_DEVICE, {}, true},
-        {"platform and type CPU", [&](REALobject c) { context::FromPlatformType(c, platform.Get(), CL_DEVICE_TYPE_CPU, 0); },
+        {"platform and type CPU",
+            [&](REALobject c) { context::FromPlatformType(c, platform.Get(), CL_DEVICE_TYPE_CPU, 0); },
             rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
-        {"type CPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_CPU, 0); }, rawFromType(CL_DEVICE_TYPE_CPU),
-            rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
-        {"type GPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_GPU, 0); }, rawFromType(CL_DEVICE_TYPE_GPU),
-            rawDevices(platformId, CL_DEVICE_TYPE_GPU)},
+        {"type CPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_CPU, 0); },
+            rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
+        {"type GPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_GPU, 0); },
+            rawFromType(CL_DEVICE_TYPE_GPU), rawDevices(platformId, CL_DEVICE_TYPE_GPU)},
         {"type -1 is every type", [&](REALobject c) { context::FromType(c, -1, 0); }, rawFromType(CL_DEVICE_TYPE_ALL),
             rawDevices(platformId, CL_DEVICE_TYPE_ALL)},
     };
@@ -97,8 +101,9 @@ TEST_F(OnPocl, ContextConstructors)
         c.construct(made.Get());
         EXPECT_EQ(context::fields.lastError(made.Get()), c.error);
         EXPECT_EQ(LastError(), c.error);
-        if (c.noContext)
+        if (c.noContext) {
             EXPECT_EQ(context::fields.handle(made.Get()), 0);
+        }
         if (c.error != CL_SUCCESS)
             continue; // the handle is what OpenCL returned (PoCL returns a context along with some errors)
         ASSERT_NE(context::fields.handle(made.Get()), 0);
@@ -114,7 +119,8 @@ TEST_F(OnQueue, ContextGettersOnAZeroHandleReportAnInvalidContext)
     EXPECT_EQ(context::ReferenceCount(empty.Get()), 0u);
     EXPECT_EQ(context::fields.lastError(empty.Get()), CL_INVALID_CONTEXT);
     EXPECT_EQ(Adopt(context::Devices(empty.Get()))->UBound(), -1);
-    EXPECT_EQ(Adopt(context::GetSupportedImageFormats(empty.Get(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D))->UBound(), -1);
+    EXPECT_EQ(
+        Adopt(context::GetSupportedImageFormats(empty.Get(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D))->UBound(), -1);
     EXPECT_EQ(LastError(), CL_INVALID_CONTEXT);
 }
 

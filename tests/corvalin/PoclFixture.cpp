@@ -67,8 +67,8 @@ void Corvalin::SetUpTestSuite()
         return;
     const char* bundle = std::getenv("ZELVANTO_BUNDLE");
     ASSERT_NE(bundle, nullptr);
-    const PluginHost::LoadResult result =
-        PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
+    const PluginHost::LoadResult result
+        = PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
     ASSERT_TRUE(result.loaded) << result.error;
     members::Bind();
 }

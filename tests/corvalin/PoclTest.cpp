@@ -39,7 +39,8 @@ std::vector<unsigned char> rawInfo(Info info, Handle handle, cl_uint query)
 
 std::string rawText(const std::vector<unsigned char>& bytes)
 {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return std::string(reinterpret_cast<const char*>(bytes.data()),
+        strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 template <class Value>
@@ -147,7 +148,8 @@ TEST_F(OnPocl, EveryDeviceGetterAgreesWithTheRawQueryAtOpenCLsWidth)
             case Platform: {
                 Ref<Object> platform = Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, self));
                 ASSERT_TRUE(platform);
-                EXPECT_EQ(PlatformFields.handle(platform.Get()), reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
+                EXPECT_EQ(PlatformFields.handle(platform.Get()),
+                    reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
                 break;
             }
             }

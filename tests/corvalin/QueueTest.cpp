@@ -100,7 +100,8 @@ TEST_F(Queue, CopyBufferAndMapUnmap)
     queue::CopyBufferShort(queue(), from.Get(), to.Get(), kSize / 2, kSize / 2, kSize / 2);
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
 
-    Ref<MemoryBlock> mapped = Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), to.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, kSize));
+    Ref<MemoryBlock> mapped
+        = Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), to.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, kSize));
     ASSERT_TRUE(mapped);
     EXPECT_EQ(std::memcmp(mapped->Ptr(), bytes.data(), kSize), 0);
     static_cast<unsigned char*>(mapped->Ptr())[0] = 0xEE;
@@ -110,8 +111,8 @@ TEST_F(Queue, CopyBufferAndMapUnmap)
     queue::Finish(queue());
 
     OutEvent mapEvent;
-    Ref<MemoryBlock> again = Ref<MemoryBlock>::Adopt(
-        queue::MapBuffer(queue(), to.Get(), true, CL_MAP_READ, 0, 16, nullptr, &mapEvent));
+    Ref<MemoryBlock> again
+        = Ref<MemoryBlock>::Adopt(queue::MapBuffer(queue(), to.Get(), true, CL_MAP_READ, 0, 16, nullptr, &mapEvent));
     ASSERT_TRUE(again);
     EXPECT_NE(mapEvent.value, nullptr);
     EXPECT_EQ(static_cast<unsigned char*>(again->Ptr())[0], 0xEE) << "what was written while mapped came back";
@@ -140,7 +141,8 @@ TEST_F(Queue, ImagesWithPitchesAndCopiesBetweenBuffersAndImages)
     waitFor({read.value});
     std::vector<unsigned char> expected;
     for (Integer row = 0; row < height; ++row)
-        expected.insert(expected.end(), padded.begin() + row * rowPitch, padded.begin() + row * rowPitch + width * pixel);
+        expected.insert(
+            expected.end(), padded.begin() + row * rowPitch, padded.begin() + row * rowPitch + width * pixel);
     EXPECT_EQ(bytesOf(packed.Get(), expected.size()), expected);
 
     // Image to buffer, buffer to a second image, image to image, and back.
@@ -164,8 +166,8 @@ TEST_F(Queue, ImagesWithPitchesAndCopiesBetweenBuffersAndImages)
 
     // Mapped, with the pitches OpenCL reports.
     Integer mappedRow = -1, mappedSlice = -1;
-    Ref<MemoryBlock> mapped = Ref<MemoryBlock>::Adopt(queue::MapImageShort(
-        queue(), third.Get(), CL_MAP_READ, 0, 0, 0, width, height, 1, &mappedRow, &mappedSlice));
+    Ref<MemoryBlock> mapped = Ref<MemoryBlock>::Adopt(
+        queue::MapImageShort(queue(), third.Get(), CL_MAP_READ, 0, 0, 0, width, height, 1, &mappedRow, &mappedSlice));
     ASSERT_TRUE(mapped);
     EXPECT_GE(mappedRow, width * pixel);
     for (Integer row = 0; row < height; ++row)
@@ -254,8 +256,8 @@ TEST_F(Queue, NativeKernelRunsAHostFunction)
     *static_cast<void**>(locations->Ptr()) = &static_cast<NativeArgs*>(args->Ptr())->data;
 
     OutEvent ran;
-    queue::NativeKernel(queue(), reinterpret_cast<void*>(&storeValue), args.Get(), sizeof(NativeArgs), 1,
-        memList.Get(), locations.Get(), nullptr, &ran);
+    queue::NativeKernel(queue(), reinterpret_cast<void*>(&storeValue), args.Get(), sizeof(NativeArgs), 1, memList.Get(),
+        locations.Get(), nullptr, &ran);
     if ((capabilities & CL_EXEC_NATIVE_KERNEL) == 0) {
         EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_OPERATION);
         GTEST_SKIP() << "the device runs no native kernels";
@@ -364,22 +366,33 @@ TEST_F(Queue, NilArgumentsRaiseBeforeAnythingIsEnqueuedAndClearTheEvent)
     const NilCase cases[] = {
         {"read buffer", [&](REALobject q, REALobject* e) { queue::ReadBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
             "memoryblock is nil"},
-        {"write buffer", [&](REALobject q, REALobject* e) { queue::WriteBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
+        {"write buffer",
+            [&](REALobject q, REALobject* e) { queue::WriteBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
             "memoryblock is nil"},
-        {"read image", [&](REALobject q, REALobject* e) { queue::ReadImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e); },
+        {"read image",
+            [&](REALobject q, REALobject* e) {
+                queue::ReadImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
+            },
             "memoryblock is nil"},
-        {"write image", [&](REALobject q, REALobject* e) { queue::WriteImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e); },
+        {"write image",
+            [&](REALobject q, REALobject* e) {
+                queue::WriteImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
+            },
             "memoryblock is nil"},
         {"unmap", [&](REALobject q, REALobject* e) { queue::Unmap(q, b, nullptr, nullptr, e); }, "memoryblock is nil"},
-        {"native args", [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, nullptr, 0, 0, m, m, nullptr, e); },
+        {"native args",
+            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, nullptr, 0, 0, m, m, nullptr, e); },
             "args memoryblock is nil"},
-        {"native mem list", [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, nullptr, m, nullptr, e); },
+        {"native mem list",
+            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, nullptr, m, nullptr, e); },
             "mem_list memoryblock is nil"},
-        {"native locations", [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, m, nullptr, nullptr, e); },
+        {"native locations",
+            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, m, nullptr, nullptr, e); },
             "args_mem_loc memoryblock is nil"},
         {"short read buffer", [&](REALobject q, REALobject*) { queue::ReadBufferShort(q, b, 0, 4, nullptr); },
             "memoryblock is nil"},
-        {"short write image", [&](REALobject q, REALobject*) { queue::WriteImageShort(q, i, 0, 0, 0, 1, 1, 1, 0, 0, nullptr); },
+        {"short write image",
+            [&](REALobject q, REALobject*) { queue::WriteImageShort(q, i, 0, 0, 0, 1, 1, 1, 0, 0, nullptr); },
             "memoryblock is nil"},
         {"constructor without context", [&](REALobject q, REALobject*) { queue::Constructor(q, nullptr, device(), 0); },
             "context is nil"},
@@ -457,16 +470,23 @@ TEST_F(Queue, NilKernelsAndMemoryObjectsAreRefusedWithTheirInvalidObjectCode)
     Ref<Object> buffer = newBuffer(context(), 64);
     Ref<Object> noHandle = newObject("CLMemQXT");
     Ref<MemoryBlock> block = MemoryBlock::New(64);
-    const std::vector<std::tuple<const char*, std::function<void(REALobject* outEvent)>, cl_int>> calls = {
+    const std::vector<std::tuple<const char*, std::function<void(REALobject * outEvent)>, cl_int>> calls = {
         {"range kernel", [&](REALobject* e) { queue::NDRange(queue(), nullptr, 1, 1, nullptr, e); }, CL_INVALID_KERNEL},
-        {"task", [&](REALobject* e) { queue::Task(queue(), newObject("CLKernelQXT").Get(), nullptr, e); }, CL_INVALID_KERNEL},
-        {"read buffer", [&](REALobject* e) { queue::ReadBuffer(queue(), nullptr, true, 0, 4, block.Get(), nullptr, e); },
+        {"task", [&](REALobject* e) { queue::Task(queue(), newObject("CLKernelQXT").Get(), nullptr, e); },
+            CL_INVALID_KERNEL},
+        {"read buffer",
+            [&](REALobject* e) { queue::ReadBuffer(queue(), nullptr, true, 0, 4, block.Get(), nullptr, e); },
             CL_INVALID_MEM_OBJECT},
-        {"copy to nothing", [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), noHandle.Get(), 0, 0, 4, nullptr, e); },
+        {"copy to nothing",
+            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), noHandle.Get(), 0, 0, 4, nullptr, e); },
             CL_INVALID_MEM_OBJECT},
-        {"map", [&](REALobject* e) { Adopt(reinterpret_cast<REALobjectArray>(queue::MapBuffer(queue(), nullptr, true, 1, 0, 4, nullptr, e))); },
+        {"map",
+            [&](REALobject* e) {
+                Adopt(reinterpret_cast<REALobjectArray>(queue::MapBuffer(queue(), nullptr, true, 1, 0, 4, nullptr, e)));
+            },
             CL_INVALID_MEM_OBJECT},
-        {"copy image", [&](REALobject* e) { queue::CopyImage(queue(), nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 1, nullptr, e); },
+        {"copy image",
+            [&](REALobject* e) { queue::CopyImage(queue(), nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 1, nullptr, e); },
             CL_INVALID_MEM_OBJECT},
     };
     for (const auto& [name, call, error] : calls) {
@@ -487,12 +507,20 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
         {"read past the end", [&] { queue::ReadBufferShort(queue(), buffer.Get(), 0, 64, small.Get()); }},
         {"write past the end", [&] { queue::WriteBufferShort(queue(), buffer.Get(), 0, 33, small.Get()); }},
         {"negative size", [&] { queue::ReadBufferShort(queue(), buffer.Get(), 0, -1, small.Get()); }},
-        {"read an image region too large", [&] { queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 4, 4, 1, 0, 0, small.Get()); }},
-        {"write with a row pitch too large", [&] { queue::WriteImageShort(queue(), image.Get(), 0, 0, 0, 2, 2, 1, 30, 0, small.Get()); }},
+        {"read an image region too large",
+            [&] { queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 4, 4, 1, 0, 0, small.Get()); }},
+        {"write with a row pitch too large",
+            [&] { queue::WriteImageShort(queue(), image.Get(), 0, 0, 0, 2, 2, 1, 30, 0, small.Get()); }},
         {"native arguments longer than the block",
-            [&] { queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 33, 0, small.Get(), small.Get()); }},
+            [&] {
+                queue::NativeKernelShort(
+                    queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 33, 0, small.Get(), small.Get());
+            }},
         {"more memory objects than the list holds",
-            [&] { queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 8, 5, small.Get(), small.Get()); }},
+            [&] {
+                queue::NativeKernelShort(
+                    queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 8, 5, small.Get(), small.Get());
+            }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

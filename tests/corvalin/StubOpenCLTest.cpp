@@ -2,6 +2,7 @@
 // the paths a real implementation seldom shows (missing functions, odd sizes, zero handles).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "CLDeviceQXT.h"
-#include "CorvalinContents.h"
 #include "ClassMembers.h"
+#include "CorvalinContents.h"
 #include "CorvalinMembers.h"
 #include "FakeOpenCL.h"
 #include "OpenCLErrors.h"
@@ -242,6 +243,119 @@ TEST_F(StubOpenCL, ErrorHandlerModesChooseALoggerThatWritesTheMessage)
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.toStderr ? "kernel build failed\n" : "");
         context::fields.setHandle(made.Get(), 0);
     }
+}
+
+// ---- registration and what reaches OpenCL ----
+
+std::vector<std::string> gRegisteredClasses;
+
+void recordClass(REALword* record)
+{
+    gRegisteredClasses.emplace_back(reinterpret_cast<const char*>(record[kClassWordName]));
+}
+
+// The host's resolver, but classes are only recorded and nothing else is registered again.
+void* recordingResolver(const char* service)
+{
+    const std::string name = service;
+    if (name == "PluginRegisterClass")
+        return reinterpret_cast<void*>(&recordClass);
+    if (name == "PluginRegisterModule" || name == "RegisterPluginVersion")
+        return nullptr;
+    return Resolver::Function()(service);
+}
+
+TEST_F(StubOpenCL, ClassesAreRegisteredInTheirOrder)
+{
+    gRegisteredClasses.clear();
+    PluginMain(&recordingResolver, corvalin::Contents());
+    EXPECT_EQ(gRegisteredClasses,
+        (std::vector<std::string> {"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT", "CLSamplerQXT", "CLMemQXT",
+            "CLKernelQXT", "CLEventQXT", "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
+}
+
+struct Seen {
+    static inline cl_uint slots = 0;
+    static inline cl_bool normalized = 99;
+    static inline cl_bool blocking = 99;
+    static inline std::size_t argSize = 0;
+};
+
+cl_int CL_API_CALL kernelsClaimingTooMany(cl_program, cl_uint slots, cl_kernel* kernels, cl_uint* count)
+{
+    Seen::slots = slots;
+    for (cl_uint i = 0; i < slots; ++i)
+        kernels[i] = reinterpret_cast<cl_kernel>(0x100 + i);
+    *count = slots + 40; // more than it was given room for
+    return CL_SUCCESS;
+}
+
+cl_sampler CL_API_CALL samplerSeeingBoolean(
+    cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode, cl_int* error)
+{
+    Seen::normalized = normalized;
+    *error = CL_SUCCESS;
+    return nullptr;
+}
+
+cl_int CL_API_CALL writeSeeingBoolean(cl_command_queue, cl_mem, cl_bool blocking, std::size_t, std::size_t, const void*,
+    cl_uint, const cl_event*, cl_event*)
+{
+    Seen::blocking = blocking;
+    return CL_SUCCESS;
+}
+
+cl_int CL_API_CALL argumentSeeingSize(cl_kernel, cl_uint, std::size_t size, const void*)
+{
+    Seen::argSize = size;
+    return CL_SUCCESS;
+}
+
+TEST_F(StubOpenCL, WhatReachesOpenCLHasOpenCLsWidthsAndValues)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clCreateKernelsInProgram = &kernelsClaimingTooMany;
+    table.clCreateSampler = &samplerSeeingBoolean;
+    table.clEnqueueWriteBuffer = &writeSeeingBoolean;
+    table.clSetKernelArg = &argumentSeeingSize;
+    table.clReleaseKernel = nullptr;
+    fake::install(table);
+    const auto fakeHandle = reinterpret_cast<const void*>(0x1000);
+
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, fakeHandle);
+    for (Integer maxKernels : {-1, 3, 12}) {
+        SCOPED_TRACE(maxKernels);
+        const std::vector<Ref<Object>> kernels = Elements(program::CreateKernelsInProgram(program.Get(), maxKernels));
+        EXPECT_EQ(Seen::slots, static_cast<cl_uint>(std::max<Integer>(maxKernels, 10)));
+        EXPECT_EQ(kernels.size(), Seen::slots) << "never more kernels than slots";
+        for (const Ref<Object>& k : kernels)
+            kernel::fields.setHandle(k.Get(), 0);
+    }
+    program::fields.setHandle(program.Get(), 0);
+
+    Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
+    for (RBBoolean value : {RBBoolean {-1}, RBBoolean {2}, RBBoolean {0}}) {
+        Ref<Object> sampler = ClassRegistry::Instance().New("CLSamplerQXT");
+        sampler::Constructor(sampler.Get(), context.Get(), value, CL_ADDRESS_NONE, CL_FILTER_NEAREST);
+        EXPECT_EQ(Seen::normalized, value != 0 ? CL_TRUE : CL_FALSE);
+    }
+    Ref<Object> queue = NewWrapper("CLCommandQueueQXT", queue::fields, fakeHandle);
+    Ref<Object> buffer = NewWrapper("CLMemQXT", mem::fields, fakeHandle);
+    Ref<MemoryBlock> block = MemoryBlock::New(8);
+    REALobject event = nullptr;
+    queue::WriteBuffer(queue.Get(), buffer.Get(), -3, 0, 8, block.Get(), nullptr, &event);
+    EXPECT_EQ(Seen::blocking, static_cast<cl_bool>(CL_TRUE));
+    queue::WriteBufferShort(queue.Get(), buffer.Get(), 0, 8, block.Get());
+    EXPECT_EQ(Seen::blocking, static_cast<cl_bool>(CL_TRUE));
+
+    Ref<Object> k = NewWrapper("CLKernelQXT", kernel::fields, fakeHandle);
+    kernel::SetArgMem(k.Get(), 0, buffer.Get());
+    EXPECT_EQ(Seen::argSize, sizeof(cl_mem)) << "a memory object goes at the width of a handle";
+    // Fake handles: nothing to release.
+    context::fields.setHandle(context.Get(), 0);
+    queue::fields.setHandle(queue.Get(), 0);
+    mem::fields.setHandle(buffer.Get(), 0);
+    kernel::fields.setHandle(k.Get(), 0);
 }
 
 TEST_F(StubOpenCL, TheSystemLoaderIsLookedUpByNameAndAnAbsentOneGivesAnEmptyTable)
