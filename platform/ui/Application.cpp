@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "MsgBox.h"
+#include "PictureServices.h"
 #include "Window.h"
 
 #include "runtime/PluginHost.h"
@@ -34,6 +35,7 @@ void Application::InitialiseToolkit(int& argc, char** argv)
         new QApplication(argc, argv);  // lives until the process ends
     }
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
+    PictureServices::Install();
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
 

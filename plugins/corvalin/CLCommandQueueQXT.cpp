@@ -13,6 +13,7 @@
 #include "HandleLists.h"
 #include "InfoQuery.h"
 #include "LastErrors.h"
+#include "PictureTransfer.h"
 #include "QueueTransfers.h"
 #include "rbData.h"
 
@@ -386,7 +387,7 @@ PropertyRecord gProperties[] = {
     MakePlainField("LastError", "Integer", kStandardFields.lastError),
 };
 
-// The two picture transfers (places 3 and 4) come with their own class file.
+// The two picture transfers (places 3 and 4) come with their own file.
 MethodRecord gMethods[] = {
     MakeMethod(&NativeKernelFull,
         "EnqueueNativeKernel(FunctionPtr as ptr, args as memoryblock, argsSize as integer, NumberOfMemoryObjects as "
@@ -395,6 +396,8 @@ MethodRecord gMethods[] = {
     MakeMethod(&NativeKernelShort,
         "EnqueueNativeKernel(FunctionPtr as ptr, args as memoryblock, argsSize as integer, NumberOfMemoryObjects as "
         "integer, MemList as memoryblock, ArgsMemoryLocations as memoryblock)"),
+    enqueueWritePictureMethod(),
+    enqueueReadPictureMethod(),
     MakeMethod(&MapImageFull,
         "EnqueueMapImage(image as CLMemQXT, BlockingMap as boolean, MapFlags as integer, sourceOriginX as integer, "
         "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, "
