@@ -51,6 +51,7 @@ public:
     void PPCButton_Action();
     void ExtensionsButton_Action();
     bool _FileClose_Action();
+    void FehlerButton_Action();
 
     // The twenty help areas share their handlers; each area's topic is found by its name.
     void HelpArea_Open(Canvas& area);
@@ -128,14 +129,5 @@ private:
     {
         const auto bar = MenuBar();
         return bar ? std::dynamic_pointer_cast<I>(bar->Find(name)) : nullptr;
-    }
-
-    // Every control member finds its control by name (and index) as the class it was created with.
-    template <class C>
-    C& Named(std::string_view name, std::int32_t index = -1) const
-    {
-        Control* control = ControlNamed(name, index);
-        if (!control) throw OutOfBoundsException("no control " + std::string(name) + " at that index");
-        return dynamic_cast<C&>(*control);
     }
 };

@@ -35,10 +35,13 @@ QString Installed(std::string_view family)
     return QFontDatabase::hasFamily(name) ? name : QString();
 }
 
+// The Mac's small system font, in its points.
+constexpr int kSmallSystemSize = 11;
+
 // The installed family to use for the name a control gives, or empty for the toolkit's default.
 QString FamilyFor(std::string_view name)
 {
-    if (name.empty() || SameName(name, "System")) return {};
+    if (name.empty() || SameName(name, "System") || SameName(name, "SmallSystem")) return {};
     if (QString exact = Installed(name); !exact.isEmpty()) return exact;
     const std::string_view family = WithoutStyle(name);
     if (QString plain = Installed(family); !plain.isEmpty()) return plain;
@@ -54,7 +57,11 @@ QFont FontFor(const QFont& base, std::string_view family, double size, bool bold
     QFont font = base;
     if (const QString installed = FamilyFor(family); !installed.isEmpty()) font.setFamily(installed);
     // The framework's points are the Mac's: one per device-independent pixel.
-    if (size > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    if (size > 0) {
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    } else if (SameName(family, "SmallSystem")) {
+        font.setPixelSize(kSmallSystemSize);
+    }
     font.setBold(bold);
     font.setItalic(italic);
     font.setUnderline(underline);

@@ -9,8 +9,10 @@
 #include "WindowWidget.h"
 
 #include "runtime/ClassInfo.h"
+#include "runtime/Exceptions.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
@@ -193,6 +195,19 @@ void Window::Show()
     widget_->activateWindow();
 }
 
+void Window::ShowModal()
+{
+    if (!open_) return;
+    widget_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    // The window may be released once it closes; the loop must not touch it then.
+    const std::shared_ptr<Window> self = shared_from_this();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (open_) loop.exec();
+    modalLoop_ = nullptr;
+}
+
 void Window::Close()
 {
     if (open_) widget_->close();
@@ -217,6 +232,16 @@ Control* Window::ControlNamed(std::string_view name, int index) const
     return nullptr;
 }
 
+void Window::SetTabOrder(const std::vector<Control*>& order)
+{
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
+}
+
+void Window::ThrowNoControl(std::string_view name)
+{
+    throw OutOfBoundsException("no control " + std::string(name) + " at that index");
+}
+
 QWidget* Window::Widget() const { return widget_; }
 
 QWidget* Window::Content() const { return widget_->Content(); }
@@ -226,6 +251,7 @@ QWidget* Window::Content() const { return widget_->Content(); }
 void Window::Closed()
 {
     open_ = false;
+    if (modalLoop_) modalLoop_->quit();
     widget_->hide();
     auto& windows = WindowList();
     const auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });

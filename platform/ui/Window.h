@@ -13,6 +13,7 @@
 
 class Control;
 class MenuBar;
+class QEventLoop;
 class QWidget;
 class WindowWidget;
 
@@ -83,6 +84,9 @@ public:
     void SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }
 
     void Show();
+    // Shows the window modal to the whole application and returns once it has closed; the event loop
+    // goes on serving timers, sockets and other windows' events meanwhile.
+    void ShowModal();
     void Close();
     bool IsOpen() const { return open_; }
     bool Visible() const;
@@ -108,6 +112,8 @@ public:
     // The control by name (and index within a control array), or nullptr.
     Control* ControlNamed(std::string_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
+    void SetTabOrder(const std::vector<Control*>& order);
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler) { menuHandlers_.Add(itemName, std::move(handler)); }
     // What choosing a menu item does: the window's handler, else the application's, else the
@@ -119,6 +125,16 @@ public:
     QWidget* Content() const;
 
 protected:
+    // The control by name (and index) as the class it was created with; OutOfBoundsException when
+    // there is none. Subclasses build their control accessors on it.
+    template <class C>
+    C& Named(std::string_view name, int index = -1) const
+    {
+        Control* control = ControlNamed(name, index);
+        if (!control) ThrowNoControl(name);
+        return dynamic_cast<C&>(*control);
+    }
+
     virtual void Layout() {}
     virtual void CreateControls() {}
     virtual void Event_Open() {}
@@ -126,12 +142,14 @@ protected:
 
 private:
     friend class WindowWidget;
+    [[noreturn]] static void ThrowNoControl(std::string_view name);
     void Build();
     void ApplySize();
     void ContentResized(int width, int height);
     void Closed();
 
     WindowWidget* widget_;  // deleted with the window, after its controls
+    QEventLoop* modalLoop_ = nullptr;  // while ShowModal waits
     std::vector<std::unique_ptr<Control>> controls_;
     std::shared_ptr<::MenuBar> menuBar_;
     MenuHandlerTable menuHandlers_;

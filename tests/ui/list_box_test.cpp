@@ -145,7 +145,7 @@ TEST_F(ListBoxTest, ProgressBarWithoutMaximumIsEmptyNotBusy)
 {
     auto window = Window::New<ListWindow>();
     ProgressBar& bar = *window->bar;
-    QProgressBar* qt = bar.Bar();
+    auto* qt = static_cast<QProgressBar*>(bar.Widget());
     const struct {
         int value, maximum;
         int shownValue, shownMaximum;
