@@ -53,7 +53,6 @@ ListBox::ListBox(Window& owner, std::string name, int index)
         if (!applyingWidths_) userSizedColumns_ = true;
     });
     Attach(table_);
-    table_->setAccessibleName(QString::fromStdString(Name()));
 }
 
 ListBox::~ListBox()
