@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,7 +41,7 @@ constexpr double kTickMs = 10;
 constexpr double kGoalFactor = 1.15;
 constexpr double kGoalLongestMs = 16;
 
-double gLongestEventMs = 0;
+std::vector<double> gEventMs;  // every event of the current scan
 
 double Since(Clock::time_point start)
 {
@@ -89,7 +90,7 @@ struct Result {
 template <class W, class Examined>
 Result Scan(int items, Examined examined)
 {
-    gLongestEventMs = 0;
+    gEventMs.clear();
     const Clock::time_point start = Clock::now();
     std::shared_ptr<W> window = W::Get();
     Result result{0, 0, 0};
@@ -116,7 +117,11 @@ void Report(const char* what, int items, const Result& result)
     std::printf("  finished list   %8.0f ms  = %.3f x %d x 10 ms (goal at most %.2f)\n", result.listMs,
                 result.listMs / allowed, items, kGoalFactor);
     std::printf("  scan stopped    %8.0f ms\n", result.idleMs);
-    std::printf("  longest event   %8.2f ms  (goal under %.0f)\n", gLongestEventMs, kGoalLongestMs);
+    std::vector<double> events = gEventMs;
+    std::sort(events.begin(), events.end());
+    const auto at = [&](double share) { return events.empty() ? 0.0 : events[static_cast<std::size_t>(share * (events.size() - 1))]; };
+    std::printf("  events          %8zu      median %.2f ms, 99th percentile %.2f ms\n", events.size(), at(0.5), at(0.99));
+    std::printf("  longest event   %8.2f ms  (goal under %.0f)\n", at(1.0), kGoalLongestMs);
 }
 
 } // namespace
@@ -147,7 +152,7 @@ int main(int argc, char** argv)
     EventDispatch::Install([](const std::function<void()>& handler) {
         const Clock::time_point start = Clock::now();
         EventGuard::Dispatch(handler);
-        gLongestEventMs = std::max(gLongestEventMs, Since(start));
+        gEventMs.push_back(Since(start));
     });
 
     const Result programme = Scan<Programme>(applications, [](const Programme& w) { return w.dic ? w.dic->Count() : 0; });
