@@ -233,4 +233,5 @@ void MainWindow::CreateControls()
     }
     PPCButton().Action = [this](PushButton&) { PPCButton_Action(); };
     ExtensionsButton().Action = [this](PushButton&) { ExtensionsButton_Action(); };
+    FehlerButton().Action = [this](PushButton&) { FehlerButton_Action(); };
 }

@@ -44,10 +44,11 @@ bool HasIntel64Slice(std::string_view report)
 KextReport::Platforms KextReport::Classify(std::string_view report)
 {
     Platforms result;
-    for (const Test& test : kTests) {
+    for (std::size_t index = 0; index < kTests.size(); ++index) {
+        const Test& test = kTests[index];
         bool named = std::any_of(test.phrases.begin(), test.phrases.end(),
                                  [&](std::string_view phrase) { return ReportText::Contains(report, phrase); });
-        const bool intel64 = test.platform == kTests.back().platform;
+        const bool intel64 = index == kTests.size() - 1;  // the last test
         if (intel64) named = named || HasIntel64Slice(report);
         if (!named) continue;
         result.names.emplace_back(test.platform);

@@ -5,6 +5,7 @@
 
 #include "core/NotNil.h"
 #include "entries/CoreFoundationQXT.h"
+#include "help/InfoWindow.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "runtime/TextFunctions.h"
 #include "services/DebugLog.h"
@@ -184,5 +185,4 @@ void Programme::RevealButton_Action()
     Reveal([this] { return List().CellTag(List().ListIndex(), 0); });
 }
 
-// The help window's topic comes with the help window.
-void Programme::hRAM_MouseUp() {}
+void Programme::hRAM_MouseUp() { InfoWindow::Get()->ShowRosetta(); }

@@ -4,6 +4,7 @@
 #include "ReportText.h"
 
 #include "entries/CoreFoundationQXT.h"
+#include "help/InfoWindow.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "runtime/TextFunctions.h"
 #include "services/FileCommand.h"
@@ -113,5 +114,4 @@ void SystemExtensionsWindow::RevealButton_Action()
     Reveal([this] { return List().RowTag(List().ListIndex()); });
 }
 
-// The help window's topic comes with the help window.
-void SystemExtensionsWindow::hKEXT_MouseUp() {}
+void SystemExtensionsWindow::hKEXT_MouseUp() { InfoWindow::Get()->ShowKEXT(); }

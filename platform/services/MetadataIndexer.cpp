@@ -4,7 +4,6 @@
 #include "FolderItem.h"
 
 #include <QFileSystemWatcher>
-#include <QStringList>
 #include <QThread>
 #include <QTimer>
 
@@ -25,7 +24,6 @@ std::atomic<int> gSettleMs{500};
 
 constexpr std::size_t kBatchSize = 256;
 constexpr auto kBatchInterval = std::chrono::milliseconds(100);
-constexpr int kWatchChunk = 512;
 
 bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix)
 {
@@ -65,7 +63,6 @@ struct IndexState {
     dev_t device = 0;
     std::unordered_set<std::string> folders;
     std::unordered_set<std::string> reported;
-    std::vector<std::string> newFolders;  // seen since the last call of TakeNewFolders
     MetadataIndexer::Paths pending;
 
     bool Open()
@@ -103,9 +100,10 @@ struct IndexState {
         }
     }
 
-    // Walks folder and everything below it that was not seen yet; false when stopped.
-    template <class Tick>
-    bool Walk(const fs::path& folder, const std::atomic<bool>& stop, Tick&& tick)
+    // Walks folder and everything below it that was not seen yet; false when stopped. Each folder is
+    // handed to watch before it is read, so nothing made in it afterwards goes unnoticed.
+    template <class Watch, class Tick>
+    bool Walk(const fs::path& folder, const std::atomic<bool>& stop, Watch&& watch, Tick&& tick)
     {
         std::vector<fs::path> stack{folder};
         while (!stack.empty()) {
@@ -113,20 +111,11 @@ struct IndexState {
             const fs::path next = std::move(stack.back());
             stack.pop_back();
             if (!folders.insert(next.string()).second) continue;
-            newFolders.push_back(next.string());
+            watch(next);
             Scan(next, stack);
             tick();
         }
         return true;
-    }
-
-    QStringList TakeNewFolders()
-    {
-        QStringList list;
-        list.reserve(static_cast<qsizetype>(newFolders.size()));
-        for (const std::string& folder : newFolders) list << QString::fromStdString(folder);
-        newFolders.clear();
-        return list;
     }
 };
 
@@ -146,48 +135,27 @@ protected:
     void run() override
     {
         if (!state_.Open()) return;
-        auto lastFlush = std::chrono::steady_clock::now();
-        const bool done = state_.Walk(state_.root, stop, [&] {
-            const auto now = std::chrono::steady_clock::now();
-            if (state_.pending.size() >= kBatchSize || now - lastFlush >= kBatchInterval) {
-                Flush();
-                lastFlush = now;
-            }
-        });
-        Flush();
-        if (!done || stop.load()) return;
-        Watch();
-    }
-
-private:
-    void Flush()
-    {
-        if (state_.pending.empty() || stop.load()) return;
-        sink_(std::exchange(state_.pending, {}));
-    }
-
-    // Watches the folders seen so far; a folder that changes is looked at again once it is quiet.
-    void Watch()
-    {
         QFileSystemWatcher watcher;
         QTimer settle;
         settle.setSingleShot(true);
         std::unordered_set<std::string> changed;
         bool watchesLeft = true;
-        auto addWatches = [&] {
-            const QStringList folders = state_.TakeNewFolders();
-            for (qsizetype at = 0; watchesLeft && at < folders.size(); at += kWatchChunk) {
-                if (!watcher.addPaths(folders.mid(at, kWatchChunk)).isEmpty()) {
-                    // The system's limit on watches: what is watched already stays watched.
-                    watchesLeft = false;
-                    System::DebugLog("SpotlightQuery: no more folders can be watched");
-                }
-            }
+        auto watch = [&](const fs::path& folder) {
+            if (!watchesLeft) return;
+            const QString name = QString::fromStdString(folder.string());
+            // A name the toolkit cannot hold (not UTF-8) cannot be watched; one that went away need not be.
+            if (watcher.addPath(name) || name.toStdString() != folder.string()) return;
+            std::error_code ec;
+            if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+            // The system's limit on watches: what is watched already stays watched.
+            watchesLeft = false;
+            System::DebugLog("SpotlightQuery: no more folders can be watched");
         };
         QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &watcher, [&](const QString& folder) {
             changed.insert(folder.toStdString());
             settle.start(gSettleMs.load());
         });
+        // A folder that changed is looked at again once it is quiet.
         QObject::connect(&settle, &QTimer::timeout, &watcher, [&] {
             for (const std::string& folder : std::exchange(changed, {})) {
                 std::error_code ec;
@@ -198,13 +166,28 @@ private:
                 }
                 std::vector<fs::path> stack;
                 state_.Scan(folder, stack);
-                for (const fs::path& sub : stack) state_.Walk(sub, stop, [] {});
+                for (const fs::path& sub : stack) state_.Walk(sub, stop, watch, [] {});
             }
-            addWatches();
             Flush();
         });
-        addWatches();
-        if (!stop.load()) exec();
+
+        auto lastFlush = std::chrono::steady_clock::now();
+        const bool done = state_.Walk(state_.root, stop, watch, [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (state_.pending.size() >= kBatchSize || now - lastFlush >= kBatchInterval) {
+                Flush();
+                lastFlush = now;
+            }
+        });
+        Flush();
+        if (done && !stop.load()) exec();
+    }
+
+private:
+    void Flush()
+    {
+        if (state_.pending.empty() || stop.load()) return;
+        sink_(std::exchange(state_.pending, {}));
     }
 
     IndexState state_;
@@ -234,7 +217,7 @@ MetadataIndexer::Paths MetadataIndexer::Walk(const fs::path& root, SpotlightQuer
     state.search = search;
     if (!state.Open()) return {};
     const std::atomic<bool> never{false};
-    state.Walk(root, never, [] {});
+    state.Walk(root, never, [](const fs::path&) {}, [] {});
     return std::move(state.pending);
 }
 

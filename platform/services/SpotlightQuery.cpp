@@ -62,8 +62,8 @@ void SpotlightQuery::Stop()
 void SpotlightQuery::Deliver(std::uint64_t run, const std::vector<std::string>& paths)
 {
     if (run != run_ || paths.empty()) return;
-    const Items added = ItemsFor(paths);
-    EventDispatch::Raise([this, &added] { Event_Changed(added, {}, {}); });
+    // Inside the event's guard: nothing raised here may cross the event loop.
+    EventDispatch::Raise([this, &paths] { Event_Changed(ItemsFor(paths), {}, {}); });
 }
 
 void SpotlightQuery::Event_Changed(const Items&, const Items&, const Items&) {}

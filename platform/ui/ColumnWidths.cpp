@@ -22,7 +22,9 @@ std::optional<Entry> ReadEntry(std::string_view text)
     }
     if (text.empty()) return std::nullopt;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), entry.value);
-    if (error != std::errc() || end != text.data() + text.size() || entry.value < 0 || entry.value > 1e6) return std::nullopt;
+    // Written so that not-a-number fails too.
+    if (error != std::errc() || end != text.data() + text.size() || !(entry.value >= 0 && entry.value <= 1e6))
+        return std::nullopt;
     return entry;
 }
 
@@ -39,18 +41,20 @@ std::vector<int> ColumnWidths::Resolve(std::string_view widths, int columns, int
         widths = comma == std::string_view::npos ? std::string_view() : widths.substr(comma + 1);
     }
     std::vector<int> result(static_cast<std::size_t>(columns), 0);
-    int used = 0, open = 0;
+    constexpr double kWidest = 1e6;  // points; keeps every sum within an int
+    long long used = 0;
+    int open = 0;
     for (std::size_t column = 0; column < entries.size(); ++column) {
         if (!entries[column]) {
             ++open;
             continue;
         }
         const Entry& e = *entries[column];
-        result[column] = static_cast<int>(e.percent ? available * e.value / 100.0 : e.value);
+        result[column] = static_cast<int>(std::min(kWidest, e.percent ? available * e.value / 100.0 : e.value));
         used += result[column];
     }
     if (open == 0) return result;
-    const int rest = std::max(0, available - used);
+    const int rest = static_cast<int>(std::max(0LL, available - used));
     int given = 0, seen = 0;
     for (std::size_t column = 0; column < entries.size(); ++column) {
         if (entries[column]) continue;

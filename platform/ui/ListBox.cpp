@@ -17,10 +17,12 @@ public:
     void Detach() { list_ = nullptr; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
+    // The viewport also narrows when the scroll bar appears.
+    bool viewportEvent(QEvent* event) override
     {
-        QTableWidget::resizeEvent(event);
-        if (list_) list_->ApplyWidths();
+        const bool handled = QTableWidget::viewportEvent(event);
+        if (event->type() == QEvent::Resize && list_) list_->ApplyWidths();
+        return handled;
     }
 
 private:
@@ -35,6 +37,7 @@ ListBox::ListBox(Window& owner, std::string name, int index)
     table_->horizontalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(false);
+    table_->horizontalHeader()->setMinimumSectionSize(1);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -50,7 +53,6 @@ ListBox::ListBox(Window& owner, std::string name, int index)
         if (!applyingWidths_) userSizedColumns_ = true;
     });
     Attach(table_);
-    table_->setAccessibleName(QString::fromStdString(Name()));
 }
 
 ListBox::~ListBox()

@@ -9,25 +9,24 @@ ProgressBar::ProgressBar(Window& owner, std::string name, int index)
 {
     bar_->setTextVisible(false);
     Attach(bar_);
-    Show();
+    Apply();
+}
+
+void ProgressBar::SetMaximum(int maximum)
+{
+    maximum_ = std::max(0, maximum);
+    Apply();
 }
 
 void ProgressBar::SetValue(int value)
 {
     value_ = value;
-    Show();
+    Apply();
 }
 
-void ProgressBar::SetMaximum(int maximum)
+void ProgressBar::Apply()
 {
-    maximum_ = maximum;
-    Show();
-}
-
-void ProgressBar::Show()
-{
-    // The toolkit animates a bar whose range is 0 to 0; an empty range shows as an empty bar here.
-    const int top = std::max(maximum_, 1);
-    bar_->setRange(0, top);
-    bar_->setValue(maximum_ <= 0 ? 0 : std::clamp(value_, 0, top));
+    // A range of 0..0 would make the toolkit show its busy animation; an empty bar is meant.
+    bar_->setRange(0, std::max(1, maximum_));
+    bar_->setValue(std::clamp(value_, 0, maximum_));
 }

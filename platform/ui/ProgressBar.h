@@ -6,23 +6,20 @@
 
 class QProgressBar;
 
-// The framework's progress bar: Value of Maximum filled. A maximum of 0 shows an empty bar (never the
-// toolkit's busy animation); a value beyond the maximum shows a full one.
+// A horizontal progress bar from 0 to Maximum. A value outside that range is held at its nearer end.
 class ProgressBar : public Control {
 public:
     ProgressBar(Window& owner, std::string name, int index = -1);
 
-    int Value() const { return value_; }
-    void SetValue(int value);
     int Maximum() const { return maximum_; }
     void SetMaximum(int maximum);
-
-    QProgressBar* Bar() const { return bar_; }
+    int Value() const { return value_; }
+    void SetValue(int value);
 
 private:
-    void Show();
+    void Apply();
 
     QProgressBar* bar_;
-    int value_ = 0;
     int maximum_ = 100;
+    int value_ = 0;
 };

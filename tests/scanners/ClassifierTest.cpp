@@ -94,7 +94,8 @@ TEST_F(ClassifierTest, HostileAndMisleadingNamesAreJudgedByTheirCode)
 {
     const std::string intel = Thin({kX86_64, kSubI386, kExecute});
     const std::string ppc = Thin({kPPC, kSubAll, kExecute});
-    const fs::path witness = folder_ / "ran";
+    // A shell would make this file in the working folder.
+    const fs::path witness = "zelvanto-ran";
     const struct {
         std::string name;
         const std::string& code;
@@ -102,8 +103,8 @@ TEST_F(ClassifierTest, HostileAndMisleadingNamesAreJudgedByTheirCode)
     } cases[] = {
         {" ", ppc, true},
         {"it's \"quoted\"", ppc, true},
-        {"$(touch " + witness.string() + ")", intel, false},
-        {"`touch " + witness.string() + "`", intel, false},
+        {"$(touch zelvanto-ran)", intel, false},
+        {"`touch zelvanto-ran`", intel, false},
         {"line\nbreak", ppc, true},
         {"-L", ppc, true},
         {"--help", intel, false},

@@ -148,6 +148,42 @@ TEST_F(ProgrammeTest, ClosingMidScanStopsEverythingAndReopeningStartsAfresh)
     EXPECT_EQ(again->List().ListCount(), 3);
 }
 
+// Names come from whoever made the disk: none of them runs anything, each is judged by its code.
+TEST_F(ProgrammeTest, HostileNamesAreCheckedLikeAnyOther)
+{
+    const fs::path apps = Mac("/Applications");
+    // A shell would make this file in the working folder.
+    const std::string touch = "touch zelvanto-ran";
+    const struct {
+        std::string bundle;
+        std::string executable;
+        const std::string& code;
+    } cases[] = {
+        {" .app", " ", kPPCCode},
+        {"it's \"quoted\".app", "it's \"quoted\"", kPPCCode},
+        {"Evil $(" + touch + ").app", "$(" + touch + ")", kPPCCode},
+        {"`" + touch + "`.app", "`" + touch + "`", kIntelCode},
+        {"new\nline.app", "new\nline", kPPCCode},
+        {"-rf.app", "--help", kPPCCode},
+        {"bad\xff\xfe.app", "bad\xff", kPPCCode},
+        {"ppc i386 powerpc.app", "ppc", kIntelCode},
+        {"Appcelerator.app", "Appcelerator", kIntelCode},
+    };
+    std::size_t ppc = 0;
+    for (const auto& c : cases) {
+        Bundle(apps / c.bundle, c.executable, c.code);
+        if (&c.code == &kPPCCode) ++ppc;
+    }
+    auto window = Open();
+    TickUntilIdle(*window);
+    EXPECT_EQ(window->List().ListCount(), static_cast<int>(ppc));
+    for (int row = 0; row < window->List().ListCount(); ++row) {
+        const auto item = RefCast<FolderItem>(window->List().CellTag(row, 0));
+        EXPECT_NE(item->Name().find_first_of(" -\n\xff'$"), std::string::npos) << item->Name();
+    }
+    EXPECT_FALSE(fs::exists("zelvanto-ran"));
+}
+
 TEST_F(ProgrammeTest, RevealIsEnabledExactlyWhileARowIsSelected)
 {
     const fs::path apps = Mac("/Applications");

@@ -1,78 +1,31 @@
 #pragma once
 // The scanners on a machine profile whose root is a Mac tree of the test's own, made of generated
-// Mach-O files; the app's bundle with its pictures and the companions reading the profile.
+// Mach-O files; otherwise as the main window's tests: the app's bundle, the companions reading the
+// profile.
 
-#include "../app-core/AppTestSupport.h"
-#include "../app-core/FakeCompanions.h"
+#include "../checks/MainWindowFixture.h"
 #include "../fixtures/MachOMaker.h"
+#include "../fixtures/WaitFor.h"
 
-#include "core/Startup.h"
-#include "machine/Machine.h"
-#include "machine/ProfileMachine.h"
 #include "ui/ListBox.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-class ScannerFixture : public ::testing::Test {
+class ScannerFixture : public MainWindowFixture {
 protected:
-    static void SetUpTestSuite() { StartToolkit(); }
-
     void SetUp() override
     {
-        bundle_ = std::make_unique<TempBundle>();
-        bundle_->CopyBuiltResources();
+        MainWindowFixture::SetUp();
         root_ = bundle_->Contents() / "mac";
         fs::create_directories(root_);
-        FakeCompanions::Install();
-        FakeCompanions::gGpuDevices = 1;
-        Startup::EarlyStartup();
-        UseMachine("");
-    }
-
-    void TearDown() override
-    {
-        CloseAllWindows();
-        Startup::Finalise();
-        Application::Register(nullptr);
-        zelvanto::machine::replaceCurrentMachine(nullptr);
-        unsetenv("ZELVANTO_MACHINE");
-        bundle_.reset();
-    }
-
-    // The profile: root_ as the Mac's "/", plus the given keys (the body of a JSON object).
-    void UseMachine(const std::string& keys)
-    {
-        const fs::path file = bundle_->Contents() / "machine.json";
-        std::ofstream(file) << "{\"root\": \"" << root_.string() << "\"" << (keys.empty() ? "" : ",\n") << keys << "}\n";
-        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(file));
-        setenv("ZELVANTO_MACHINE", file.c_str(), 1);
+        UseMachine("", root_);
     }
 
     fs::path Mac(const std::string& macPath) const { return root_ / fs::path(macPath).relative_path(); }
-
-    // Runs the event loop until done() holds; false when it did not within 20 seconds.
-    static bool WaitFor(const std::function<bool()>& done)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 20000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
-    }
 
     // Column `column` of every row, in row order.
     static std::vector<std::string> Column(const ListBox& list, int column)
@@ -91,6 +44,5 @@ protected:
         window.Widget()->grab().toImage().save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
     }
 
-    std::unique_ptr<TempBundle> bundle_;
     fs::path root_;
 };

@@ -2,9 +2,11 @@
 #include "ScannerFixture.h"
 
 #include "checks/MainWindow.h"
+#include "help/InfoWindow.h"
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"
 
+#include <QTest>
 #include <QWidget>
 
 using namespace MachO;
@@ -43,7 +45,7 @@ protected:
 TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
 {
     MakeTree();
-    UseMachine(R"("model": "MacBookPro8,1")");
+    UseMachine(SupportedMac(), root_);
     auto main = MainWindow::Get();
 
     main->PPCButton().Push();
@@ -73,6 +75,33 @@ TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
     main->ExtensionsButton().Push();
     EXPECT_EQ(Window::Find<Programme>(), programme);
     EXPECT_EQ(Window::Find<SystemExtensionsWindow>(), extensions);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
+{
+    const struct {
+        std::function<Canvas&()> area;
+        const char* headline;
+    } cases[] = {
+        {[] () -> Canvas& { return Programme::Get()->hRAM(); }, "PPC-Programme suchen"},
+        {[] () -> Canvas& { return SystemExtensionsWindow::Get()->hKEXT(); }, "Extensions suchen"},
+    };
+    for (const auto& c : cases) {
+        QWidget* area = c.area().Widget();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(Window::Find<InfoWindow>() && Window::Find<InfoWindow>()->Visible()) << c.headline;
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(5, 5));
+        auto help = Window::Find<InfoWindow>();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->Headline().Text(), c.headline);
+        EXPECT_TRUE(help->Visible());
+        help->Close();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

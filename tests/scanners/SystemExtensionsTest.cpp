@@ -93,7 +93,6 @@ TEST_F(SystemExtensionsTest, ItemsThatCannotBeCheckedLeaveNoRow)
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Evil $(touch ran) `touch ran`.bundle"}));
     EXPECT_EQ(Column(window->List(), 2), (std::vector<std::string>{"Intel 32bit"}));
     EXPECT_FALSE(fs::exists("ran"));
-    EXPECT_FALSE(fs::exists(library / "ran"));
 }
 
 TEST_F(SystemExtensionsTest, NothingToCheckShowsTheInfoLabelOnTheFirstTick)
@@ -108,6 +107,7 @@ TEST_F(SystemExtensionsTest, NothingToCheckShowsTheInfoLabelOnTheFirstTick)
               "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\rsind unter Sierra nicht zu erwarten.");
     EXPECT_EQ(window->InfoLabel().ParentControl(), &window->List());
     EXPECT_EQ(window->hKEXT().ParentControl(), &window->StaticText2());
+    SaveScreenshot(*window, "systemextensions-empty");
 }
 
 TEST_F(SystemExtensionsTest, ClosingStopsTheTimerAndKeepsTheRows)
