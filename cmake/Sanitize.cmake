@@ -10,9 +10,11 @@ if(ZELVANTO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
                       -fsanitize=fuzzer-no-link)
   add_link_options(-fsanitize=address,undefined)
-  # What the sanitizers read at run time: the suppressions for other people's libraries.
+  # What the sanitizers read at run time: the suppressions for other people's libraries. A test may
+  # append ASAN_OPTIONS=${ZELVANTO_ASAN_OPTIONS}:more to its ENVIRONMENT; the last one counts.
+  set(ZELVANTO_ASAN_OPTIONS "detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1")
   set(ZELVANTO_SANITIZE_ENV
-    "ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1"
+    "ASAN_OPTIONS=${ZELVANTO_ASAN_OPTIONS}"
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitize/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()

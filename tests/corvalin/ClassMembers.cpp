@@ -19,7 +19,7 @@ PluginEntry<void(REALobject, REALobject, Integer, Integer)> FromPlatformType {
 PluginEntry<void(REALobject, Integer, Integer)> FromType {
     "CLContextQXT.Constructor(DeviceType as integer, ErrorHandlerMode as integer = 0)"};
 PluginEntry<REALobjectArray(REALobject)> Devices {"CLContextQXT.Devices as CLDeviceQXT()"};
-Fields fields {{"CLContextQXT.Handle.Get"}, {"CLContextQXT.Handle.Set"}, {"CLContextQXT.LastError.Get"}};
+Fields fields {"CLContextQXT.Handle.Get", "CLContextQXT.Handle.Set", "CLContextQXT.LastError.Get"};
 } // namespace context
 
 namespace queue {
@@ -139,7 +139,7 @@ PluginEntry<void(REALobject)> Flush {Q "Flush"};
 PluginEntry<void(REALobject)> Finish {Q "Finish"};
 PluginEntry<void(REALobject, REALobject, REALobject, Integer)> Constructor {
     Q "Constructor(context as CLContextQXT, device as CLDeviceQXT, flags as integer = 0)"};
-Fields fields {{Q "Handle.Get"}, {Q "Handle.Set"}, {Q "LastError.Get"}};
+Fields fields {Q "Handle.Get", Q "Handle.Set", Q "LastError.Get"};
 #undef Q
 } // namespace queue
 
@@ -167,7 +167,7 @@ PluginEntry<std::uint64_t(REALobject)> ImageHeight {M "ImageHeight as UInt64"};
 PluginEntry<std::uint64_t(REALobject)> ImageDepth {M "ImageDepth as UInt64"};
 PluginEntry<REALobject(REALobject)> ImageFormat {M "ImageFormat as CLImageFormatQXT"};
 PluginEntry<REALmemoryBlock(REALobject)> Target {M "Target.Get"};
-Fields fields {{M "Handle.Get"}, {M "Handle.Set"}, {M "LastError.Get"}};
+Fields fields {M "Handle.Get", M "Handle.Set", M "LastError.Get"};
 #undef M
 } // namespace mem
 
@@ -200,7 +200,7 @@ PluginEntry<std::uint32_t(REALobject)> NumberOfArguments {K "NumberOfArguments a
 PluginEntry<std::uint32_t(REALobject)> ReferenceCount {K "ReferenceCount as UInt32"};
 PluginEntry<REALobject(REALobject)> Program {K "Program.Get"};
 PluginEntry<REALobject(REALobject)> Context {K "Context.Get"};
-Fields fields {{K "Handle.Get"}, {K "Handle.Set"}, {K "LastError.Get"}};
+Fields fields {K "Handle.Get", K "Handle.Set", K "LastError.Get"};
 #undef K
 } // namespace kernel
 
@@ -240,7 +240,7 @@ PluginEntry<REALstring(REALobject, REALobject)> BuildOptions {P "BuildOptions(de
 PluginEntry<REALstring(REALobject, REALobject)> BuildLog {P "BuildLog(device as CLDeviceQXT) as string"};
 PluginEntry<REALobjectArray(REALobject, Integer)> CreateKernelsInProgram {
     P "CreateKernelsInProgram(maxKernels as integer = 100) as CLKernelQXT()"};
-Fields fields {{P "Handle.Get"}, {P "Handle.Set"}, {P "LastError.Get"}};
+Fields fields {P "Handle.Get", P "Handle.Set", P "LastError.Get"};
 #undef P
 } // namespace program
 
@@ -254,7 +254,7 @@ PluginEntry<std::uint32_t(REALobject)> AddressingMode {S "AddressingMode as UInt
 PluginEntry<std::uint32_t(REALobject)> FilterMode {S "FilterMode as UInt32"};
 PluginEntry<RBBoolean(REALobject)> NormalizedCoords {S "NormalizedCoords as Boolean"};
 PluginEntry<REALobject(REALobject)> Context {S "Context as CLContextQXT"};
-Fields fields {{S "Handle.Get"}, {S "Handle.Set"}, {S "LastError.Get"}};
+Fields fields {S "Handle.Get", S "Handle.Set", S "LastError.Get"};
 #undef S
 } // namespace sampler
 
