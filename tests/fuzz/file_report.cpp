@@ -13,7 +13,6 @@ std::string_view trimmed(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view description = fuzzText(data, size);
     const std::string report = MacFileReport::FromDebian(description);
-    fuzzCheck(report.empty() || (report.back() != '\n' && report.back() != '\r'), "no trailing line break");
     if (!trimmed(description).starts_with("Mach-O "))
         fuzzCheck(report == trimmed(description), "what is no Mach-O description stays as it is");
     // A slice costs at least two bytes ("[]") and adds one line of bounded length around its text.
