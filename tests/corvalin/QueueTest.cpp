@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QueueFixture.h"
@@ -341,6 +343,10 @@ TEST_F(Queue, QueueReferencesAreHeldByEveryWrapper)
         EXPECT_EQ(queueReferences(raw), 4u) << "the event's own and the wrapper's";
     }
     queue::Finish(made.Get());
+    // PoCL lets go of a finished event's hold on its queue on a worker thread, a moment after Finish.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (queueReferences(raw) > 2u && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(queueReferences(raw), 2u);
     queue::Constructor(made.Get(), context(), device(), 0);
     EXPECT_EQ(queueReferences(raw), 1u) << "constructing again gave the first queue back";

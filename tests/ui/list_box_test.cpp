@@ -116,8 +116,8 @@ TEST_F(ListBoxTest, ColumnsRowsTagsAndSelection)
     // The scroll bar comes only when the rows need it.
     EXPECT_FALSE(table->verticalScrollBar()->isVisible());
     for (int i = 0; i < 40; ++i) list.AddRow("more");
-    QTest::qWait(0);
-    EXPECT_TRUE(table->verticalScrollBar()->isVisible());
+    // The view lays itself out from the event loop; a slow build may need more than one turn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->verticalScrollBar()->isVisible(); }, 2000));
     EXPECT_EQ(table->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
 
