@@ -5,6 +5,9 @@
 #include "MenuBar1.h"
 
 #include "checks/MainWindow.h"
+#include "reporter/CrashReportProcess.h"
+#include "reporter/MyGlobalExceptionHandlerQXT.h"
+#include "reporter/MySignalHandlerQXT.h"
 
 #include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
@@ -22,9 +25,22 @@ namespace Startup {
 
 int Main(int argc, char** argv)
 {
+    if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
+    if (!Initialise(argc, argv)) return 1;
+    EarlyStartup();
+    Open(OpenOrder::WindowFirst);
+    const int exitCode = Application::RunEventLoop();
+    Finalise();
+    return exitCode;
+}
+
+bool Initialise(int& argc, char** argv)
+{
     Application::InitialiseToolkit(argc, argv);
     NSExceptionQXTClass::Register();  // before the companions, so that it carries our C++ type
     PluginHost::LoadBundlePlugins();
+    MySignalHandlerQXT::RegisterClass();
+    MyGlobalExceptionHandlerQXT::RegisterClass();
     try {
         Companions::Register();
         Companions::SetPictureMaker(&PictureObject::FromImage);
@@ -33,13 +49,9 @@ int Main(int argc, char** argv)
         const std::string message = std::string("Zelvanto cannot start: ") + error.what();
         System::DebugLog(message);
         std::fprintf(stderr, "%s\n", message.c_str());
-        return 1;
+        return false;
     }
-    EarlyStartup();
-    Open(OpenOrder::WindowFirst);
-    const int exitCode = Application::RunEventLoop();
-    Finalise();
-    return exitCode;
+    return true;
 }
 
 void EarlyStartup()

@@ -9,6 +9,9 @@ enum class OpenOrder { WindowFirst, ApplicationFirst };
 // The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code.
 int Main(int argc, char** argv);
 
+// The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with
+// a message) when the machine profile is unusable.
+bool Initialise(int& argc, char** argv);
 // Fills the plug-in entry table, creates the application object with its menu bar and menu handlers.
 void EarlyStartup();
 // Opens the first window and raises the application's Open event, in the given order.

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -30,6 +31,15 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
+}
+
+bool Application::DisplayAvailable()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 Application* Application::Current() noexcept { return gApplication.get(); }

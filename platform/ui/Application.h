@@ -25,6 +25,10 @@ public:
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
 
+    // Whether a window can be shown at all: a display to connect to, or a platform chosen for the
+    // toolkit (QT_QPA_PLATFORM, offscreen in tests). Without one the toolkit would abort.
+    static bool DisplayAvailable();
+
     // The registered application object, or nullptr before one is registered.
     static Application* Current() noexcept;
     // Registers app as the application object (nullptr unregisters); it lives until replaced.

@@ -62,7 +62,7 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
-        registry.AddMember(OpenCLQXT::AllDevices.Text(), reinterpret_cast<void*>(&AllDevices));
+        registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
         Companions::Register();  // the machine's facts for the main window's tests, beside the stand-ins above
