@@ -17,6 +17,7 @@ public:
     std::optional<std::uint32_t> cpuFamily() const override;
     std::string userFullName() const override;
     std::string computerName() const override;
+    std::string emailAddress() const override { return {}; }  // Linux keeps none for the user
     std::string osName() const override;
     std::string osVersion() const override;
     std::uint32_t processorCount() const override;

@@ -27,6 +27,7 @@ public:
     virtual std::optional<std::uint32_t> cpuFamily() const = 0; // the "hw.cpufamily" value
     virtual std::string userFullName() const = 0;
     virtual std::string computerName() const = 0;
+    virtual std::string emailAddress() const = 0;           // the user's, empty when unknown
     virtual std::string osName() const = 0;
     virtual std::string osVersion() const = 0;
     virtual std::uint32_t processorCount() const = 0;       // at least 1

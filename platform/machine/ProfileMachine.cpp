@@ -42,6 +42,7 @@ private:
         else if (key == "videoMemoryBytes") m_.videoMemoryBytes_ = unsignedInteger(key, v);
         else if (key == "userName") m_.userName_ = text(key, v);
         else if (key == "computerName") m_.computerName_ = text(key, v);
+        else if (key == "emailAddress") m_.emailAddress_ = text(key, v);
         else if (key == "osName") m_.osName_ = text(key, v);
         else if (key == "osVersion") m_.osVersion_ = text(key, v);
         else if (key == "root") m_.root_ = rootFolder(key, v);
@@ -319,6 +320,9 @@ std::optional<std::uint32_t> ProfileMachine::cpuFamily() const {
 }
 
 std::string ProfileMachine::userFullName() const { return userName_ ? *userName_ : LiveMachine::userFullName(); }
+std::string ProfileMachine::emailAddress() const {
+    return emailAddress_ ? *emailAddress_ : LiveMachine::emailAddress();
+}
 std::string ProfileMachine::computerName() const {
     return computerName_ ? *computerName_ : LiveMachine::computerName();
 }

@@ -32,6 +32,7 @@ public:
     std::optional<std::uint32_t> cpuFamily() const override;
     std::string userFullName() const override;
     std::string computerName() const override;
+    std::string emailAddress() const override;
     std::string osName() const override;
     std::string osVersion() const override;
     std::uint32_t processorCount() const override;
@@ -55,7 +56,7 @@ private:
     std::optional<double> cpuSpeedHz_;
     std::optional<std::uint64_t> physicalMemoryBytes_;
     std::optional<std::uint64_t> videoMemoryBytes_;
-    std::optional<std::string> model_, userName_, computerName_, osName_, osVersion_;
+    std::optional<std::string> model_, userName_, computerName_, emailAddress_, osName_, osVersion_;
     std::optional<std::uint32_t> processorCount_;
     std::optional<std::filesystem::path> root_;
     std::optional<VolumeSpace> volume_;

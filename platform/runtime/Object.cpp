@@ -1,11 +1,22 @@
 #include "Object.h"
+#include "Runtime.h"
 
 #include "ClassInfo.h"
 #include "FieldAccess.h"
 
 #include <vector>
 
-REALobjectStruct::~REALobjectStruct() = default;
+namespace {
+
+std::atomic<std::int64_t> gLiveObjects{0};
+
+} // namespace
+
+REALobjectStruct::REALobjectStruct() noexcept { gLiveObjects.fetch_add(1, std::memory_order_relaxed); }
+
+REALobjectStruct::~REALobjectStruct() { gLiveObjects.fetch_sub(1, std::memory_order_relaxed); }
+
+std::int64_t Runtime::ObjectCount() noexcept { return gLiveObjects.load(std::memory_order_relaxed); }
 
 void REALobjectStruct::Lock() noexcept
 {

@@ -17,7 +17,7 @@ struct REALobjectStruct {
     // Room for the instance data of plug-in classes, at the same offset in every object.
     static constexpr std::size_t kInstanceDataCapacity = 128;
 
-    REALobjectStruct() = default;
+    REALobjectStruct() noexcept;
     REALobjectStruct(const REALobjectStruct&) = delete;
     REALobjectStruct& operator=(const REALobjectStruct&) = delete;
     virtual ~REALobjectStruct();

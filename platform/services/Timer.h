@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 // The framework's timer: Action is raised on the event loop every Period milliseconds in mode 2,
@@ -22,11 +24,19 @@ public:
     void SetPeriod(int milliseconds); // a running timer restarts with the new period
     void Reset();                     // the next Action comes a full period from now
 
-    virtual void Event_Action() {}
+    // Runs the bound Action handler.
+    virtual void Event_Action();
+    std::function<void(Timer&)> Action;
+
+    // A clock of its own for tests: while it is in use, timers started from then on count its time,
+    // which passes only by AdvanceVirtualClock, and fire from inside that call in time order.
+    static void UseVirtualClock(bool use);
+    static void AdvanceVirtualClock(std::int64_t milliseconds);
 
 private:
     class Clock;
     void Restart();
+    void Fire();
 
     int mode_ = kModeOff;
     int periodMs_ = 1000;

@@ -19,6 +19,7 @@ std::shared_ptr<Application> gApplication;
 std::filesystem::path gExecutablePath;
 std::optional<int> gPendingExit;
 bool gLoopRunning = false;
+VersionInfo gVersion;
 
 } // namespace
 
@@ -100,3 +101,7 @@ Ref<FolderItem> Application::ExecutableFile()
 }
 
 void Application::SetExecutablePath(std::filesystem::path file) { gExecutablePath = std::move(file); }
+
+const VersionInfo& Application::Version() { return gVersion; }
+
+void Application::SetVersion(VersionInfo version) { gVersion = std::move(version); }

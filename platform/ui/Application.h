@@ -6,11 +6,20 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class FolderItem;
 class MenuBar;
 class RuntimeException;
+
+// The application's version as its bundle declares it.
+struct VersionInfo {
+    int MajorVersion = 0, MinorVersion = 0, BugVersion = 0, NonReleaseVersion = 0;
+    std::string LongVersion;   // "Zelvanto 1.0.0, © 2016 ..."
+    std::string ShortVersion;  // "1.0.0"
+    std::string PackageInfo;   // type and creator code
+};
 
 // The framework's application class. One object of a subclass is registered as the application
 // object; it owns the application's menu handlers and receives the Open and UnhandledException events.
@@ -56,6 +65,8 @@ public:
     // The running executable (nil when unknown); tests may place it in a bundle of their own.
     static Ref<FolderItem> ExecutableFile();
     static void SetExecutablePath(std::filesystem::path file);
+    static const VersionInfo& Version();
+    static void SetVersion(VersionInfo version);
 
     virtual void Event_Open() {}
     // True when the exception was dealt with and the application goes on.

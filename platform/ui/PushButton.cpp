@@ -4,6 +4,7 @@
 #include "TextFont.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 PushButton::PushButton(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), button_(new QPushButton(Content()))
@@ -14,7 +15,11 @@ PushButton::PushButton(Window& owner, std::string name, int index)
     Attach(button_);
 }
 
-PushButton::~PushButton() { QObject::disconnect(button_, &QPushButton::clicked, nullptr, nullptr); }
+PushButton::~PushButton()
+{
+    QObject::disconnect(button_, &QPushButton::clicked, nullptr, nullptr);
+    delete escape_;
+}
 
 void PushButton::SetCaption(std::string caption)
 {
@@ -26,6 +31,18 @@ void PushButton::SetCaption(std::string caption)
 void PushButton::SetFont(std::string family, double size, bool bold, bool italic, bool underline)
 {
     button_->setFont(FontFor(button_->font(), family, size, bold, italic, underline));
+}
+
+void PushButton::SetCancel(bool cancel)
+{
+    if (cancel == Cancel()) return;
+    if (!cancel) {
+        delete escape_;
+        escape_ = nullptr;
+        return;
+    }
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), button_->window());
+    QObject::connect(escape_, &QShortcut::activated, button_, [this] { if (Enabled()) Push(); });
 }
 
 void PushButton::Push() { button_->click(); }

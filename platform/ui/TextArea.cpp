@@ -1,5 +1,6 @@
 #include "TextArea.h"
 
+#include "EventGuard.h"
 #include "RtfReader.h"
 #include "TextFont.h"
 #include "WidgetColour.h"
@@ -45,6 +46,9 @@ TextArea::TextArea(Window& owner, std::string name, int index)
 {
     edit_->setAcceptRichText(false);
     edit_->setTabChangesFocus(true);
+    QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] {
+        if (!settingText_) EventGuard::Dispatch([this] { Event_TextChange(); });
+    });
     Attach(edit_);
 }
 
@@ -52,7 +56,14 @@ std::string TextArea::Text() const { return edit_->toPlainText().toStdString(); 
 
 void TextArea::SetText(std::string_view text)
 {
+    settingText_ = true;
     edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    settingText_ = false;
+}
+
+void TextArea::Event_TextChange()
+{
+    if (TextChange) TextChange(*this);
 }
 
 void TextArea::SetRTFData(std::string_view rtf) { SetStyledText(RtfReader::Read(rtf)); }
@@ -60,6 +71,7 @@ void TextArea::SetRTFData(std::string_view rtf) { SetStyledText(RtfReader::Read(
 void TextArea::SetStyledText(const StyledDocument& document)
 {
     QTextDocument* doc = edit_->document();
+    settingText_ = true;
     doc->clear();
     QTextCursor cursor(doc);
     const QColor textColour = ToQColor(textColor_);
@@ -74,6 +86,7 @@ void TextArea::SetStyledText(const StyledDocument& document)
             cursor.insertText(QString::fromStdString(run.text), FormatOf(run.style, textColour));
     }
     edit_->moveCursor(QTextCursor::Start);
+    settingText_ = false;
 }
 
 bool TextArea::ReadOnly() const { return edit_->isReadOnly(); }

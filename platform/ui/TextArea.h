@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Control.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@ public:
     TextArea(Window& owner, std::string name, int index = -1);
 
     std::string Text() const;
+    // Code changing the text raises no TextChange.
     void SetText(std::string_view text);
     // Replaces the text with the formatted text the RTF data describes (empty data: no text).
     void SetRTFData(std::string_view rtf);
@@ -30,9 +32,14 @@ public:
     // Family "System" and size 0 are the toolkit's defaults.
     void SetFont(std::string family, double size, bool bold, bool italic, bool underline);
 
+    // Raised when the user changes the text (inside the event guard).
+    virtual void Event_TextChange();
+    std::function<void(TextArea&)> TextChange;
+
     QTextEdit* Editor() const { return edit_; }
 
 private:
     QTextEdit* edit_;
     Color textColor_;
+    bool settingText_ = false;
 };

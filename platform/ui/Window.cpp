@@ -11,6 +11,7 @@
 #include "runtime/ClassInfo.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
@@ -193,6 +194,19 @@ void Window::Show()
     widget_->activateWindow();
 }
 
+void Window::ShowModal()
+{
+    if (!open_) return;
+    widget_->setWindowModality(Qt::ApplicationModal);
+    Show();
+    // The window may be released once it closes; the loop must not touch it then.
+    const std::shared_ptr<Window> self = shared_from_this();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (open_) loop.exec();
+    modalLoop_ = nullptr;
+}
+
 void Window::Close()
 {
     if (open_) widget_->close();
@@ -224,6 +238,7 @@ QWidget* Window::Content() const { return widget_->Content(); }
 void Window::Closed()
 {
     open_ = false;
+    if (modalLoop_) modalLoop_->quit();
     widget_->hide();
     auto& windows = WindowList();
     const auto it = std::find_if(windows.begin(), windows.end(), [this](const auto& w) { return w.get() == this; });

@@ -13,6 +13,7 @@
 
 class Control;
 class MenuBar;
+class QEventLoop;
 class QWidget;
 class WindowWidget;
 
@@ -83,6 +84,9 @@ public:
     void SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }
 
     void Show();
+    // Shows the window modal to the whole application and returns once it has closed; the event loop
+    // goes on serving timers, sockets and other windows' events meanwhile.
+    void ShowModal();
     void Close();
     bool IsOpen() const { return open_; }
     bool Visible() const;
@@ -129,6 +133,7 @@ private:
     void Closed();
 
     WindowWidget* widget_;  // deleted with the window, after its controls
+    QEventLoop* modalLoop_ = nullptr;  // while ShowModal waits
     std::vector<std::unique_ptr<Control>> controls_;
     std::shared_ptr<::MenuBar> menuBar_;
     MenuHandlerTable menuHandlers_;

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "runtime/Exceptions.h"
+#include "runtime/MemoryBlock.h"
+#include "runtime/Ref.h"
+#include "services/FolderItem.h"
+#include "services/HTTPSocket.h"
+#include "services/Timer.h"
+#include "ui/Label.h"
+#include "ui/PopupMenu.h"
+#include "ui/PushButton.h"
+#include "ui/TabPanel.h"
+#include "ui/TextArea.h"
+#include "ui/TextField.h"
+#include "ui/Window.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The problem report form: the description, the user's details and the application details on
+// three tabs, sent to the maker's server or saved as a text file. One form per report: create it
+// with Window::New<BugReporter>() (it stays hidden and is prefilled by its Open events), fill it
+// with the classification list, Reason and SetDetails, call CheckSending, then ShowModal.
+class BugReporter : public Window {
+public:
+    using Date = std::chrono::system_clock::time_point;
+
+    BugReporter();
+    ~BugReporter() override;
+
+    // Shared settings for the forms created after they change.
+    static inline Ref<MemoryBlock> buf;  // a reserve of memory, freed before a report is shown
+    static inline std::string CompanyName;
+    static inline bool CompanyNameReadOnly = false;
+    static inline std::string EmailAddress;
+    static inline bool EmailAddressReadonly = false;
+    static inline std::string CustomData;  // appended to the details when not empty
+
+    // The connectivity probe's answer; a name-resolution error of the socket turns it false.
+    bool HaveInternet = false;
+
+    // The controls, by their names. The timers and the socket are members of the form.
+    Label& Status() const { return Named<Label>("Status"); }
+    PushButton& SendButton() const { return Named<PushButton>("SendButton"); }
+    PushButton& CancelButton() const { return Named<PushButton>("CancelButton"); }
+    Timer& Timer1() { return timer1_; }
+    HTTPSocket& sock() { return sock_; }
+    Timer& AutoSendTimer() { return autoSendTimer_; }
+    TabPanel& Tab() const { return Named<TabPanel>("Tab"); }
+    TextArea& iDescription() const { return Named<TextArea>("iDescription"); }
+    Label& StaticText4() const { return Named<Label>("StaticText4"); }
+    Label& StepLabel() const { return Named<Label>("StepLabel"); }
+    TextArea& iSteps() const { return Named<TextArea>("iSteps"); }
+    Label& Reason() const { return Named<Label>("Reason"); }
+    TextField& iName() const { return Named<TextField>("iName"); }
+    Label& LabelName() const { return Named<Label>("LabelName"); }
+    TextField& iCompany() const { return Named<TextField>("iCompany"); }
+    Label& StaticText2() const { return Named<Label>("StaticText2"); }
+    TextField& iEmail() const { return Named<TextField>("iEmail"); }
+    Label& StaticText3() const { return Named<Label>("StaticText3"); }
+    TextField& iComputer() const { return Named<TextField>("iComputer"); }
+    Label& StaticText5() const { return Named<Label>("StaticText5"); }
+    TextField& iProduct() const { return Named<TextField>("iProduct"); }
+    Label& StaticText6() const { return Named<Label>("StaticText6"); }
+    PopupMenu& iClassification() const { return Named<PopupMenu>("iClassification"); }
+    Label& StaticText7() const { return Named<Label>("StaticText7"); }
+    Label& StaticText8() const { return Named<Label>("StaticText8"); }
+    TextField& iComment() const { return Named<TextField>("iComment"); }
+    TextArea& iDetails() const { return Named<TextArea>("iDetails"); }
+
+    // Setting the form up for a report (before it is shown).
+    void SetClassificationBugReport();
+    void SetClassificationFeatureRequest();
+    // Feature-request mode: the steps hidden and "n/a", the description taller.
+    void DisableSteps();
+    // Fills the details tab (and the debug log) from the machine, the context, the exception (or
+    // nullptr) and a crash report (or nil), which is deleted once read.
+    void SetDetails(std::string_view context, const RuntimeException* exception, const Ref<FolderItem>& crashFile);
+    // Probes the internet (five host-name lookups) and sets HaveInternet and the Send caption.
+    void CheckSending();
+
+    // The report's lines, UTF-8, as uploaded and saved.
+    std::vector<std::string> MakeReport() const;
+    // "2016-05-01 13:04:05" in local time; "n/a" without a date.
+    std::string DateString(std::optional<Date> date) const;
+    // Writes the line to the debug log and returns it.
+    std::string log(std::string line) const;
+    static std::string FormatMemory(double bytes);
+    static std::string GetExceptionName(const RuntimeException& exception);
+    static std::string GetObjectClassName(const Object* object);
+    static std::string kComputer(std::string_view language);
+
+    // Event handlers.
+    void SendButton_Action();
+    void CancelButton_Action();
+    void Timer1_Action();
+    void sock_Connected();
+    void sock_Error(std::int32_t code);
+    void sock_PageReceived(const std::string& url, std::int32_t httpStatus, const std::string& content);
+    void AutoSendTimer_Action();
+    void Tab_Change();
+    void iDescription_Open() {}
+    void iDescription_TextChange();
+    void iSteps_Open() {}
+    void iSteps_TextChange();
+    void iName_Open();
+    void iCompany_Open();
+    void iEmail_Open();
+    void iComputer_Open();
+    void iProduct_Open();
+    void iComment_Open();
+
+    // Sending and saving.
+    void DoSend();
+    void DoSave();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void Event_Open() override;
+    void Event_Close() override;
+
+private:
+    template <class C>
+    C& Named(std::string_view name) const
+    {
+        Control* control = ControlNamed(name);
+        if (!control) throw NilObjectException("no control " + std::string(name));
+        return dynamic_cast<C&>(*control);
+    }
+
+    Timer timer1_;
+    HTTPSocket sock_;
+    Timer autoSendTimer_;
+};

@@ -1,0 +1,3 @@
+#include "BugReporterConfiguration.h"
+
+std::string BugReporterConfiguration::QueryApplicationState() { return "Just a test for the application state"; }

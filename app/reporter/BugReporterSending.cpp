@@ -1,0 +1,109 @@
+// How a report leaves the machine: the connectivity probe, the upload to the maker's server, and
+// the text file the user saves and e-mails instead.
+#include "BugReporter.h"
+
+#include "ReportText.h"
+
+#include "core/Settings.h"
+#include "runtime/TextFunctions.h"
+#include "services/NameLookup.h"
+#include "services/TextOutputStream.h"
+#include "ui/Keyboard.h"
+#include "ui/MsgBox.h"
+#include "ui/SaveDialog.h"
+
+namespace {
+
+constexpr char kSend[] = "Send";
+constexpr char kSave[] = "Save...";
+constexpr char kUploadPath[] = "/cgi-bin/bugreporter.php";
+
+std::string Replace(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+} // namespace
+
+void BugReporter::CheckSending()
+{
+    const auto hosts = Settings::ProbeHosts();
+    const std::vector<std::string> names(hosts.begin(), hosts.end());
+    int answered = 0;
+    for (const std::string& address : System::Network::LookupIPAddresses(names, Settings::kProbeDeadline))
+        if (!address.empty()) ++answered;
+    HaveInternet = answered >= 3;
+    SendButton().SetCaption(HaveInternet ? kSend : kSave);
+}
+
+void BugReporter::Timer1_Action()
+{
+    SendButton().SetCaption(Keyboard::AsyncOptionKey() || !HaveInternet ? kSave : kSend);
+}
+
+void BugReporter::SendButton_Action()
+{
+    if (Keyboard::AsyncOptionKey() || !HaveInternet) DoSave();
+    else DoSend();
+}
+
+void BugReporter::AutoSendTimer_Action()
+{
+    if (SendButton().Enabled()) SendButton().Push();
+}
+
+void BugReporter::CancelButton_Action() { Close(); }
+
+void BugReporter::DoSend()
+{
+    // One upload at a time: a press while the server has not answered yet waits for that answer.
+    if (sock_.Busy()) return;
+    sock_.SetPostContent("", "");
+    sock_.SetFormData({{"text", ReportText::JoinLines(MakeReport())}});
+    sock_.Post(Settings::MakerServer() + kUploadPath);
+}
+
+void BugReporter::sock_Connected() { Status().SetText("Connected"); }
+
+void BugReporter::sock_Error(std::int32_t code)
+{
+    if (!IsOpen()) return;
+    switch (code) {
+        case HTTPSocket::kLostConnection: return;
+        case HTTPSocket::kNameResolutionError:
+            HaveInternet = false;
+            MsgBox("There is a problem with the internet connection. You can now save the report and send it "
+                   "manually by email.");
+            DoSave();
+            return;
+        default: Status().SetText("Error: " + Text::Str(std::int64_t{code}));
+    }
+}
+
+void BugReporter::sock_PageReceived(const std::string&, std::int32_t httpStatus, const std::string& content)
+{
+    if (!IsOpen()) return;
+    Status().SetText("Page Received: " + Text::Str(std::int64_t{httpStatus}));
+    if (Text::BeginsWith(content, "OK")) Close();
+}
+
+void BugReporter::DoSave()
+{
+    const Ref<FolderItem> file = GetSaveFolderItem("text", "Report.txt");
+    if (!file) return;
+    std::unique_ptr<TextOutputStream> out = TextOutputStream::Create(*file);
+    if (!out) {
+        MsgBox("Failed to create text file.");
+        return;
+    }
+    for (const std::string& line : MakeReport()) out->WriteLine(line);
+    // A file cut short (a full disk) is not reported as saved.
+    if (!out->Close()) {
+        MsgBox("Failed to create text file.");
+        return;
+    }
+    MsgBox(Replace("The file was saved. Please email it to %. Thank you.", "%", Settings::kSupportEmail));
+    Close();
+}

@@ -1,0 +1,78 @@
+#include "ReportText.h"
+
+#include "runtime/TextFunctions.h"
+
+#include <cmath>
+
+namespace ReportText {
+
+std::vector<std::string> SplitLines(std::string_view text)
+{
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> ReadASCIILines(std::string_view content)
+{
+    if (content.empty()) return {};
+    std::vector<std::string> lines = SplitLines(content);
+    if (content.back() == '\n' || content.back() == '\r') lines.pop_back();
+    for (std::string& line : lines)
+        for (char& c : line)
+            if (static_cast<unsigned char>(c) > 127) c = '?';
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += kEndOfLine;
+        text += lines[i];
+    }
+    return text;
+}
+
+std::string FormatMemory(double bytes)
+{
+    // The pattern "-0": a whole number, a minus sign only when negative.
+    if (bytes < 1500) return Text::Format(bytes, "0") + " Bytes";
+    bytes /= 1024;
+    if (bytes < 1500) return Text::Format(bytes, "0") + " KB";
+    return Text::Format(bytes / 1024, "0") + " MB";
+}
+
+std::string CountText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value)) return Text::Format(value, "0");
+    return Text::Str(value);
+}
+
+std::vector<std::string> ReportLines(const FormFields& f)
+{
+    std::vector<std::string> lines = {
+        "Reason: " + f.reason,   "Name: " + f.name,       "Company: " + f.company,
+        "Email: " + f.email,     "Computer: " + f.computer, "Product: " + f.product,
+        "Classification: " + f.classification, ""};
+    const auto section = [&lines](const char* heading, const std::string& text) {
+        lines.emplace_back(heading);
+        for (std::string& line : SplitLines(text)) lines.push_back(std::move(line));
+        lines.emplace_back();
+    };
+    section("Description:", f.description);
+    section("Steps:", f.steps);
+    section("Comment:", f.comment);
+    section("Details:", f.details);
+    return lines;
+}
+
+} // namespace ReportText

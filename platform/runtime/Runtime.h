@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// What the framework's objects use right now.
+namespace Runtime {
+
+// Bytes the process holds on its heap.
+std::uint64_t MemoryUsed() noexcept;
+// Host objects alive (every class, plug-in objects included).
+std::int64_t ObjectCount() noexcept;
+
+} // namespace Runtime

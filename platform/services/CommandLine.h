@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace System {
+
+// The command line the process was started with: its arguments joined by blanks, as the process
+// itself received them.
+std::string CommandLine();
+
+} // namespace System
