@@ -1,5 +1,7 @@
 #include "CrashHandoff.h"
 
+#include "runtime/Object.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -113,6 +115,8 @@ void Report(const char* reason) noexcept
     WriteText(gWriteEnd, Decimal(static_cast<long>(getpid()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
     WriteText(gWriteEnd, reason);
+    WriteText(gWriteEnd, "\n");
+    WriteText(gWriteEnd, Decimal(static_cast<long>(Object::LiveObjects()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
     const int frames = backtrace(gFrames, kMaxFrames);
     if (frames > 0) backtrace_symbols_fd(gFrames, frames, gWriteEnd);

@@ -17,7 +17,7 @@ void Prepare();
 bool Prepared() noexcept;
 
 // Signal or terminate context: sends this process's id, the reason ("Signal 11 on Mac OS X" or
-// "C++ exception") and the stack to a fresh report process, waits for it and ends this process with
+// "C++ exception"), its count of live objects and the stack to a fresh report process, waits for it and ends this process with
 // exit code 1. A second call, from a fault while reporting or from another thread, ends the process
 // at once with code 1, and so does a report process that cannot be started.
 [[noreturn]] void Report(const char* reason) noexcept;

@@ -3,14 +3,18 @@
 #include "CrashHandoff.h"
 #include "CrashedProcess.h"
 
+#include "BugReporter.h"
+
 #include "core/Startup.h"
 
+#include "machine/LinuxText.h"
 #include "machine/Machine.h"
+#include "runtime/Runtime.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
 
 #include <cstdio>
-#include <iostream>
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -29,6 +33,16 @@ std::string ReadHandOver()
         text.append(buffer, n);
     }
     return text;
+}
+
+// What the crashed process's heap cannot tell from outside: its resident anonymous memory stands in.
+std::uint64_t AnonymousMemory(int processId)
+{
+    std::ifstream status("/proc/" + std::to_string(processId) + "/status");
+    const auto fields = zelvanto::machine::parseMeminfo(
+        std::string((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>()));
+    const auto anonymous = fields.find("RssAnon");
+    return anonymous == fields.end() ? 0 : anonymous->second;
 }
 
 } // namespace
@@ -51,12 +65,13 @@ int Run(int argc, char** argv, void (*beforeForm)())
         return 1;
     }
     zelvanto::machine::describeProcess(crashed->processId);
+    Runtime::DescribeProcess(AnonymousMemory(crashed->processId), crashed->objectCount);
     const std::string reason = crashed->reason;
     CrashedProcess::SetCurrent(std::move(crashed));
     if (!Startup::Initialise(argc, argv)) return 1;
     Startup::EarlyStartup();
     if (beforeForm) beforeForm();
-    EventGuard::Dispatch([&] { std::fprintf(stderr, "%s\n", reason.c_str()); });
+    EventGuard::Dispatch([&] { BugReporter::ShowExceptionReporter(reason, ""); });
     return 0;
 }
 

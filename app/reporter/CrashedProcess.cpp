@@ -15,16 +15,21 @@ std::string_view TakeLine(std::string_view& text)
     return line;
 }
 
+template <class N>
+bool ReadNumber(std::string_view line, N& number)
+{
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
+    return error == std::errc() && end == line.data() + line.size();
+}
+
 } // namespace
 
 std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
 {
     CrashedProcess crashed;
-    const std::string_view id = TakeLine(text);
-    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), crashed.processId);
-    if (error != std::errc() || end != id.data() + id.size() || crashed.processId <= 0) return std::nullopt;
+    if (!ReadNumber(TakeLine(text), crashed.processId) || crashed.processId <= 0) return std::nullopt;
     crashed.reason = TakeLine(text);
-    if (crashed.reason.empty()) return std::nullopt;
+    if (crashed.reason.empty() || !ReadNumber(TakeLine(text), crashed.objectCount)) return std::nullopt;
     while (!text.empty()) crashed.stack.emplace_back(TakeLine(text));
     return crashed;
 }

@@ -3,39 +3,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <map>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
+// The faults are exported functions, so that the reported stack names them.
 namespace Faults {
-namespace {
 
 volatile int gZero = 0;
 volatile int gOne = 1; // a constant dividend would let the compiler drop the division
-
-void SendFromOutside(int signal)
-{
-    const pid_t target = getpid();
-    if (fork() == 0) {
-        kill(target, signal);
-        _exit(0);
-    }
-    for (;;) pause();
-}
-
 volatile bool gDeeper = true;
 
-[[gnu::noinline]] int Recurse(int depth)
+[[gnu::noinline]] void NullWrite()
 {
-    volatile char frame[1024];
-    frame[0] = static_cast<char>(depth);
-    return (gDeeper ? Recurse(depth + 1) : 0) + frame[0];
+    *static_cast<volatile int*>(nullptr) = 1;
 }
 
-void BusError()
+[[gnu::noinline]] void BusError()
 {
     std::FILE* file = std::tmpfile();
     if (!file) return;
@@ -44,33 +30,71 @@ void BusError()
     *static_cast<volatile char*>(page) = 1;
 }
 
-const std::map<std::string_view, std::function<void()>>& Table()
+[[gnu::noinline]] void DivideByZero()
 {
-    static const std::map<std::string_view, std::function<void()>> table{
-        {"segv", [] { *static_cast<volatile int*>(nullptr) = 1; }},
-        {"bus", &BusError},
-        {"fpe", [] { gZero = gOne / gZero; }},
-        {"ill", [] { __builtin_trap(); }},
-        {"trap", [] { asm volatile("int3"); }},
-        {"abort", [] { std::abort(); }},
-        {"term", [] { SendFromOutside(SIGTERM); }},
-        {"alrm", [] { SendFromOutside(SIGALRM); }},
-        {"overflow", [] { Recurse(0); }},
-        {"throw-main", [] { throw std::runtime_error("uncaught on the main thread"); }},
-        {"throw-thread", [] {
-             std::thread worker([] { throw std::runtime_error("uncaught on a worker thread"); });
-             worker.join();
-         }},
-    };
-    return table;
+    gZero = gOne / gZero;
 }
 
-} // namespace
+[[gnu::noinline]] void IllegalInstruction()
+{
+    __builtin_trap();
+}
+
+[[gnu::noinline]] void Breakpoint()
+{
+    asm volatile("int3");
+}
+
+[[gnu::noinline]] void Abort()
+{
+    std::abort();
+}
+
+[[gnu::noinline]] int Recurse(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return (gDeeper ? Recurse(depth + 1) : 0) + frame[0];
+}
+
+[[gnu::noinline]] void Overflow()
+{
+    Recurse(0);
+}
+
+[[gnu::noinline]] void ThrowHere()
+{
+    throw std::runtime_error("uncaught");
+}
+
+[[gnu::noinline]] void ThrowOnWorker()
+{
+    std::thread worker(&ThrowHere);
+    worker.join();
+}
+
+// Another process sends the signal; this one waits for it.
+template <int Signal>
+void SendFromOutside()
+{
+    const pid_t target = getpid();
+    if (fork() == 0) {
+        kill(target, Signal);
+        _exit(0);
+    }
+    for (;;) pause();
+}
 
 bool Commit(std::string_view name)
 {
-    const auto fault = Table().find(name);
-    if (fault == Table().end()) return false;
+    static const std::map<std::string_view, void (*)()> table{
+        {"segv", &NullWrite},         {"bus", &BusError},           {"fpe", &DivideByZero},
+        {"ill", &IllegalInstruction}, {"trap", &Breakpoint},        {"abort", &Abort},
+        {"term", &SendFromOutside<SIGTERM>}, {"alrm", &SendFromOutside<SIGALRM>},
+        {"overflow", &Overflow},      {"throw-main", &ThrowHere},   {"throw-thread", &ThrowOnWorker},
+    };
+    const auto fault = table.find(name);
+    if (fault == table.end()) return false;
     fault->second();
     return true;
 }
