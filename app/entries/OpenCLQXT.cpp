@@ -1,6 +1,6 @@
 #include "OpenCLQXT.h"
 
-#include "SignalHandlerQXT.h"
+#include "LibrarySignals.h"
 
 namespace OpenCLQXT {
 namespace {
@@ -10,7 +10,7 @@ PluginEntry<REALobjectArray(std::int64_t types)> gAllDevices{kAllDevices};
 REALobjectArray AllDevices(std::int64_t types)
 {
     struct TakeBack {
-        ~TakeBack() { SignalHandlerQXT::TakeBackHandlers(); }
+        ~TakeBack() { LibrarySignals::TakeBack(); }
     } takeBack; // also when the call raised
     return gAllDevices(types);
 }

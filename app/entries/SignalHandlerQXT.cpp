@@ -1,5 +1,7 @@
 #include "SignalHandlerQXT.h"
 
+#include "LibrarySignals.h"
+
 #include <array>
 
 namespace SignalHandlerQXT {
@@ -16,16 +18,6 @@ struct Installed {
 };
 std::array<Installed, 32> gInstalled;
 
-} // namespace
-
-bool SetEventHandler(REALobject handler, std::intptr_t signalIndex, bool collectStackTrace)
-{
-    const bool installed = gSetEventHandler(handler, signalIndex, collectStackTrace) != 0;
-    if (installed && signalIndex >= 0 && signalIndex < static_cast<std::intptr_t>(gInstalled.size()))
-        gInstalled[static_cast<std::size_t>(signalIndex)] = {handler, collectStackTrace};
-    return installed;
-}
-
 void TakeBackHandlers()
 {
     for (std::size_t signal = 0; signal < gInstalled.size(); ++signal) {
@@ -33,6 +25,17 @@ void TakeBackHandlers()
         if (installed.target)
             gSetEventHandler(installed.target, static_cast<std::intptr_t>(signal), installed.collectStackTrace);
     }
+}
+
+} // namespace
+
+bool SetEventHandler(REALobject handler, std::intptr_t signalIndex, bool collectStackTrace)
+{
+    const bool installed = gSetEventHandler(handler, signalIndex, collectStackTrace) != 0;
+    if (installed && signalIndex >= 0 && signalIndex < static_cast<std::intptr_t>(gInstalled.size()))
+        gInstalled[static_cast<std::size_t>(signalIndex)] = {handler, collectStackTrace};
+    if (installed) LibrarySignals::SetTakeBack(&TakeBackHandlers);
+    return installed;
 }
 
 } // namespace SignalHandlerQXT

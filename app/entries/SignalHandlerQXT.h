@@ -8,12 +8,8 @@
 namespace SignalHandlerQXT {
 
 // Installs the event handler for the signal with the object as its target; false when the system
-// refuses the signal (SIGKILL, SIGSTOP).
+// refuses the signal (SIGKILL, SIGSTOP). What it installed is installed again after each library
+// call that may replace signal handlers (LibrarySignals.h).
 bool SetEventHandler(REALobject handler, std::intptr_t signalIndex, bool collectStackTrace = false);
-
-// Libraries may install signal handlers of their own (PoCL's LLVM does during the first OpenCL
-// call). Installs again every event handler set through SetEventHandler, so ours are the ones that
-// run; called after each library call that may have replaced them.
-void TakeBackHandlers();
 
 } // namespace SignalHandlerQXT

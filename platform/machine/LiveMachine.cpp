@@ -210,7 +210,7 @@ std::optional<std::uint64_t> statField(std::string_view stat, std::size_t n) {
     if (close == std::string_view::npos)
         return std::nullopt;
     std::string_view rest = stat.substr(close + 1);
-    for (std::size_t field = 2; field < n; ++field) {
+    for (std::size_t field = 3; field < n; ++field) { // skip fields 3 to n - 1
         rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
         const auto space = rest.find(' ');
         if (space == std::string_view::npos)
