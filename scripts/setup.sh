@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   ocl-icd-opencl-dev ocl-icd-libopencl1 opencl-headers pocl-opencl-icd clinfo
   nlohmann-json3-dev libplist-dev
-  file fonts-dejavu-core xvfb xauth locales
+  file fonts-dejavu-core xvfb xauth locales openssl
 )
 
 missing=()

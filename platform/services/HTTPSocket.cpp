@@ -4,9 +4,16 @@
 #include "FormEncoding.h"
 #include "HttpReply.h"
 
+#include "NameLookup.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -58,14 +65,34 @@ public:
     void Start(const QUrl& url)
     {
         tls_ = url.scheme() == QLatin1String("https");
+        hostName_ = url.host();
         const int port = url.port(tls_ ? 443 : 80);
         if (port <= 0 || port > 65535) {
-            QTimer::singleShot(0, &socket_, [this] { Fail(kInvalidPort); });
+            FailLater(kInvalidPort);
             return;
         }
+        port_ = static_cast<quint16>(port);
         idle_.start();
-        if (tls_) socket_.connectToHostEncrypted(url.host(), static_cast<quint16>(port));
-        else socket_.connectToHost(url.host(), static_cast<quint16>(port));
+        if (QHostAddress literal; literal.setAddress(hostName_)) {
+            Connect(literal);
+            return;
+        }
+        // The name goes through the framework's resolver, off the event loop; the answer comes back
+        // to the loop, where it is dropped if this request has gone meanwhile.
+        std::weak_ptr<bool> alive = alive_;
+        try {
+            std::thread([alive, name = hostName_.toStdString(), this] {
+                const std::string address = System::Network::LookupIPAddress(name);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, address, this] {
+                    if (alive.expired()) return;
+                    QHostAddress resolved;
+                    if (address.empty() || !resolved.setAddress(QString::fromStdString(address))) Fail(kNameResolutionError);
+                    else Connect(resolved);
+                }, Qt::QueuedConnection);
+            }).detach();
+        } catch (const std::system_error&) {
+            FailLater(kOutOfMemory);
+        }
     }
 
     void FailLater(std::int32_t code)
@@ -81,6 +108,14 @@ public:
     }
 
 private:
+    void Connect(const QHostAddress& address)
+    {
+        if (!owner_) return;
+        // A TLS server must prove the host name of the URL, not the address it was found at.
+        if (tls_) socket_.connectToHostEncrypted(address.toString(), port_, hostName_);
+        else socket_.connectToHost(address, port_);
+    }
+
     void Connected()
     {
         if (!owner_) return;
@@ -129,7 +164,10 @@ private:
     QSslSocket socket_;
     QTimer idle_;
     QByteArray received_;
+    QString hostName_;
+    quint16 port_ = 0;
     bool tls_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the request
 };
 
 HTTPSocket::HTTPSocket() = default;

@@ -90,7 +90,7 @@ HttpReply::State ParseHttpReply(std::string_view bytes, bool atEnd, HttpReply& r
     bool chunked = false;
     for (;;) {
         const auto line = NextLine(bytes, pos);
-        if (pos > kHttpReplyMaxHead) return State::Malformed;
+        if (pos > kHttpReplyMaxHead || (!line && bytes.size() > kHttpReplyMaxHead)) return State::Malformed;
         if (!line) return atEnd ? State::Malformed : State::Incomplete;
         if (line->empty()) break;
         const std::size_t colon = line->find(':');

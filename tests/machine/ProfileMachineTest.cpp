@@ -46,6 +46,7 @@ constexpr const char* kFullProfile = R"json({
   "videoMemoryBytes": 536870912,
   "userName": "Anna Beispiel",
   "computerName": "Annas MacBook Pro",
+  "emailAddress": "anna@example.org",
   "osName": "Mac OS X",
   "osVersion": "Version 10.11.6 (Build 15G31)",
   "root": "root",
@@ -71,6 +72,7 @@ TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile) {
     EXPECT_EQ(m->videoMemoryBytes(), 536870912u);
     EXPECT_EQ(m->userFullName(), "Anna Beispiel");
     EXPECT_EQ(m->computerName(), "Annas MacBook Pro");
+    EXPECT_EQ(m->emailAddress(), "anna@example.org");
     EXPECT_EQ(m->osName(), "Mac OS X");
     EXPECT_EQ(m->osVersion(), "Version 10.11.6 (Build 15G31)");
     EXPECT_EQ(m->rootFolder(), fs::absolute(folder_ / "root").lexically_normal());
@@ -138,6 +140,7 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"modle": "iMac12,2"})", "modle"},
         {R"({"model": 12})", "model"},
+        {R"({"emailAddress": ["a@b.c"]})", "emailAddress"},
         {R"({"cpuSpeedHz": "fast"})", "cpuSpeedHz"},
         {R"({"cpuSpeedHz": -1})", "cpuSpeedHz"},
         {R"({"processorCount": 0})", "processorCount"},

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,3 +56,34 @@ TEST(TimerTest, SingleMultipleAndOff)
 }
 
 } // namespace
+
+// On the virtual clock timers fire only as its time is advanced, in the order they fall due.
+TEST(TimerTest, VirtualClockFiresInTimeOrder)
+{
+    CoreApp();
+    Timer::UseVirtualClock(true);
+    std::vector<std::string> fired;
+    Timer slow, fast, single;
+    slow.Action = [&](Timer&) { fired.push_back("slow"); };
+    fast.Action = [&](Timer&) { fired.push_back("fast"); };
+    single.Action = [&](Timer&) { fired.push_back("single"); };
+    slow.SetPeriod(300);
+    slow.SetMode(Timer::kModeMultiple);
+    fast.SetPeriod(200);
+    fast.SetMode(Timer::kModeMultiple);
+    single.SetPeriod(250);
+    single.SetMode(Timer::kModeSingle);
+    Timer::AdvanceVirtualClock(199);
+    EXPECT_TRUE(fired.empty());
+    Timer::AdvanceVirtualClock(401);  // now 600
+    EXPECT_EQ(fired, (std::vector<std::string>{"fast", "single", "slow", "fast", "slow", "fast"}));
+    EXPECT_EQ(single.Mode(), Timer::kModeOff);
+    fired.clear();
+    fast.SetMode(Timer::kModeOff);
+    slow.Reset();  // due 300 from now
+    Timer::AdvanceVirtualClock(299);
+    EXPECT_TRUE(fired.empty());
+    Timer::AdvanceVirtualClock(1);
+    EXPECT_EQ(fired, std::vector<std::string>{"slow"});
+    Timer::UseVirtualClock(false);
+}

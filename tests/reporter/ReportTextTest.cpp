@@ -1,0 +1,101 @@
+#include "reporter/ReportText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Lines = std::vector<std::string>;
+
+TEST(ReportText, SplitLinesTakesEveryLineEnding)
+{
+    const struct {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"", {""}},
+        {"one", {"one"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},  // mixed line endings: one line each
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\r\n", {"a", ""}},
+        {"\r\r\n\n", {"", "", "", ""}},
+        {"ü &=+%", {"ü &=+%"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReportText::SplitLines(c.text), c.lines) << c.text;
+}
+
+TEST(ReportText, ReadASCIILinesEndsWithTheLastLineAndMasksHighBytes)
+{
+    EXPECT_EQ(ReportText::ReadASCIILines("one\ntwo\r\nthree\n"), (Lines{"one", "two", "three"}));
+    EXPECT_EQ(ReportText::ReadASCIILines("one\ntwo"), (Lines{"one", "two"}));
+    EXPECT_EQ(ReportText::ReadASCIILines(""), Lines{});
+    EXPECT_EQ(ReportText::ReadASCIILines("\n"), Lines{""});
+    EXPECT_EQ(ReportText::ReadASCIILines("K\xC3\xB6ln\n"), Lines{"K??ln"});
+}
+
+TEST(ReportText, FormatMemoryChangesUnitFrom1500)
+{
+    const struct {
+        double bytes;
+        const char* text;
+    } cases[] = {
+        {0, "0 Bytes"},
+        {1499, "1499 Bytes"},
+        {1500, "1 KB"},
+        {1535000, "1499 KB"},
+        {1536000, "1 MB"},
+        {2147483648.0, "2048 MB"},
+        {8.0 * 1024 * 1024 * 1024 * 1024, "8388608 MB"},  // no unit above MB
+        {-5, "-5 Bytes"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReportText::FormatMemory(c.bytes), c.text) << c.bytes;
+}
+
+TEST(ReportText, CountTextWritesWholeNumbersInFull)
+{
+    EXPECT_EQ(ReportText::CountText(0), "0");
+    EXPECT_EQ(ReportText::CountText(123456789), "123456789");
+    EXPECT_EQ(ReportText::CountText(2.5), "2.5");
+}
+
+TEST(ReportText, ReportLinesOfAFeatureRequest)
+{
+    ReportText::FormFields f;
+    f.reason = "Please enter your feature request here:";
+    f.name = "Anna Berg";
+    f.email = "anna@example.org";
+    f.computer = "Annas Mac";
+    f.product = "Zelvanto 1.0.0";
+    f.classification = "Wish";
+    f.description = "More colour\r\nplease";
+    f.steps = "n/a";
+    f.comment = "Zelvanto 1.0.0";
+    f.details = "Current date: x\n\nContext: ";
+    const Lines expected = {
+        "Reason: Please enter your feature request here:",
+        "Name: Anna Berg",
+        "Company: ",
+        "Email: anna@example.org",
+        "Computer: Annas Mac",
+        "Product: Zelvanto 1.0.0",
+        "Classification: Wish",
+        "",
+        "Description:",
+        "More colour",
+        "please",
+        "",
+        "Steps:",
+        "n/a",
+        "",
+        "Comment:",
+        "Zelvanto 1.0.0",
+        "",
+        "Details:",
+        "Current date: x",
+        "",
+        "Context: ",
+        "",
+    };
+    EXPECT_EQ(ReportText::ReportLines(f), expected);
+    EXPECT_EQ(ReportText::JoinLines({"a", "b", ""}), "a\nb\n");
+}
