@@ -1,12 +1,15 @@
 #include "CrashHandoff.h"
 
 #include "runtime/Object.h"
+#include "services/FolderItem.h"
+#include "ui/Application.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <execinfo.h>
+#include <string>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,9 +75,10 @@ char* Decimal(long value, char* end) noexcept
 void Prepare()
 {
     if (gPrepared.load()) return;
-    const ssize_t length = readlink("/proc/self/exe", gExecutable, sizeof gExecutable - 1);
-    if (length <= 0) return;
-    gExecutable[length] = '\0';
+    const Ref<FolderItem> app = Application::ExecutableFile();
+    const std::string path = app ? app->POSIXPath() : std::string();
+    if (path.empty() || path.size() >= sizeof gExecutable) return;
+    std::memcpy(gExecutable, path.c_str(), path.size() + 1);
     std::memcpy(gArgument, kReportArgument.data(), kReportArgument.size());
     gArguments[0] = gExecutable;
     gArguments[1] = gArgument;

@@ -4,7 +4,7 @@
 
 // Hands a crash to a fresh process of the app, which shows the report form, and ends this one.
 //
-// Prepare() does everything that may allocate or lock: the executable's path, the argument vector,
+// Prepare() does everything that may allocate or lock: the application's executable, the argument vector,
 // the pipe and the unwinder. Report() runs in signal or terminate context and only formats into
 // static buffers, writes, forks, execs and waits.
 namespace CrashHandoff {
