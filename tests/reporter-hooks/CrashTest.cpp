@@ -96,4 +96,27 @@ TEST(CrashReport, ASecondFaultWhileReportingEndsAtOnceWithCodeOne)
     EXPECT_EQ(outcome.out.find("Crashed process still there"), std::string::npos) << Describe(outcome);
 }
 
+// An exception in a button's Action event of the running app: the form with the class name after
+// the lead-in with two blanks, then the question; Quit ends with code 1, Continue goes on.
+TEST(UnhandledException, QuitEndsWithCodeOneAndContinueGoesOn)
+{
+    const std::string question = "1|The application had an error. Do you want to quit or do you want to continue?|"
+                                 "If you continue the application may not work correctly as the current state may be "
+                                 "undefined.|Quit|Continue|0";
+    const std::string reason = kLead + " OutOfBoundsException";
+    const ChildOutcome continued = RunCrasher("unhandled", "continue");
+    ASSERT_TRUE(continued.exited) << Describe(continued);
+    EXPECT_EQ(continued.exitCode, 0) << Describe(continued);
+    EXPECT_EQ(LineValue(continued.out, "Reason"), reason);
+    EXPECT_EQ(LineValue(continued.out, "Question"), question);
+    EXPECT_NE(continued.out.find("Going on\nStill working\n"), std::string::npos) << Describe(continued);
+
+    const ChildOutcome quit = RunCrasher("unhandled", "quit");
+    ASSERT_TRUE(quit.exited) << Describe(quit);
+    EXPECT_EQ(quit.exitCode, 1) << Describe(quit);
+    EXPECT_EQ(LineValue(quit.out, "Reason"), reason);
+    EXPECT_EQ(LineValue(quit.out, "Question"), question);
+    EXPECT_EQ(quit.out.find("Going on"), std::string::npos) << Describe(quit);
+}
+
 } // namespace
