@@ -27,13 +27,19 @@ struct FaultCase {
     bool stackShowsFault; // the fault happens on the thread that records the stack
 };
 
+// The form of the report process describes the crashed process: its command line (not the report
+// process's), the exception standing for the crash, and the crashed thread's stack.
 void ExpectReport(const ChildOutcome& outcome, const FaultCase& c)
 {
     ASSERT_TRUE(outcome.exited) << Describe(outcome);
     EXPECT_EQ(outcome.exitCode, 1) << Describe(outcome);
     EXPECT_EQ(LineValue(outcome.out, "Reason"), kLead + c.reason) << Describe(outcome);
+    const std::string details = LineValue(outcome.out, "Details");
+    EXPECT_NE(details.find(std::string("zelvanto_crasher ") + c.fault), std::string::npos) << details;
+    EXPECT_NE(details.find("|Exception Type: NilObjectException|Message: |Error Number: 0|"), std::string::npos)
+        << details;
     if (c.stackShowsFault) {
-        EXPECT_NE(LineValue(outcome.out, "Stack").find("Faults"), std::string::npos) << Describe(outcome);
+        EXPECT_NE(details.find("Faults"), std::string::npos) << details;
     }
 }
 

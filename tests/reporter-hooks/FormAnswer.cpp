@@ -1,10 +1,11 @@
 #include "FormAnswer.h"
 
-#include "reporter/CrashedProcess.h"
 #include "services/Timer.h"
 #include "ui/Label.h"
+#include "ui/TextArea.h"
 #include "ui/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -34,11 +35,11 @@ class Watcher : public Timer {
             if (window->Title() != "BugReporter" || !window->Visible()) continue;
             const long long shown = Now();
             const auto* reason = dynamic_cast<const Label*>(window->ControlNamed("Reason"));
-            const CrashedProcess* crashed = CrashedProcess::Current();
-            std::string stack;
-            for (const std::string& frame : crashed ? crashed->stack : std::vector<std::string>()) stack += frame + " | ";
-            std::printf("Shown at %lld\nReason: %s\nStack: %s\n", shown, reason ? reason->Text().c_str() : "?",
-                        stack.c_str());
+            const auto* details = dynamic_cast<const TextArea*>(window->ControlNamed("iDetails"));
+            std::string lines = details ? details->Text() : std::string();
+            std::replace(lines.begin(), lines.end(), '\n', '|');
+            std::printf("Shown at %lld\nReason: %s\nDetails: %s\n", shown, reason ? reason->Text().c_str() : "?",
+                        lines.c_str());
             if (std::getenv(kSecondFault)) SecondFault();
             std::fflush(stdout);
             SetMode(kModeOff);

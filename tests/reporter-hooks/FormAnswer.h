@@ -1,7 +1,8 @@
 #pragma once
 
 // The test's side of the report form in a report process: as soon as the form is shown it prints
-// "Shown at <ns>" (CLOCK_MONOTONIC), "Reason: <text>" and "Stack: <first frame>", and closes the form.
+// "Shown at <ns>" (CLOCK_MONOTONIC), "Reason: <text>" and "Details: <lines joined by |>", and
+// closes the form.
 namespace FormAnswer {
 
 // With this variable set, the report process first sends SIGSEGV to the crashed process, which
