@@ -97,13 +97,4 @@ protected:
 private:
     void AddMenuHandlers();
     void BindHelpArea(Control& area, bool onFeatureTab);
-
-    // Every control member finds its control by name (and index) as the class it was created with.
-    template <class C>
-    C& Named(std::string_view name, std::int32_t index = -1) const
-    {
-        Control* control = ControlNamed(name, index);
-        if (!control) throw OutOfBoundsException("no control " + std::string(name) + " at that index");
-        return dynamic_cast<C&>(*control);
-    }
 };

@@ -141,14 +141,6 @@ protected:
     void Event_Close() override;
 
 private:
-    template <class C>
-    C& Named(std::string_view name) const
-    {
-        Control* control = ControlNamed(name);
-        if (!control) throw NilObjectException("no control " + std::string(name));
-        return dynamic_cast<C&>(*control);
-    }
-
     Timer timer1_;
     HTTPSocket sock_;
     Timer autoSendTimer_;

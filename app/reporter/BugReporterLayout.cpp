@@ -98,6 +98,8 @@ void BugReporter::CreateControls()
         if (def.tab > 0) tabs->Adopt(*control, def.tab);
     }
 
+    SetTabOrder({&CancelButton(), &SendButton(), &Tab(), &iDescription(), &iSteps(), &iName(), &iCompany(), &iEmail(),
+                 &iComputer(), &iProduct(), &iClassification(), &iComment(), &iDetails()});
     Status().SetTextAlign(1);
     Status().SetFont("System", 11, false, false, false);  // the small system font
     Reason().SetMultiline(true);

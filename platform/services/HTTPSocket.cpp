@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QHostAddress>
+#include <QNetworkProxy>
 #include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +58,7 @@ public:
         });
         // Any doubt about the server's certificate ends the request: the report is personal.
         QObject::connect(&socket_, &QSslSocket::sslErrors, &socket_, [this] { Fail(kOpenDriverError); });
+        socket_.setProxy(QNetworkProxy::NoProxy);
         idle_.setSingleShot(true);
         idle_.setInterval(kIdleTimeoutMs);
         QObject::connect(&idle_, &QTimer::timeout, &socket_, [this] { Fail(kOpenDriverError); });
@@ -219,7 +221,11 @@ void HTTPSocket::Finished()
 {
     if (!request_) return;
     request_->Drop();
-    QTimer::singleShot(0, [doomed = std::shared_ptr<Request>(request_.release())] {});
+    if (!QCoreApplication::instance()) {
+        request_.reset();  // no event loop any more: nothing can be inside a signal
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [doomed = std::shared_ptr<Request>(request_.release())] {});
 }
 
 void HTTPSocket::Event_Connected()

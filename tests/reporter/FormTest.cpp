@@ -20,6 +20,14 @@ struct Placement {
     int left, top, width, height;
 };
 
+// The next widget the Tab key can reach.
+QWidget* NextTabStop(QWidget* widget)
+{
+    for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain())
+        if (next->focusPolicy() & Qt::TabFocus) return next;
+    return nullptr;
+}
+
 } // namespace
 
 using BugReporterForm = ReporterFixture;
@@ -59,6 +67,10 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
     EXPECT_EQ(form->SendButton().Caption(), "Send");
     EXPECT_TRUE(form->CancelButton().Cancel());
     EXPECT_TRUE(form->iDetails().ReadOnly());
+    // The Tab key goes from the name to the company field, and on through the details page.
+    EXPECT_EQ(NextTabStop(form->iName().Widget()), form->iCompany().Widget());
+    EXPECT_EQ(NextTabStop(form->iProduct().Widget()), form->iClassification().Widget());
+    EXPECT_EQ(NextTabStop(form->CancelButton().Widget()), form->SendButton().Widget());
     EXPECT_EQ(form->Timer1().Mode(), Timer::kModeMultiple);
     EXPECT_EQ(form->Timer1().Period(), 500);
     EXPECT_EQ((std::vector{form->Tab().Caption(0), form->Tab().Caption(1), form->Tab().Caption(2)}),

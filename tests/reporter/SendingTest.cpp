@@ -125,6 +125,12 @@ TEST_F(BugReporterSending, SocketErrorsLeaveTheFormOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !refused->Status().Text().empty(); }, kWaitMs));
     EXPECT_EQ(refused->Status().Text(), "Error: 100");
     EXPECT_TRUE(refused->IsOpen());
+
+    // A server setting that is no web address.
+    auto misnamed = OnlineForm("ftp://127.0.0.1");
+    misnamed->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !misnamed->Status().Text().empty(); }, kWaitMs));
+    EXPECT_EQ(misnamed->Status().Text(), "Error: 106");
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(dialogs.empty());
 }
