@@ -9,16 +9,20 @@
 #include "core/BundlePictures.h"
 #include "core/Module1.h"
 #include "core/NotNil.h"
+#include "core/Settings.h"
 #include "entries/DarwinQXT.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "entries/LaunchServicesGlobalsQXT.h"
 #include "entries/OpenCLQXT.h"
 #include "entries/SystemInformationQXT.h"
+#include "reporter/ForumFenster.h"
 #include "runtime/HostArray.h"
 #include "runtime/TextFunctions.h"
 #include "services/DebugLog.h"
 #include "services/Gestalt.h"
 #include "ui/Application.h"
+#include "ui/Keyboard.h"
+#include "ui/ShowURL.h"
 
 namespace {
 
@@ -55,15 +59,6 @@ void MainWindow::AddMenuHandlers()
     AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 }
 
-void MainWindow::BindHelpArea(Control& area, bool onFeatureTab)
-{
-    auto& canvas = static_cast<Canvas&>(area);
-    if (onFeatureTab) canvas.SetBackdrop(button_fragezeichen());
-    canvas.Open = [](Control& c) { static_cast<Canvas&>(c).SetBackdrop(button_fragezeichen()); };
-    // Taking the press delivers the release of the same click, which opens the help topic.
-    canvas.MouseDown = [](Canvas&, int, int) { return true; };
-}
-
 void MainWindow::Event_Open()
 {
     SetHeight(540);
@@ -78,6 +73,18 @@ bool MainWindow::_FileClose_Action()
 {
     Application::Quit(0);
     return true;
+}
+
+// With the Option key the page goes to the browser and the forum window is left alone; without it a
+// second click loads the page again into the window already open.
+void MainWindow::FehlerButton_Action()
+{
+    if (Keyboard::AsyncOptionKey()) {
+        ShowURL(Settings::FeedbackPage());
+        return;
+    }
+    ForumFenster::Get()->Show();
+    ForumFenster::Get()->web().LoadURL(Settings::FeedbackPage());
 }
 
 void MainWindow::TabPanel1_Change() { SetHeight(TabPanel1().Value() == 1 ? 716 : 540); }

@@ -5,6 +5,7 @@
 #include "core/AmpelCanvas.h"
 #include "runtime/Exceptions.h"
 #include "ui/Label.h"
+#include "ui/MenuItem.h"
 #include "ui/PushButton.h"
 #include "ui/TabPanel.h"
 #include "ui/Window.h"
@@ -48,6 +49,28 @@ public:
 
     void TabPanel1_Change();
     bool _FileClose_Action();
+    void FehlerButton_Action();
+
+    // The twenty help areas share their handlers; each area's topic is found by its name.
+    void HelpArea_Open(Canvas& area);
+    bool HelpArea_MouseDown(Canvas& area, int x, int y);
+    void HelpArea_MouseUp(Canvas& area, int x, int y);
+
+    // The items of the window's menu bar, by name, as their classes.
+    std::shared_ptr<MenuItem> BearbeitenMenu() const { return Item<MenuItem>("BearbeitenMenu"); }
+    std::shared_ptr<MenuItem> EditSelectAll() const { return Item<MenuItem>("EditSelectAll"); }
+    std::shared_ptr<MenuItem> UntitledSeparator1() const { return Item<MenuItem>("UntitledSeparator1"); }
+    std::shared_ptr<MenuItem> EditClear() const { return Item<MenuItem>("EditClear"); }
+    std::shared_ptr<MenuItem> EditPaste() const { return Item<MenuItem>("EditPaste"); }
+    std::shared_ptr<MenuItem> EditCopy() const { return Item<MenuItem>("EditCopy"); }
+    std::shared_ptr<MenuItem> EditCut() const { return Item<MenuItem>("EditCut"); }
+    std::shared_ptr<MenuItem> UntitledSeparator0() const { return Item<MenuItem>("UntitledSeparator0"); }
+    std::shared_ptr<MenuItem> EditUndo() const { return Item<MenuItem>("EditUndo"); }
+    std::shared_ptr<MenuItem> FileMenu() const { return Item<MenuItem>("FileMenu"); }
+    std::shared_ptr<QuitMenuItem> FileQuit() const { return Item<QuitMenuItem>("FileQuit"); }
+    std::shared_ptr<MenuItem> FileClose() const { return Item<MenuItem>("FileClose"); }
+    std::shared_ptr<AppleMenuItem> AboutUpdate() const { return Item<AppleMenuItem>("AboutUpdate"); }
+    std::shared_ptr<AppleMenuItem> AppleAbout() const { return Item<AppleMenuItem>("AppleAbout"); }
 
     // The controls the tests write, and the ones the window's own handlers use.
     TabPanel& TabPanel1() const { return Named<TabPanel>("TabPanel1"); }
@@ -96,5 +119,13 @@ protected:
 
 private:
     void AddMenuHandlers();
-    void BindHelpArea(Control& area, bool onFeatureTab);
+    void BindHelpArea(Canvas& area, bool onFeatureTab);
+
+    // The menu bar's item of this name as class I, or nullptr.
+    template <class I>
+    std::shared_ptr<I> Item(std::string_view name) const
+    {
+        const auto bar = MenuBar();
+        return bar ? std::dynamic_pointer_cast<I>(bar->Find(name)) : nullptr;
+    }
 };

@@ -231,4 +231,5 @@ void MainWindow::CreateControls()
         control->SetBounds(def.left, def.top, def.width, def.height);
         if (def.tab > 0) tabs->Adopt(*control, def.tab);
     }
+    FehlerButton().Action = [this](PushButton&) { FehlerButton_Action(); };
 }

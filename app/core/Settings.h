@@ -12,12 +12,14 @@ namespace Settings {
 inline constexpr char kHomePage[] = "https://www.kolmera.example/";
 
 // The maker's web server, which takes problem reports. Reports carry personal details, so they go
-// over https; ZELVANTO_SERVER names another server (tests: "http://127.0.0.1:PORT").
+// over https; ZELVANTO_SERVER names another server (tests: "http://127.0.0.1:PORT"). No trailing slash.
 inline constexpr char kMakerServer[] = "https://www.kolmera.example";
 inline std::string MakerServer()
 {
-    const char* server = std::getenv("ZELVANTO_SERVER");
-    return server && *server ? std::string(server) : std::string(kMakerServer);
+    const char* override = std::getenv("ZELVANTO_SERVER");
+    std::string server = override && *override ? override : kMakerServer;
+    while (server.ends_with('/')) server.pop_back();
+    return server;
 }
 // The host name of MakerServer() ("www.kolmera.example").
 inline std::string MakerServerHost()
@@ -38,5 +40,8 @@ inline std::array<std::string, 5> ProbeHosts()
     return {"www.duckduckgo.com", "www.apple.com", "www.microsoft.com", MakerServerHost(), "www.wikipedia.org"};
 }
 inline constexpr std::chrono::milliseconds kProbeDeadline{3000};
+
+// The feedback forum page, shown in the forum window or the browser.
+inline std::string FeedbackPage() { return MakerServer() + "/Zelvanto/Feedback"; }
 
 } // namespace Settings

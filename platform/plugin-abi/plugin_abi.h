@@ -192,6 +192,40 @@ enum {
  * a REALobject or REALstring (the array takes its own reference), an integer, or a UInt64. */
 typedef void (*REALArrayInsertProc)(REALarray array, intptr_t index, REALword value);
 
+/* ---- pictures ---------------------------------------------------------------------------- */
+
+/* What a picture is underneath, word 0 of its description. */
+enum {
+    kREALPictureNativeNone = 0,           /* nothing a plug-in can reach */
+    kREALPictureNativeGWorld = 4,         /* a legacy offscreen world (never made by this host) */
+    kREALPictureNativeBitmapContext = 8   /* nativeHandle points to a REALbitmapContext */
+};
+
+/* Filled by "lockPictureDescription"; the caller provides it. */
+typedef struct REALpictureDescription {
+    REALword nativeType;  /* word 0: kREALPictureNative* */
+    void* nativeHandle;   /* word 1: may be NULL */
+    REALword host[4];     /* words 2..5: the host's */
+} REALpictureDescription;
+
+/* How the four bytes of a 32-bit pixel lie in memory (alphaInfo). */
+enum {
+    kREALBitmapPremultipliedBGRA = 2, /* blue, green, red, alpha premultiplied into the colours */
+    kREALBitmapSkipLastBGRx = 5,      /* blue, green, red, then a byte that is not read */
+    kREALBitmapSkipFirstxRGB = 6      /* a byte that is not read, then red, green, blue */
+};
+
+/* A picture's pixels, rows top to bottom. Owned by the host; valid, and the pixels stay where
+ * they are, from "lockPictureDescription" until the matching "unlockPictureDescription". */
+typedef struct REALbitmapContext {
+    void* data;            /* the top row's first byte */
+    intptr_t width;        /* in pixels */
+    intptr_t height;       /* in rows */
+    intptr_t bytesPerRow;  /* at least width * bitsPerPixel / 8 */
+    uint32_t bitsPerPixel;
+    uint32_t alphaInfo;    /* kREALBitmap* for 32 bits per pixel */
+} REALbitmapContext;
+
 /* ---- services ---------------------------------------------------------------------------- */
 
 typedef void* (*REALResolver)(const char* serviceName);
@@ -242,6 +276,13 @@ typedef void* (*memoryBlockGetPtrProc)(REALmemoryBlock block);
 typedef intptr_t (*memoryBlockGetSizeProc)(REALmemoryBlock block);
 /* A block viewing ptr without owning it (size unknown), with one reference for the caller. */
 typedef REALmemoryBlock (*PtrToMemoryBlockProc)(void* ptr);
+
+/* Describes pic's pixels and keeps them in place until unlocked; locks nest and must balance.
+ * A NULL or unreachable picture gets kREALPictureNativeNone; unlocking it does nothing. */
+typedef void (*lockPictureDescriptionProc)(REALpicture pic, REALpictureDescription* description);
+typedef void (*unlockPictureDescriptionProc)(REALpicture pic);
+/* Drops what the host drew pic from, so that it is drawn from its pixels as they are now. */
+typedef void (*REALPictureClearCacheProc)(REALpicture pic);
 
 typedef void (*RuntimeMsgBoxProc)(REALstring message);
 

@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "MsgBox.h"
+#include "PictureServices.h"
 #include "Window.h"
 
 #include "runtime/PluginHost.h"
@@ -29,8 +30,13 @@ Application::~Application() = default;
 
 void Application::InitialiseToolkit(int& argc, char** argv)
 {
-    if (!QApplication::instance()) new QApplication(argc, argv);  // lives until the process ends
+    if (!QApplication::instance()) {
+        // The web engine behind HTMLViewer shares graphics contexts, which must be asked for first.
+        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        new QApplication(argc, argv);  // lives until the process ends
+    }
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
+    PictureServices::Install();
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
 

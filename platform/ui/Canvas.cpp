@@ -3,7 +3,7 @@
 #include "EventGuard.h"
 #include "Graphics.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -19,7 +19,7 @@ protected:
     {
         if (!canvas_) return;
         QPainter painter(this);
-        if (canvas_->backdrop_) painter.drawImage(QPoint(0, 0), canvas_->backdrop_->Image());
+        if (canvas_->backdrop_) painter.drawPixmap(QPoint(0, 0), canvas_->backdrop_->Rendering());
         Graphics g(painter, width(), height());
         Canvas* canvas = canvas_;
         EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);

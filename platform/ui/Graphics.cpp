@@ -3,7 +3,7 @@
 #include "Picture.h"
 #include "WidgetColour.h"
 
-#include <QImage>
+#include <QPixmap>
 #include <QPainter>
 
 Graphics::Graphics(QPainter& painter, int width, int height) : painter_(painter), width_(width), height_(height) {}
@@ -18,11 +18,11 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
 {
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.drawImage(QRect(x, y, width, height), picture.Image(), QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    painter_.drawPixmap(QRect(x, y, width, height), picture.Rendering(), QRect(sourceX, sourceY, sourceWidth, sourceHeight));
     painter_.restore();
 }
 
 void Graphics::DrawPicture(const Picture& picture, int x, int y)
 {
-    painter_.drawImage(QPoint(x, y), picture.Image());
+    painter_.drawPixmap(QPoint(x, y), picture.Rendering());
 }

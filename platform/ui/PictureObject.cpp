@@ -28,3 +28,30 @@ PictureRef PictureObject::ToPicture(REALpicture picture)
     auto* object = dynamic_cast<PictureObject*>(reinterpret_cast<Object*>(picture));
     return object ? object->picture_ : nullptr;
 }
+
+void PictureObject::LockDescription(REALpictureDescription& description)
+{
+    description = {};
+    if (!picture_) return;
+    const Picture::Pixels pixels = picture_->LockPixels();
+    ++descriptionLocks_;
+    context_ = {
+        .data = pixels.data,
+        .width = pixels.width,
+        .height = pixels.height,
+        .bytesPerRow = pixels.bytesPerRow,
+        .bitsPerPixel = 32,
+        .alphaInfo = static_cast<uint32_t>(pixels.premultipliedAlpha ? kREALBitmapPremultipliedBGRA
+                                                                     : kREALBitmapSkipLastBGRx),
+    };
+    description.nativeType = kREALPictureNativeBitmapContext;
+    description.nativeHandle = &context_;
+}
+
+void PictureObject::UnlockDescription()
+{
+    // An unlock without a lock must not release a lock another holder took.
+    if (descriptionLocks_ == 0) return;
+    --descriptionLocks_;
+    picture_->UnlockPixels();
+}

@@ -20,6 +20,13 @@ public:
 
     const PictureRef& Image() const { return picture_; }
 
+    // "lockPictureDescription": a bitmap context over the picture's pixels, which stay in place
+    // until the matching UnlockDescription. A picture without an image is described as nothing.
+    void LockDescription(REALpictureDescription& description);
+    void UnlockDescription();
+
 private:
     PictureRef picture_;
+    REALbitmapContext context_ {};
+    int descriptionLocks_ = 0;
 };

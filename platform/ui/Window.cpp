@@ -215,6 +215,8 @@ void Window::Close()
 
 bool Window::Visible() const { return widget_->isVisible(); }
 
+void Window::Refresh(bool) { widget_->repaint(); }
+
 double Window::BackingScaleFactor() const { return widget_->devicePixelRatioF(); }
 
 Object* Window::HostObject()

@@ -90,6 +90,9 @@ public:
     void Close();
     bool IsOpen() const { return open_; }
     bool Visible() const;
+    // Repaints the whole window at once. The toolkit paints each area's background before its content,
+    // so a refresh always erases; the flag only keeps the framework's signature.
+    void Refresh(bool eraseBackground = true);
 
     // The backing scale factor of the screen the window is on: 1.0 standard, 2.0 high resolution.
     double BackingScaleFactor() const;

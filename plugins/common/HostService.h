@@ -45,6 +45,9 @@
     X(MemoryBlockGetPtr, "memoryBlockGetPtr", memoryBlockGetPtrProc)                            \
     X(MemoryBlockGetSize, "memoryBlockGetSize", memoryBlockGetSizeProc)                         \
     X(PtrToMemoryBlock, "PtrToMemoryBlock", PtrToMemoryBlockProc)                               \
+    X(LockPictureDescription, "lockPictureDescription", lockPictureDescriptionProc)            \
+    X(UnlockPictureDescription, "unlockPictureDescription", unlockPictureDescriptionProc)      \
+    X(PictureClearCache, "REALPictureClearCache", REALPictureClearCacheProc)                    \
     X(MsgBox, "RuntimeMsgBox", RuntimeMsgBoxProc)
 
 enum class HostServiceId : unsigned {

@@ -179,6 +179,25 @@ REALmemoryBlock REALPtrToMemoryBlock(void* ptr)
     return service != nullptr ? service(ptr) : nullptr;
 }
 
+void REALLockPictureDescriptionWithNativeType(REALpicture picture, REALpictureDescription* description)
+{
+    *description = {};
+    if (auto service = HostService<LockPictureDescription>(); service != nullptr && picture != nullptr)
+        service(picture, description);
+}
+
+void REALUnlockPictureDescription(REALpicture picture)
+{
+    if (auto service = HostService<UnlockPictureDescription>(); service != nullptr && picture != nullptr)
+        service(picture);
+}
+
+void REALPictureClearCache(REALpicture picture)
+{
+    if (auto service = HostService<PictureClearCache>(); service != nullptr && picture != nullptr)
+        service(picture);
+}
+
 void REALMessageBox(REALstring message)
 {
     if (auto service = HostService<MsgBox>())

@@ -51,4 +51,10 @@ std::intptr_t REALMemoryBlockGetSize(REALmemoryBlock block);
 // A block viewing ptr without owning it, or nil.
 REALmemoryBlock REALPtrToMemoryBlock(void* ptr);
 
+// Fills description with what picture is underneath (kREALPictureNativeNone when the host lacks
+// the service); every call is matched by REALUnlockPictureDescription.
+void REALLockPictureDescriptionWithNativeType(REALpicture picture, REALpictureDescription* description);
+void REALUnlockPictureDescription(REALpicture picture);
+void REALPictureClearCache(REALpicture picture);
+
 void REALMessageBox(REALstring message);

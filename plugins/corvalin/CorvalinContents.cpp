@@ -1,19 +1,31 @@
 #include "CorvalinContents.h"
 
+#include "CLCommandQueueQXT.h"
+#include "CLContextQXT.h"
 #include "CLDeviceQXT.h"
 #include "CLEventQXT.h"
+#include "CLImageFormatQXT.h"
+#include "CLKernelQXT.h"
+#include "CLMemQXT.h"
 #include "CLPlatformQXT.h"
+#include "CLProgramQXT.h"
+#include "CLSamplerQXT.h"
 #include "OpenCLQXT.h"
 
 namespace corvalin {
 namespace {
 
-// The classes keep this relative order: CLImageFormatQXT, CLPlatformQXT, CLDeviceQXT,
-// CLSamplerQXT, CLMemQXT, CLKernelQXT, CLEventQXT, CLProgramQXT, CLContextQXT, CLCommandQueueQXT.
 ClassRecord* const kClasses[] = {
+    &gCLImageFormatQXTRecord,
     &gCLPlatformQXTRecord,
     &gCLDeviceQXTRecord,
+    &gCLSamplerQXTRecord,
+    &gCLMemQXTRecord,
+    &gCLKernelQXTRecord,
     &gCLEventQXTRecord,
+    &gCLProgramQXTRecord,
+    &gCLContextQXTRecord,
+    &gCLCommandQueueQXTRecord,
 };
 
 } // namespace

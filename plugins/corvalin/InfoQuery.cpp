@@ -6,9 +6,9 @@
 
 namespace corvalin {
 
-REALstring buildText(const char* text, std::size_t length)
+REALstring buildText(const char* text, std::size_t length, std::uint32_t encoding)
 {
-    return REALBuildUnicodeString(text, static_cast<std::int64_t>(strnlen(text, length)), kREALEncodingUTF8);
+    return REALBuildUnicodeString(text, static_cast<std::int64_t>(strnlen(text, length)), encoding);
 }
 
 } // namespace corvalin

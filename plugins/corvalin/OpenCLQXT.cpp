@@ -12,6 +12,7 @@
 #include "LastErrors.h"
 #include "OpenCLApi.h"
 #include "OpenCLErrors.h"
+#include "PictureTransfer.h"
 #include "UnicodeString.h"
 #include "rbText.h"
 
@@ -118,6 +119,7 @@ MethodRecord gMethods[] = {
     MakeMethod(&AllDevices, "AllDevices(types as Int64) as CLDeviceQXT()"),
     MakeMethod(&AllDeviceCount, "AllDeviceCount(types as Int64) as integer"),
     MakeMethod(&WaitForEvents, "WaitForEvents(events() as CLEventQXT)"),
+    getPictureImageFormatMethod(),
 };
 
 PropertyRecord gProperties[] = {

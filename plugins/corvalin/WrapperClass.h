@@ -29,7 +29,8 @@ inline constexpr REALword kStandardDataSize = 2 * sizeof(std::intptr_t);
 class WrapperClass {
 public:
     constexpr explicit WrapperClass(const ClassRecord* record, WrapperFields fields = kStandardFields)
-        : record_(record), fields_(fields)
+        : record_(record)
+        , fields_(fields)
     {
     }
 
@@ -43,7 +44,12 @@ public:
     template <class Handle>
     Handle handle(REALobject object) const
     {
-        return object == nullptr ? Handle{} : reinterpret_cast<Handle>(handleField(object));
+        return object == nullptr ? Handle {} : reinterpret_cast<Handle>(handleField(object));
+    }
+
+    void setHandle(REALobject object, const void* handle) const
+    {
+        handleField(object) = reinterpret_cast<std::intptr_t>(handle);
     }
 
     // A new wrapper around handle, one reference for the caller; nil for a zero handle or when the

@@ -15,6 +15,7 @@
 
 #include "CLDeviceQXT.h"
 #include "CorvalinMembers.h"
+#include "PoclFixture.h"
 #include "entries/OpenCLQXT.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostString.h"
@@ -23,55 +24,7 @@
 namespace {
 
 using namespace members;
-
-// PoCL compiles kernels into a cache; keep it in a folder of this run's own.
-class PoclCache : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/corvalin-pocl-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        setenv("POCL_CACHE_DIR", folder, 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-private:
-    std::filesystem::path folder_;
-};
-const auto* const gPoclCache = ::testing::AddGlobalTestEnvironment(new PoclCache);
-
-// ---- raw OpenCL, as a reference ----
-
-std::vector<cl_platform_id> rawPlatforms()
-{
-    cl_uint count = 0;
-    if (clGetPlatformIDs(0, nullptr, &count) != CL_SUCCESS)
-        return {};
-    std::vector<cl_platform_id> platforms(count);
-    clGetPlatformIDs(count, platforms.data(), nullptr);
-    return platforms;
-}
-
-std::vector<cl_device_id> rawDevices(cl_platform_id platform, cl_device_type types)
-{
-    cl_uint count = 0;
-    if (clGetDeviceIDs(platform, types, 0, nullptr, &count) != CL_SUCCESS)
-        return {};
-    std::vector<cl_device_id> devices(count);
-    clGetDeviceIDs(platform, types, count, devices.data(), nullptr);
-    return devices;
-}
-
-std::vector<cl_device_id> rawMachineDevices(cl_device_type types)
-{
-    std::vector<cl_device_id> all;
-    for (cl_platform_id platform : rawPlatforms()) {
-        std::vector<cl_device_id> some = rawDevices(platform, types);
-        all.insert(all.end(), some.begin(), some.end());
-    }
-    return all;
-}
+using namespace pocl;
 
 // The value's bytes at the width OpenCL itself reports for the query.
 template <class Info, class Handle>
@@ -86,7 +39,8 @@ std::vector<unsigned char> rawInfo(Info info, Handle handle, cl_uint query)
 
 std::string rawText(const std::vector<unsigned char>& bytes)
 {
-    return std::string(reinterpret_cast<const char*>(bytes.data()), strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return std::string(reinterpret_cast<const char*>(bytes.data()),
+        strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 template <class Value>
@@ -122,41 +76,6 @@ Result callDevice(const char* declaration, REALobject device)
     EXPECT_NE(getter, nullptr) << declaration;
     return getter != nullptr ? getter(device) : Result {};
 }
-
-class Corvalin : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        static bool loaded = false;
-        if (std::exchange(loaded, true))
-            return;
-        const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-        ASSERT_NE(bundle, nullptr);
-        const PluginHost::LoadResult result =
-            PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
-        ASSERT_TRUE(result.loaded) << result.error;
-        Bind();
-    }
-};
-
-class OnPocl : public Corvalin {
-protected:
-    void SetUp() override
-    {
-        if (rawPlatforms().empty())
-            GTEST_FAIL() << "no OpenCL platform: PoCL is expected (scripts/setup.sh)";
-    }
-};
-
-class WithoutPlatform : public Corvalin {
-protected:
-    void SetUp() override
-    {
-        cl_uint count = 0;
-        if (clGetPlatformIDs(0, nullptr, &count) == CL_SUCCESS && count > 0)
-            GTEST_SKIP() << "runs with OCL_ICD_VENDORS pointing at an empty folder";
-    }
-};
 
 TEST_F(OnPocl, DevicesAndPlatformsByDeviceType)
 {
@@ -229,7 +148,8 @@ TEST_F(OnPocl, EveryDeviceGetterAgreesWithTheRawQueryAtOpenCLsWidth)
             case Platform: {
                 Ref<Object> platform = Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, self));
                 ASSERT_TRUE(platform);
-                EXPECT_EQ(PlatformFields.handle(platform.Get()), reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
+                EXPECT_EQ(PlatformFields.handle(platform.Get()),
+                    reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
                 break;
             }
             }

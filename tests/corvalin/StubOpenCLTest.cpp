@@ -2,6 +2,7 @@
 // the paths a real implementation seldom shows (missing functions, odd sizes, zero handles).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "CLDeviceQXT.h"
+#include "ClassMembers.h"
 #include "CorvalinContents.h"
 #include "CorvalinMembers.h"
 #include "FakeOpenCL.h"
@@ -17,6 +19,7 @@
 #include "entries/OpenCLQXT.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostString.h"
+#include "runtime/MemoryBlock.h"
 #include "runtime/Registry.h"
 #include "runtime/Resolver.h"
 
@@ -112,6 +115,247 @@ TEST_F(StubOpenCL, WithoutAnyOpenCLFunctionEveryMemberAnswersEmptyAndLeavesMinus
     EXPECT_TRUE(Elements(PlatformDevices(platform.Get(), kGPU)).empty());
     EXPECT_EQ(PlatformDeviceCount(platform.Get(), kGPU), 0);
     EXPECT_EQ(PlatformFields.lastError(platform.Get()), -1);
+}
+
+TEST_F(StubOpenCL, WithoutOpenCLEveryClassMemberAnswersEmptyAndLeavesMinusOne)
+{
+    fake::install(corvalin::OpenCLApi {});
+    const auto fakeHandle = reinterpret_cast<const void*>(0x1000);
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
+    Ref<Object> queue = NewWrapper("CLCommandQueueQXT", queue::fields, fakeHandle);
+    Ref<Object> memory = NewWrapper("CLMemQXT", mem::fields, fakeHandle);
+    Ref<Object> kernel = NewWrapper("CLKernelQXT", kernel::fields, fakeHandle);
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, fakeHandle);
+    Ref<Object> event = NewWrapper("CLEventQXT", EventFields, fakeHandle);
+    Ref<MemoryBlock> block = MemoryBlock::New(64);
+    auto expectMinusOne = [](Fields& fields, REALobject object, const char* what) {
+        EXPECT_EQ(fields.lastError(object), -1) << what;
+        EXPECT_EQ(LastError(), -1) << what;
+    };
+
+    Ref<Object> made = ClassRegistry::Instance().New("CLContextQXT");
+    context::FromDevice(made.Get(), device.Get(), 1);
+    context::FromType(made.Get(), -1, 0);
+    EXPECT_EQ(context::fields.handle(made.Get()), 0);
+    expectMinusOne(context::fields, made.Get(), "context constructors");
+    EXPECT_TRUE(Elements(context::GetSupportedImageFormats(context.Get(), 0, 0)).empty());
+    EXPECT_EQ(context::ReferenceCount(context.Get()), 0u);
+    EXPECT_TRUE(Elements(context::Devices(context.Get())).empty());
+    expectMinusOne(context::fields, context.Get(), "context getters");
+
+    Ref<Object> madeQueue = ClassRegistry::Instance().New("CLCommandQueueQXT");
+    queue::Constructor(madeQueue.Get(), context.Get(), device.Get(), 0);
+    EXPECT_EQ(queue::fields.handle(madeQueue.Get()), 0);
+    expectMinusOne(queue::fields, madeQueue.Get(), "queue constructor");
+    REALobject event0 = nullptr;
+    queue::ReadBuffer(queue.Get(), memory.Get(), true, 0, 4, block.Get(), nullptr, &event0);
+    queue::WriteBufferShort(queue.Get(), memory.Get(), 0, 4, block.Get());
+    queue::CopyBuffer(queue.Get(), memory.Get(), memory.Get(), 0, 8, 4, nullptr, &event0);
+    queue::NDRange(queue.Get(), kernel.Get(), 1, 1, nullptr, &event0);
+    queue::TaskShort(queue.Get(), kernel.Get());
+    queue::Marker(queue.Get(), &event0);
+    queue::Barrier(queue.Get());
+    queue::WaitForEvents(queue.Get(), nullptr);
+    queue::Flush(queue.Get());
+    queue::Finish(queue.Get());
+    EXPECT_EQ(queue::MapBuffer(queue.Get(), memory.Get(), true, 1, 0, 4, nullptr, &event0), nullptr);
+    Integer row = 5, slice = 5;
+    EXPECT_EQ(queue::MapImageShort(queue.Get(), memory.Get(), 1, 0, 0, 0, 1, 1, 1, &row, &slice), nullptr);
+    EXPECT_EQ(row + slice, 0);
+    EXPECT_EQ(event0, nullptr);
+    EXPECT_EQ(queue::Properties(queue.Get()), 0u);
+    EXPECT_EQ(queue::Context(queue.Get()), nullptr);
+    EXPECT_EQ(queue::Device(queue.Get()), nullptr);
+    expectMinusOne(queue::fields, queue.Get(), "queue members");
+
+    Ref<Object> madeMemory = ClassRegistry::Instance().New("CLMemQXT");
+    mem::Buffer(madeMemory.Get(), context.Get(), CL_MEM_USE_HOST_PTR, 64, block.Get());
+    EXPECT_EQ(mem::fields.handle(madeMemory.Get()), 0);
+    EXPECT_EQ(mem::Target(madeMemory.Get()), nullptr);
+    EXPECT_EQ(mem::Size(memory.Get()), 0u);
+    EXPECT_EQ(mem::ImageFormat(memory.Get()), nullptr);
+    EXPECT_EQ(mem::Context(memory.Get()), nullptr);
+    expectMinusOne(mem::fields, memory.Get(), "memory getters");
+
+    kernel::SetArgInt64(kernel.Get(), 0, 7);
+    EXPECT_EQ(kernel::WorkGroupSize(kernel.Get(), nullptr), 0);
+    EXPECT_EQ(Text(kernel::FunctionName(kernel.Get())), "");
+    expectMinusOne(kernel::fields, kernel.Get(), "kernel members");
+    Ref<Object> madeKernel = ClassRegistry::Instance().New("CLKernelQXT");
+    kernel::Constructor(madeKernel.Get(), program.Get(), HostString::FromUTF8("k").Get());
+    EXPECT_EQ(kernel::fields.handle(madeKernel.Get()), 0);
+    expectMinusOne(kernel::fields, madeKernel.Get(), "kernel constructor");
+
+    EXPECT_EQ(event::CommandQueue(event.Get()), nullptr);
+    EXPECT_EQ(event::ProfilingEnd(event.Get()), 0u);
+    expectMinusOne(EventFields, event.Get(), "event getters");
+    // Without a release function the destructors give back nothing and do not fail.
+}
+
+// The context's loggers, called the way OpenCL calls them.
+struct LoggerCall {
+    static inline void(CL_CALLBACK* logger)(const char*, const void*, std::size_t, void*) = nullptr;
+    static inline void* data = nullptr;
+};
+
+cl_context CL_API_CALL createContextKeepingLogger(const cl_context_properties*, cl_uint, const cl_device_id*,
+    void(CL_CALLBACK* logger)(const char*, const void*, std::size_t, void*), void* data, cl_int* error)
+{
+    LoggerCall::logger = logger;
+    LoggerCall::data = data;
+    *error = CL_SUCCESS;
+    return reinterpret_cast<cl_context>(0x2000);
+}
+
+TEST_F(StubOpenCL, ErrorHandlerModesChooseALoggerThatWritesTheMessage)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clCreateContext = &createContextKeepingLogger;
+    table.clReleaseContext = nullptr;
+    fake::install(table);
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    struct Case {
+        Integer mode;
+        bool toStdout, toStderr, logs;
+    };
+    const Case cases[] = {
+        {-1, false, false, false},
+        {0, false, false, false},
+        {1, false, false, true},
+        {2, true, false, true},
+        {3, false, true, true},
+        {4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Ref<Object> made = ClassRegistry::Instance().New("CLContextQXT");
+        context::FromDevice(made.Get(), device.Get(), c.mode);
+        ASSERT_EQ(LoggerCall::logger != nullptr, c.logs);
+        EXPECT_EQ(LoggerCall::data, c.logs ? static_cast<void*>(made.Get()) : nullptr)
+            << "OpenCL takes no data without a logger";
+        if (!c.logs)
+            continue;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        LoggerCall::logger("kernel build failed", nullptr, 0, LoggerCall::data);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.toStdout ? "kernel build failed\n" : "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.toStderr ? "kernel build failed\n" : "");
+        context::fields.setHandle(made.Get(), 0);
+    }
+}
+
+// ---- registration and what reaches OpenCL ----
+
+std::vector<std::string> gRegisteredClasses;
+
+void recordClass(REALword* record)
+{
+    gRegisteredClasses.emplace_back(reinterpret_cast<const char*>(record[kClassWordName]));
+}
+
+// The host's resolver, but classes are only recorded and nothing else is registered again.
+void* recordingResolver(const char* service)
+{
+    const std::string name = service;
+    if (name == "PluginRegisterClass")
+        return reinterpret_cast<void*>(&recordClass);
+    if (name == "PluginRegisterModule" || name == "RegisterPluginVersion")
+        return nullptr;
+    return Resolver::Function()(service);
+}
+
+TEST_F(StubOpenCL, ClassesAreRegisteredInTheirOrder)
+{
+    gRegisteredClasses.clear();
+    PluginMain(&recordingResolver, corvalin::Contents());
+    EXPECT_EQ(gRegisteredClasses,
+        (std::vector<std::string> {"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT", "CLSamplerQXT", "CLMemQXT",
+            "CLKernelQXT", "CLEventQXT", "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
+}
+
+struct Seen {
+    static inline cl_uint slots = 0;
+    static inline cl_bool normalized = 99;
+    static inline cl_bool blocking = 99;
+    static inline std::size_t argSize = 0;
+};
+
+cl_int CL_API_CALL kernelsClaimingTooMany(cl_program, cl_uint slots, cl_kernel* kernels, cl_uint* count)
+{
+    Seen::slots = slots;
+    for (cl_uint i = 0; i < slots; ++i)
+        kernels[i] = reinterpret_cast<cl_kernel>(0x100 + i);
+    *count = slots + 40; // more than it was given room for
+    return CL_SUCCESS;
+}
+
+cl_sampler CL_API_CALL samplerSeeingBoolean(
+    cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode, cl_int* error)
+{
+    Seen::normalized = normalized;
+    *error = CL_SUCCESS;
+    return nullptr;
+}
+
+cl_int CL_API_CALL writeSeeingBoolean(cl_command_queue, cl_mem, cl_bool blocking, std::size_t, std::size_t, const void*,
+    cl_uint, const cl_event*, cl_event*)
+{
+    Seen::blocking = blocking;
+    return CL_SUCCESS;
+}
+
+cl_int CL_API_CALL argumentSeeingSize(cl_kernel, cl_uint, std::size_t size, const void*)
+{
+    Seen::argSize = size;
+    return CL_SUCCESS;
+}
+
+TEST_F(StubOpenCL, WhatReachesOpenCLHasOpenCLsWidthsAndValues)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clCreateKernelsInProgram = &kernelsClaimingTooMany;
+    table.clCreateSampler = &samplerSeeingBoolean;
+    table.clEnqueueWriteBuffer = &writeSeeingBoolean;
+    table.clSetKernelArg = &argumentSeeingSize;
+    table.clReleaseKernel = nullptr;
+    fake::install(table);
+    const auto fakeHandle = reinterpret_cast<const void*>(0x1000);
+
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, fakeHandle);
+    for (Integer maxKernels : {-1, 3, 12}) {
+        SCOPED_TRACE(maxKernels);
+        const std::vector<Ref<Object>> kernels = Elements(program::CreateKernelsInProgram(program.Get(), maxKernels));
+        EXPECT_EQ(Seen::slots, static_cast<cl_uint>(std::max<Integer>(maxKernels, 10)));
+        EXPECT_EQ(kernels.size(), Seen::slots) << "never more kernels than slots";
+        for (const Ref<Object>& k : kernels)
+            kernel::fields.setHandle(k.Get(), 0);
+    }
+    program::fields.setHandle(program.Get(), 0);
+
+    Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
+    for (RBBoolean value : {RBBoolean {-1}, RBBoolean {2}, RBBoolean {0}}) {
+        Ref<Object> sampler = ClassRegistry::Instance().New("CLSamplerQXT");
+        sampler::Constructor(sampler.Get(), context.Get(), value, CL_ADDRESS_NONE, CL_FILTER_NEAREST);
+        EXPECT_EQ(Seen::normalized, value != 0 ? CL_TRUE : CL_FALSE);
+    }
+    Ref<Object> queue = NewWrapper("CLCommandQueueQXT", queue::fields, fakeHandle);
+    Ref<Object> buffer = NewWrapper("CLMemQXT", mem::fields, fakeHandle);
+    Ref<MemoryBlock> block = MemoryBlock::New(8);
+    REALobject event = nullptr;
+    queue::WriteBuffer(queue.Get(), buffer.Get(), -3, 0, 8, block.Get(), nullptr, &event);
+    EXPECT_EQ(Seen::blocking, static_cast<cl_bool>(CL_TRUE));
+    queue::WriteBufferShort(queue.Get(), buffer.Get(), 0, 8, block.Get());
+    EXPECT_EQ(Seen::blocking, static_cast<cl_bool>(CL_TRUE));
+
+    Ref<Object> k = NewWrapper("CLKernelQXT", kernel::fields, fakeHandle);
+    kernel::SetArgMem(k.Get(), 0, buffer.Get());
+    EXPECT_EQ(Seen::argSize, sizeof(cl_mem)) << "a memory object goes at the width of a handle";
+    // Fake handles: nothing to release.
+    context::fields.setHandle(context.Get(), 0);
+    queue::fields.setHandle(queue.Get(), 0);
+    mem::fields.setHandle(buffer.Get(), 0);
+    kernel::fields.setHandle(k.Get(), 0);
 }
 
 TEST_F(StubOpenCL, TheSystemLoaderIsLookedUpByNameAndAnAbsentOneGivesAnEmptyTable)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/KolmeraCanvas.h"
+#include "ui/Canvas.h"
+#include "ui/Label.h"
+#include "ui/Window.h"
+
+#include <memory>
+
+struct HelpTopic;
+
+// "Sierra Info": explains one check or feature at a time, a bold headline above one to three
+// paragraphs. Created hidden; only a topic method shows it. There is at most one, reached through Get;
+// closing it destroys it and the next topic makes a new one.
+class InfoWindow : public Window {
+public:
+    // The open help window, or a new hidden one.
+    static std::shared_ptr<InfoWindow> Get();
+
+    KolmeraCanvas& Header() const { return *header_; }
+    Canvas& Hilfe() const { return *hilfe_; }
+    Label& Headline() const { return *headline_; }
+    Label& Inhalt() const { return *inhalt_; }
+
+    bool _FileClose_Action();
+
+    // Each fills in its headline and text and brings the window to the front.
+    void ShowCPU();
+    void ShowRAM();
+    void ShowHD();
+    void ShowOpenCL();
+    void Show64();
+    void ShowVRAM();
+    void ShowRosetta();
+    void ShowAppStore();
+    void ShowOS();
+    void ShowModell();
+    void ShowKEXT();
+    void ShowAirdrop();
+    void ShowHandoff();
+    void ShowSMS();
+    void ShowCloud();
+    void ShowAnruf();
+    void ShowHotspot();
+    void ShowMetal();
+    void ShowSiri();
+    void ShowAutoUnlock();
+    void ShowApplePay();
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+
+private:
+    void AddMenuHandlers();
+    void ShowTopic(const HelpTopic& topic);
+
+    KolmeraCanvas* header_ = nullptr;
+    Canvas* hilfe_ = nullptr;
+    Label* headline_ = nullptr;
+    Label* inhalt_ = nullptr;
+};

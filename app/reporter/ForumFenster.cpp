@@ -1,0 +1,164 @@
+#include "ForumFenster.h"
+
+#include "services/DebugLog.h"
+#include "ui/MsgBox.h"
+
+namespace {
+
+constexpr char kIntroduction[] =
+    "Falls Sie einen Fehler in unserem Zelvanto gefunden haben, freuen wir uns über eine Mitteilung. Sie können "
+    "in diesem Fenster die Mitteilungen anderer Anwender lesen und einen eigenen Kommentar dazu abgeben. Dieser "
+    "wird nach dem Absenden im Kolmera-Forum veröffentlicht.";
+
+void Log(const std::string& event, const std::string& detail)
+{
+    System::DebugLog("ForumFenster.web." + event + detail);
+}
+
+} // namespace
+
+std::shared_ptr<ForumFenster> ForumFenster::Get() { return OpenOrNew<ForumFenster>(); }
+
+void ForumFenster::Layout()
+{
+    SetTitle("Problem melden");
+    SetSize(600, 600);
+    SetMinimumSize(600, 400);
+    SetMaximumSize(32000, 32000);
+    SetFrame(DocumentWindow);
+    SetBackColor(Color::FromRGB(0xFFFFFF));
+    SetVisibleOnCreation(true);
+    SetButtons(true, true, false);
+    SetResizeable(true);
+    SetMenuBarVisible(true);
+    AddMenuHandlers();
+}
+
+void ForumFenster::CreateControls() { CreateControls0(); }
+
+void ForumFenster::CreateControls0()
+{
+    status_ = Add<Label>("Status");
+    status_->SetBounds(0, 586, 468, 15);
+    status_->SetLocks(true, false, true, true);
+    status_->SetFont("SmallSystem", 0, false, false, false);
+    status_->SetTextAlign(0);
+    status_->SetMultiline(false);
+
+    web_ = Add<HTMLViewer>("web");
+    web_->SetBounds(0, 88, 600, 499);
+    web_->SetLocks(true, true, true, true);
+    BindViewerEvents();
+    BindEditMenu();
+
+    label1_ = Add<Label>("Label1");
+    label1_->SetBounds(20, 14, 560, 68);
+    label1_->SetLocks(true, true, true, false);
+    label1_->SetFont("System", 0, false, false, false);
+    label1_->SetMultiline(true);
+    label1_->SetTextAlign(0);
+    label1_->SetText(kIntroduction);
+
+    bar_ = Add<ProgressBar>("bar");
+    bar_->SetBounds(480, 582, 100, 18);
+    bar_->SetLocks(false, false, true, true);
+    bar_->SetMaximum(100);
+    bar_->SetValue(0);
+}
+
+void ForumFenster::BindViewerEvents()
+{
+    web_->DocumentProgressChanged = [this](HTMLViewer&, const std::string& url, std::int32_t progress) {
+        web_DocumentProgressChanged(url, progress);
+    };
+    web_->DocumentBegin = [this](HTMLViewer&, const std::string& url) { web_DocumentBegin(url); };
+    web_->DocumentComplete = [this](HTMLViewer&, const std::string& url) { web_DocumentComplete(url); };
+    web_->StatusChanged = [this](HTMLViewer&, const std::string& text) { web_StatusChanged(text); };
+    web_->TitleChanged = [this](HTMLViewer&, const std::string& title) { web_TitleChanged(title); };
+    web_->Error = [this](HTMLViewer&, std::int32_t number, const std::string& message) { web_Error(number, message); };
+    web_->SecurityChanged = [this](HTMLViewer&, bool secure) { web_SecurityChanged(secure); };
+    web_->NewWindow = [this](HTMLViewer&) { return web_NewWindow(); };
+    web_->CancelLoad = [this](HTMLViewer&, const std::string& url) { return web_CancelLoad(url); };
+}
+
+// The editing items act on the page while this window is in front.
+void ForumFenster::BindEditMenu()
+{
+    HTMLViewer* viewer = web_;
+    const auto bind = [this, viewer](const char* item, void (HTMLViewer::*command)()) {
+        AddMenuHandler(item, [viewer, command] {
+            (viewer->*command)();
+            return true;
+        });
+    };
+    bind("EditClear", &HTMLViewer::Clear);
+    bind("EditCopy", &HTMLViewer::Copy);
+    bind("EditCut", &HTMLViewer::Cut);
+    bind("EditPaste", &HTMLViewer::Paste);
+    bind("EditSelectAll", &HTMLViewer::SelectAll);
+}
+
+void ForumFenster::AddMenuHandlers()
+{
+    AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
+}
+
+bool ForumFenster::_FileClose_Action()
+{
+    Close();
+    return true;
+}
+
+void ForumFenster::web_DocumentProgressChanged(const std::string& url, std::int32_t progress)
+{
+    Log("DocumentProgressChanged: ", url);
+    bar_->SetValue(progress);
+}
+
+void ForumFenster::web_DocumentBegin(const std::string& url)
+{
+    Log("DocumentBegin: ", url);
+    bar_->SetValue(0);
+    bar_->SetVisible(true);
+}
+
+void ForumFenster::web_DocumentComplete(const std::string& url)
+{
+    Log("DocumentComplete: ", url);
+    bar_->SetValue(100);
+    bar_->SetVisible(false);
+}
+
+void ForumFenster::web_StatusChanged(const std::string& text)
+{
+    if (!text.empty()) Log("StatusChanged: ", text);
+    status_->SetText(text);
+}
+
+void ForumFenster::web_TitleChanged(const std::string& title)
+{
+    Log("TitleChanged: ", title);
+    SetTitle(title);
+}
+
+void ForumFenster::web_Error(std::int32_t errorNumber, const std::string& message)
+{
+    const std::string text = "Fehler " + std::to_string(errorNumber) + ": " + message;
+    System::DebugLog(text);
+    MsgBox(text);
+}
+
+void ForumFenster::web_SecurityChanged(bool secure) { Log("SecurityChanged: ", secure ? "True" : "False"); }
+
+// A new window of its own each time, never the accessor's: an open one is not reused.
+HTMLViewer* ForumFenster::web_NewWindow()
+{
+    Log("NewWindow", "");
+    return &Window::New<ForumFenster>()->web();
+}
+
+bool ForumFenster::web_CancelLoad(const std::string& url)
+{
+    Log("CancelLoad: ", url);
+    return false;
+}

@@ -1,0 +1,136 @@
+// A 4 KB write and read back, and a small range kernel, through CLCommandQueueQXT in the real
+// host against the same raw OpenCL calls on the same queue. Goal: the wrapper within 1.05x.
+#include <CL/cl.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/EntryTable.h"
+#include "runtime/MemoryBlock.h"
+#include "runtime/PluginHost.h"
+
+namespace {
+
+using Integer = std::intptr_t;
+
+PluginEntry<void(REALobject, REALobject, Integer)> ContextFromDevice {
+    "CLContextQXT.Constructor(Device as CLDeviceQXT, ErrorHandlerMode as integer = 0)"};
+PluginEntry<void(REALobject, REALobject, REALobject, Integer)> QueueConstructor {
+    "CLCommandQueueQXT.Constructor(context as CLContextQXT, device as CLDeviceQXT, flags as integer = 0)"};
+PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, REALmemoryBlock)> BufferConstructor {
+    "CLMemQXT.Constructor(Context as CLContextQXT, Flags as UInt64, Size as integer, HostPtr as Memoryblock = nil)"};
+PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> WriteBuffer {
+    "CLCommandQueueQXT.EnqueueWriteBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
+PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> ReadBuffer {
+    "CLCommandQueueQXT.EnqueueReadBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
+PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRange {
+    "CLCommandQueueQXT.EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as "
+    "integer)"};
+PluginEntry<void(REALobject)> Finish {"CLCommandQueueQXT.Finish"};
+PluginEntry<Integer(REALobject)> QueueHandle {"CLCommandQueueQXT.Handle.Get"};
+PluginEntry<Integer(REALobject)> ContextHandle {"CLContextQXT.Handle.Get"};
+PluginEntry<Integer(REALobject)> MemHandle {"CLMemQXT.Handle.Get"};
+PluginEntry<void(REALobject, Integer)> SetDeviceHandle {"CLDeviceQXT.Handle.Set"};
+PluginEntry<void(REALobject, Integer)> SetKernelHandle {"CLKernelQXT.Handle.Set"};
+
+constexpr std::size_t kBytes = 4096;
+constexpr std::size_t kGlobal = 64, kLocal = 8;
+
+// One context, queue, buffer and kernel, made through Corvalin and shared by both sides.
+struct Setup {
+    Ref<Object> device, context, queue, buffer, kernel;
+    Ref<MemoryBlock> source = MemoryBlock::New(kBytes), back = MemoryBlock::New(kBytes);
+    cl_command_queue rawQueue = nullptr;
+    cl_mem rawBuffer = nullptr;
+    cl_kernel rawKernel = nullptr;
+
+    Setup()
+    {
+        const PluginHost::LoadResult loaded = PluginHost::LoadLibrary(ZELVANTO_CORVALIN);
+        if (!loaded.loaded || EntryTable::Fill() != 0)
+            std::abort();
+        cl_platform_id platform = nullptr;
+        cl_device_id id = nullptr;
+        clGetPlatformIDs(1, &platform, nullptr);
+        clGetDeviceIDs(platform, CL_DEVICE_TYPE_ALL, 1, &id, nullptr);
+        auto& classes = ClassRegistry::Instance();
+        device = classes.New("CLDeviceQXT");
+        SetDeviceHandle(device.Get(), reinterpret_cast<Integer>(id));
+        context = classes.New("CLContextQXT");
+        ContextFromDevice(context.Get(), device.Get(), 0);
+        queue = classes.New("CLCommandQueueQXT");
+        QueueConstructor(queue.Get(), context.Get(), device.Get(), 0);
+        buffer = classes.New("CLMemQXT");
+        BufferConstructor(buffer.Get(), context.Get(), CL_MEM_READ_WRITE, kBytes, nullptr);
+        rawQueue = reinterpret_cast<cl_command_queue>(QueueHandle(queue.Get()));
+        rawBuffer = reinterpret_cast<cl_mem>(MemHandle(buffer.Get()));
+
+        const char* source = "__kernel void twice(__global int* v) { size_t i = get_global_id(0); v[i] *= 2; }";
+        cl_int error = CL_SUCCESS;
+        auto rawContext = reinterpret_cast<cl_context>(ContextHandle(context.Get()));
+        cl_program program = clCreateProgramWithSource(rawContext, 1, &source, nullptr, &error);
+        clBuildProgram(program, 0, nullptr, "", nullptr, nullptr);
+        rawKernel = clCreateKernel(program, "twice", &error);
+        clReleaseProgram(program);
+        clSetKernelArg(rawKernel, 0, sizeof rawBuffer, &rawBuffer);
+        clRetainKernel(rawKernel); // the wrapper's own reference
+        kernel = classes.New("CLKernelQXT");
+        SetKernelHandle(kernel.Get(), reinterpret_cast<Integer>(rawKernel));
+        if (rawQueue == nullptr || rawBuffer == nullptr || rawKernel == nullptr)
+            std::abort();
+    }
+};
+
+Setup& setup()
+{
+    static Setup* s = new Setup; // kept to the end: OpenCL may go before static objects do
+    return *s;
+}
+
+void BM_WriteRead4K_Raw(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        clEnqueueWriteBuffer(s.rawQueue, s.rawBuffer, CL_TRUE, 0, kBytes, s.source->Ptr(), 0, nullptr, nullptr);
+        clEnqueueReadBuffer(s.rawQueue, s.rawBuffer, CL_TRUE, 0, kBytes, s.back->Ptr(), 0, nullptr, nullptr);
+    }
+}
+
+void BM_WriteRead4K_Wrapper(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        WriteBuffer(s.queue.Get(), s.buffer.Get(), 0, kBytes, s.source.Get());
+        ReadBuffer(s.queue.Get(), s.buffer.Get(), 0, kBytes, s.back.Get());
+    }
+}
+
+void BM_NDRange_Raw(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        clEnqueueNDRangeKernel(s.rawQueue, s.rawKernel, 1, nullptr, &kGlobal, &kLocal, 0, nullptr, nullptr);
+        clFinish(s.rawQueue);
+    }
+}
+
+void BM_NDRange_Wrapper(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        NDRange(s.queue.Get(), s.kernel.Get(), kGlobal, kLocal);
+        Finish(s.queue.Get());
+    }
+}
+
+BENCHMARK(BM_WriteRead4K_Raw);
+BENCHMARK(BM_WriteRead4K_Wrapper);
+BENCHMARK(BM_NDRange_Raw);
+BENCHMARK(BM_NDRange_Wrapper);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#include "QueueCommand.h"
+
+#include "CLCommandQueueQXT.h"
+#include "CLEventQXT.h"
+#include "CountedHandles.h"
+#include "HandleLists.h"
+
+namespace corvalin {
+
+QueueCommand::QueueCommand(REALobject self, Order order)
+    : errors_(kCLCommandQueueQXT, self)
+    , queue_(kCLCommandQueueQXT.handle<cl_command_queue>(self))
+    , outEvent_(order.outEvent)
+{
+    clearEventVariable(outEvent_);
+    waits_ = handlesOf<cl_event>(kCLEventQXT, order.waits);
+}
+
+bool QueueCommand::refuse(cl_int code)
+{
+    errors_.set(code);
+    return false;
+}
+
+void QueueCommand::finish(cl_int result)
+{
+    errors_.set(result);
+    if (outEvent_ != nullptr && event_ != nullptr)
+        *outEvent_ = wrapOwned(kCLEventQXT, event_, CL().clReleaseEvent);
+}
+
+} // namespace corvalin

@@ -1,0 +1,38 @@
+// A view of a host memory block for one OpenCL call: its data pointer and size, with the block
+// locked while the view lives.
+//
+// The host reports the size of a block it made from a bare pointer as 0 (unknown); such a block,
+// and a zero-size one, which the host reports alike, is taken to hold whatever the caller asks.
+// Every other block is checked: OpenCL must never read or write past its end.
+#pragma once
+
+#include <cstddef>
+
+#include "plugin_abi.h"
+
+namespace corvalin {
+
+class rbData {
+public:
+    explicit rbData(REALmemoryBlock block);
+    ~rbData();
+    rbData(const rbData&) = delete;
+    rbData& operator=(const rbData&) = delete;
+
+    void* data() const { return data_; }
+    // Whether bytes offset to offset + length (OpenCL's size_t values) lie inside the block.
+    bool holds(std::size_t offset, std::size_t length) const;
+    bool holds(std::size_t length) const { return holds(0, length); }
+
+private:
+    REALmemoryBlock block_;
+    void* data_ = nullptr;
+    std::size_t size_ = 0; // 0: unknown
+};
+
+// The bytes an image region of width x height x depth elements takes in host memory laid out
+// with rowPitch and slicePitch (0: packed); false when it does not fit in a size_t.
+bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch, std::size_t slicePitch,
+    std::size_t& bytes);
+
+} // namespace corvalin

@@ -1,0 +1,326 @@
+// CLProgramQXT and CLKernelQXT on PoCL through the real host: builds, logs, binaries, kernels by
+// name and all at once, arguments of every type checked on the host, work-group queries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QueueFixture.h"
+#include "runtime/Exceptions.h"
+#include "runtime/HostArray.h"
+#include "runtime/HostString.h"
+
+namespace {
+
+using namespace members;
+using namespace pocl;
+
+StringRef text(const std::string& utf8)
+{
+    return HostString::FromUTF8(utf8);
+}
+
+Ref<HostArray> stringArray(const std::vector<std::string>& texts)
+{
+    Ref<HostArray> array = HostArray::New(kREALArrayString);
+    for (const std::string& t : texts)
+        array->Append(reinterpret_cast<REALword>(text(t).Get()));
+    return array;
+}
+
+Ref<HostArray> objectArray(std::initializer_list<REALobject> objects)
+{
+    Ref<HostArray> array = HostArray::New(kREALArrayObject);
+    for (REALobject object : objects)
+        array->Append(reinterpret_cast<REALword>(object));
+    return array;
+}
+
+std::vector<std::string> kernelNames(REALobjectArray kernels)
+{
+    std::vector<std::string> names;
+    for (const Ref<Object>& k : Elements(kernels))
+        names.push_back(Text(kernel::FunctionName(k.Get())));
+    return names;
+}
+
+// A program of count kernels k0, k1, ...
+std::string manyKernels(int count)
+{
+    std::string source;
+    for (int i = 0; i < count; ++i)
+        source += "__kernel void k" + std::to_string(i) + "(__global int* v) { v[0] = " + std::to_string(i) + "; }\n";
+    return source;
+}
+
+class Programs : public OnQueue {
+protected:
+    Ref<Object> built(const std::string& source)
+    {
+        Ref<Object> made = newObject("CLProgramQXT");
+        program::FromLine(made.Get(), context(), text(source).Get());
+        program::Build(made.Get(), nullptr);
+        EXPECT_EQ(program::fields.lastError(made.Get()), CL_SUCCESS);
+        return made;
+    }
+};
+
+constexpr const char* kFirst = "__kernel void first(__global int* v) { v[0] = 1; }";
+constexpr const char* kSecond = "__kernel void second(__global int* v) { v[1] = 2; }";
+
+TEST_F(Programs, FromSourceAndFromLines)
+{
+    Ref<Object> lines = newObject("CLProgramQXT");
+    program::FromLines(lines.Get(), context(), stringArray({kFirst, kSecond})->StringHandle());
+    EXPECT_EQ(program::fields.lastError(lines.Get()), CL_SUCCESS);
+    EXPECT_EQ(Text(program::Source(lines.Get())), std::string(kFirst) + kSecond) << "joined as they are";
+    program::BuildForDevices(lines.Get(), objectArray({device()})->ObjectHandle(), nullptr);
+    EXPECT_EQ(program::fields.lastError(lines.Get()), CL_SUCCESS);
+    EXPECT_EQ(program::BuildStatus(lines.Get(), device()), CL_BUILD_SUCCESS);
+    EXPECT_EQ(
+        kernelNames(program::CreateKernelsInProgram(lines.Get(), 100)), (std::vector<std::string> {"first", "second"}));
+
+    Ref<Object> line = built(kFirst);
+    EXPECT_EQ(Text(program::Source(line.Get())), kFirst);
+    EXPECT_EQ(program::NumDevices(line.Get()), 1u);
+    EXPECT_EQ(program::ReferenceCount(line.Get()), 1u);
+    const std::vector<Ref<Object>> devices = Elements(program::Devices(line.Get()));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(DeviceFields.handle(devices[0].Get()), DeviceFields.handle(device()));
+    const cl_uint before = contextReferences(rawContext());
+    {
+        Ref<Object> ofProgram = Ref<Object>::Adopt(program::Context(line.Get()));
+        EXPECT_EQ(context::fields.handle(ofProgram.Get()), context::fields.handle(context()));
+        EXPECT_EQ(contextReferences(rawContext()), before + 1);
+    }
+    EXPECT_EQ(contextReferences(rawContext()), before);
+
+    // An empty device list is handed on, not taken for every device.
+    program::BuildForDevices(line.Get(), HostArray::New(kREALArrayObject)->ObjectHandle(), nullptr);
+    EXPECT_EQ(program::fields.lastError(line.Get()), CL_INVALID_VALUE);
+    EXPECT_EQ(program::BuildStatus(line.Get(), nullptr), -99);
+    EXPECT_EQ(program::fields.lastError(line.Get()), CL_INVALID_DEVICE);
+}
+
+TEST_F(Programs, ABuildErrorLeavesItsLogAndTheOptions)
+{
+    Ref<Object> broken = newObject("CLProgramQXT");
+    program::FromLine(
+        broken.Get(), context(), text("__kernel void broken(__global int* v) { v[0] = undefined_name; }").Get());
+    program::BuildForDevice(broken.Get(), device(), text("-DMARKER=1").Get());
+    EXPECT_EQ(program::fields.lastError(broken.Get()), CL_BUILD_PROGRAM_FAILURE);
+    EXPECT_EQ(program::BuildStatus(broken.Get(), device()), CL_BUILD_ERROR);
+    const std::string log = Text(program::BuildLog(broken.Get(), device()));
+    EXPECT_NE(log.find("undefined_name"), std::string::npos) << log;
+    EXPECT_EQ(Text(program::BuildOptions(broken.Get(), device())), "-DMARKER=1");
+
+    Ref<Object> k = newObject("CLKernelQXT");
+    kernel::Constructor(k.Get(), broken.Get(), text("broken").Get());
+    EXPECT_EQ(kernel::fields.lastError(k.Get()), CL_INVALID_PROGRAM_EXECUTABLE);
+    EXPECT_EQ(kernel::fields.handle(k.Get()), 0);
+    Ref<Object> held = Ref<Object>::Adopt(kernel::Program(k.Get()));
+    EXPECT_EQ(held.Get(), broken.Get()) << "the program is kept all the same";
+}
+
+TEST_F(Programs, ConstructorsWithoutContextRaise)
+{
+    Ref<Object> made = newObject("CLProgramQXT");
+    Ref<Object> noHandle = newObject("CLContextQXT");
+    for (REALobject context : {static_cast<REALobject>(nullptr), noHandle.Get()}) {
+        EXPECT_THROW(program::FromLine(made.Get(), context, text(kFirst).Get()), NilObjectException);
+        try {
+            program::FromLines(made.Get(), context, stringArray({kFirst})->StringHandle());
+        } catch (const NilObjectException& e) {
+            EXPECT_EQ(e.Message(), "Context is nil.");
+        }
+        EXPECT_EQ(program::fields.lastError(made.Get()), -1);
+    }
+}
+
+TEST_F(Programs, BinariesRoundTrip)
+{
+    Ref<Object> source = built(kFirst);
+    Ref<HostArray> binaries = Adopt(reinterpret_cast<REALobjectArray>(program::Binaries(source.Get())));
+    Ref<HostArray> sizes = Adopt(reinterpret_cast<REALobjectArray>(program::BinarySizes(source.Get())));
+    ASSERT_EQ(binaries->Count(), 1);
+    ASSERT_EQ(sizes->Count(), 1);
+    const std::string_view bytes = reinterpret_cast<REALstring>(binaries->At(0))->Bytes();
+    EXPECT_EQ(bytes.size(), sizes->At(0));
+    EXPECT_GT(bytes.size(), 0u);
+
+    Ref<HostArray> status = HostArray::New(kREALArrayInteger);
+    Ref<Object> fromBinary = newObject("CLProgramQXT");
+    program::FromBinaries(fromBinary.Get(), context(), objectArray({device()})->ObjectHandle(),
+        binaries->StringHandle(), status->IntegerHandle());
+    EXPECT_EQ(program::fields.lastError(fromBinary.Get()), CL_SUCCESS);
+    ASSERT_EQ(status->Count(), 1);
+    EXPECT_EQ(static_cast<cl_int>(status->At(0)), CL_SUCCESS);
+    program::Build(fromBinary.Get(), nullptr);
+    EXPECT_EQ(kernelNames(program::CreateKernelsInProgram(fromBinary.Get(), 0)), (std::vector<std::string> {"first"}));
+
+    // Two devices and one binary: nothing happens and nothing is reported.
+    Ref<HostArray> untouched = HostArray::New(kREALArrayInteger);
+    Ref<Object> mismatched = newObject("CLProgramQXT");
+    program::FromBinaries(mismatched.Get(), context(), objectArray({device(), device()})->ObjectHandle(),
+        binaries->StringHandle(), untouched->IntegerHandle());
+    EXPECT_EQ(program::fields.lastError(mismatched.Get()), -1);
+    EXPECT_EQ(program::fields.handle(mismatched.Get()), 0);
+    EXPECT_EQ(untouched->Count(), 0);
+
+    // A binary OpenCL rejects still reports its status.
+    Ref<HostArray> rejected = HostArray::New(kREALArrayInteger);
+    Ref<Object> garbage = newObject("CLProgramQXT");
+    program::FromBinaries(garbage.Get(), context(), objectArray({device()})->ObjectHandle(),
+        stringArray({"not a binary"})->StringHandle(), rejected->IntegerHandle());
+    EXPECT_NE(program::fields.lastError(garbage.Get()), CL_SUCCESS);
+    EXPECT_EQ(rejected->Count(), 1);
+}
+
+TEST_F(Programs, AllKernelsAndKernelsByName)
+{
+    struct Case {
+        int kernels;
+        Integer maxKernels;
+        cl_int error;
+        std::size_t made;
+    };
+    const Case cases[] = {
+        {5, 3, CL_SUCCESS, 5}, // raised to ten slots
+        {5, -4, CL_SUCCESS, 5},
+        {11, 10, CL_INVALID_VALUE, 0}, // more kernels than slots
+        {11, 11, CL_SUCCESS, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kernels) + " kernels, maxKernels " + std::to_string(c.maxKernels));
+        Ref<Object> made = built(manyKernels(c.kernels));
+        const std::vector<Ref<Object>> kernels = Elements(program::CreateKernelsInProgram(made.Get(), c.maxKernels));
+        EXPECT_EQ(program::fields.lastError(made.Get()), c.error);
+        EXPECT_EQ(kernels.size(), c.made);
+        for (const Ref<Object>& k : kernels) {
+            EXPECT_EQ(kernel::Program(k.Get()), nullptr);
+            EXPECT_EQ(kernel::ReferenceCount(k.Get()), 1u);
+        }
+    }
+
+    Ref<Object> made = built(manyKernels(3));
+    const intptr_t programReferences = made->RefCount();
+    {
+        Ref<Object> byName = newObject("CLKernelQXT");
+        kernel::Constructor(byName.Get(), made.Get(), text("k2").Get());
+        EXPECT_EQ(kernel::fields.lastError(byName.Get()), CL_SUCCESS);
+        EXPECT_EQ(Text(kernel::FunctionName(byName.Get())), "k2");
+        EXPECT_EQ(kernel::NumberOfArguments(byName.Get()), 1u);
+        EXPECT_EQ(made->RefCount(), programReferences + 1) << "the kernel holds its program";
+        Ref<Object> unknown = newObject("CLKernelQXT");
+        kernel::Constructor(unknown.Get(), made.Get(), text("k9").Get());
+        EXPECT_EQ(kernel::fields.lastError(unknown.Get()), CL_INVALID_KERNEL_NAME);
+    }
+    EXPECT_EQ(made->RefCount(), programReferences);
+
+    Ref<Object> k = newObject("CLKernelQXT");
+    try {
+        kernel::Constructor(k.Get(), nullptr, text("k0").Get());
+        ADD_FAILURE();
+    } catch (const NilObjectException& e) {
+        EXPECT_EQ(e.Message(), "Program is nil.");
+    }
+    Ref<Object> noHandle = newObject("CLProgramQXT");
+    EXPECT_THROW(kernel::Constructor(k.Get(), noHandle.Get(), text("k0").Get()), NilObjectException);
+    EXPECT_EQ(Ref<Object>::Adopt(kernel::Program(k.Get())).Get(), noHandle.Get()) << "kept and locked";
+}
+
+TEST_F(Programs, ArgumentsOfEveryTypeReachTheKernel)
+{
+    cl_uint doubles = 0;
+    clGetDeviceInfo(rawDevice(), CL_DEVICE_PREFERRED_VECTOR_WIDTH_DOUBLE, sizeof doubles, &doubles, nullptr);
+    if (doubles == 0)
+        GTEST_SKIP() << "the device has no double precision";
+    Ref<Object> made = built(R"(
+#pragma OPENCL EXTENSION cl_khr_fp64 : enable
+__kernel void store(__global long* out, int i, long l, float f, double d)
+{
+    out[0] = i;
+    out[1] = l;
+    ((__global float*)(out + 2))[0] = f;
+    ((__global double*)(out + 3))[0] = d;
+})");
+    Ref<Object> k = newObject("CLKernelQXT");
+    kernel::Constructor(k.Get(), made.Get(), text("store").Get());
+    Ref<Object> out = newBuffer(context(), 4 * sizeof(cl_long));
+    kernel::SetArgMem(k.Get(), 0, out.Get());
+    kernel::SetArgInt32(k.Get(), 1, -123456);
+    kernel::SetArgInt64(k.Get(), 2, -0x123456789ALL);
+    kernel::SetArgFloat(k.Get(), 3, 1.5f);
+    kernel::SetArgDouble(k.Get(), 4, -2.25e100);
+    EXPECT_EQ(kernel::fields.lastError(k.Get()), CL_SUCCESS);
+    queue::TaskShort(queue(), k.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+
+    Ref<MemoryBlock> back = MemoryBlock::New(4 * sizeof(cl_long));
+    queue::ReadBufferShort(queue(), out.Get(), 0, 4 * sizeof(cl_long), back.Get());
+    const auto* values = static_cast<const cl_long*>(back->Ptr());
+    EXPECT_EQ(values[0], -123456);
+    EXPECT_EQ(values[1], -0x123456789ALL);
+    float f = 0;
+    double d = 0;
+    std::memcpy(&f, values + 2, sizeof f);
+    std::memcpy(&d, values + 3, sizeof d);
+    EXPECT_EQ(f, 1.5f);
+    EXPECT_EQ(d, -2.25e100);
+
+    struct Error {
+        const char* name;
+        std::function<void()> call;
+        cl_int error;
+    };
+    const Error errors[] = {
+        {"index beyond the arguments", [&] { kernel::SetArgInt32(k.Get(), 9, 1); }, CL_INVALID_ARG_INDEX},
+        {"an int for a long", [&] { kernel::SetArgInt32(k.Get(), 2, 1); }, CL_INVALID_ARG_SIZE},
+        {"a long for an int", [&] { kernel::SetArgInt64(k.Get(), 1, 1); }, CL_INVALID_ARG_SIZE},
+        {"a kernel without handle", [&] { kernel::SetArgInt32(newObject("CLKernelQXT").Get(), 1, 1); },
+            CL_INVALID_KERNEL},
+    };
+    for (const Error& e : errors) {
+        SCOPED_TRACE(e.name);
+        e.call();
+        EXPECT_EQ(LastError(), e.error);
+    }
+}
+
+TEST_F(Programs, WorkGroupQueries)
+{
+    Ref<Object> made = built(R"(
+__kernel __attribute__((reqd_work_group_size(2, 3, 4))) void fixed(__global int* v) { v[0] = 1; }
+__kernel void loose(__global int* v, __local int* scratch) { scratch[0] = 1; v[0] = scratch[0]; })");
+    Ref<Object> fixed = newObject("CLKernelQXT");
+    kernel::Constructor(fixed.Get(), made.Get(), text("fixed").Get());
+    Ref<Object> loose = newObject("CLKernelQXT");
+    kernel::Constructor(loose.Get(), made.Get(), text("loose").Get());
+    const auto raw = handleOf<cl_kernel>(loose.Get(), kernel::fields);
+
+    std::size_t rawSize = 0;
+    clGetKernelWorkGroupInfo(raw, rawDevice(), CL_KERNEL_WORK_GROUP_SIZE, sizeof rawSize, &rawSize, nullptr);
+    EXPECT_EQ(kernel::WorkGroupSize(loose.Get(), device()), static_cast<std::int64_t>(rawSize));
+    cl_ulong rawLocal = 0;
+    clGetKernelWorkGroupInfo(raw, rawDevice(), CL_KERNEL_LOCAL_MEM_SIZE, sizeof rawLocal, &rawLocal, nullptr);
+    EXPECT_EQ(kernel::LocalMemorySize(loose.Get(), device()), rawLocal);
+
+    struct Case {
+        REALobject kernel;
+        std::int64_t x, y, z;
+    };
+    for (const Case& c : {Case {fixed.Get(), 2, 3, 4}, Case {loose.Get(), 0, 0, 0}}) {
+        std::int64_t x = -1, y = -1, z = -1;
+        kernel::CompileWorkGroupSize(c.kernel, device(), &x, &y, &z);
+        EXPECT_EQ(kernel::fields.lastError(c.kernel), CL_SUCCESS);
+        EXPECT_EQ(std::vector<std::int64_t>({x, y, z}), std::vector<std::int64_t>({c.x, c.y, c.z}));
+    }
+    std::int64_t x = -1, y = -1, z = -1;
+    kernel::CompileWorkGroupSize(newObject("CLKernelQXT").Get(), device(), &x, &y, &z);
+    EXPECT_EQ(std::vector<std::int64_t>({x, y, z}), std::vector<std::int64_t>({0, 0, 0}));
+    EXPECT_EQ(LastError(), CL_INVALID_KERNEL);
+}
+
+} // namespace

@@ -1,0 +1,367 @@
+// The forum window on pages of a loopback server: what the viewer's events do to the window and the log.
+
+#include "LoopbackServer.h"
+#include "WebTestSupport.h"
+
+#include "../ui/UiTestSupport.h"
+
+#include "reporter/ForumFenster.h"
+#include "services/DebugLog.h"
+#include "ui/MsgBox.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr char kIntroduction[] =
+    "Falls Sie einen Fehler in unserem Zelvanto gefunden haben, freuen wir uns über eine Mitteilung. Sie können "
+    "in diesem Fenster die Mitteilungen anderer Anwender lesen und einen eigenen Kommentar dazu abgeben. Dieser "
+    "wird nach dem Absenden im Kolmera-Forum veröffentlicht.";
+
+// The link fills the top of the page, so a click or hover at (100, 100) of the viewer lands on it.
+constexpr char kLinksPage[] =
+    "<title>Erste Seite</title><body style='margin:0'>"
+    "<a href='/second' target='_blank' style='display:block;height:200px;background:#ccd'>Neues Fenster</a>"
+    "<p>Das Forum</p></body>";
+constexpr char kSecondPage[] = "<title>Zweite Seite</title><p>Weiter</p>";
+// Tries to open twenty windows without a click, then tells how many it got.
+constexpr char kFloodPage[] =
+    "<title>Flut</title><script>var opened = 0;"
+    "for (var i = 0; i < 20; ++i) if (window.open('/second')) ++opened;"
+    "document.title = 'geoeffnet ' + opened;</script>";
+constexpr char kEditPage[] = "<title>Text</title><textarea id='t' autofocus>Hallo Welt</textarea>";
+
+std::vector<std::shared_ptr<ForumFenster>> ForumWindows()
+{
+    std::vector<std::shared_ptr<ForumFenster>> windows;
+    for (const auto& window : Window::OpenWindows())
+        if (auto forum = std::dynamic_pointer_cast<ForumFenster>(window)) windows.push_back(forum);
+    return windows;
+}
+
+bool Loaded(const ForumFenster& window, const std::string& title)
+{
+    return window.Title() == title && !window.bar().Visible();
+}
+
+} // namespace
+
+class ForumFensterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        StartToolkit();
+        // The engine starts with the first viewer; that is when it decides on its sandbox.
+        System::DebugLogCapture log;
+        Window::New<ForumFenster>()->Close();
+        sandboxOffLogged_ = log.Contains("HTMLViewer: running as root, the web engine's sandbox is off");
+        CloseAllWindows();
+    }
+
+    void SetUp() override
+    {
+        server_.AddPage("/links", kLinksPage);
+        server_.AddPage("/second", kSecondPage);
+        server_.AddPage("/flood", kFloodPage);
+        server_.AddPage("/edit", kEditPage);
+        server_.AddPage("/untitled", "<p>Ohne Titel</p>");
+        previousBox_ = SetMsgBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
+    }
+
+    void TearDown() override
+    {
+        SetMsgBoxHandler(previousBox_);
+        CloseAllWindows();
+    }
+
+    std::shared_ptr<ForumFenster> OpenOn(const std::string& path, const std::string& title)
+    {
+        auto window = ForumFenster::Get();
+        window->web().LoadURL(server_.Url(path));
+        EXPECT_TRUE(WaitUntil([&] { return Loaded(*window, title); })) << path << " shows " << window->Title();
+        return window;
+    }
+
+    static inline bool sandboxOffLogged_ = false;
+    LoopbackServer server_;
+    std::vector<std::string> boxes_;
+    MsgBoxHandler previousBox_;
+};
+
+TEST_F(ForumFensterTest, OpensWithItsSettingsAndControlsInPlace)
+{
+    auto window = ForumFenster::Get();
+    EXPECT_EQ(window, ForumFenster::Get()) << "the accessor returns the open window";
+    EXPECT_EQ(window->Title(), "Problem melden");
+    EXPECT_EQ(window->Width(), 600);
+    EXPECT_EQ(window->Height(), 600);
+    EXPECT_EQ(window->MinWidth(), 600);
+    EXPECT_EQ(window->MinHeight(), 400);
+    EXPECT_TRUE(window->Resizeable());
+    EXPECT_TRUE(window->Visible());
+
+    const struct {
+        const char* name;
+        int left, top, width, height;
+        bool lockLeft, lockTop, lockRight, lockBottom;
+    } places[] = {
+        {"Status", 0, 586, 468, 15, true, false, true, true},
+        {"web", 0, 88, 600, 499, true, true, true, true},
+        {"Label1", 20, 14, 560, 68, true, true, true, false},
+        {"bar", 480, 582, 100, 18, false, false, true, true},
+    };
+    for (const auto& p : places) {
+        const Control* control = window->ControlNamed(p.name);
+        ASSERT_NE(control, nullptr) << p.name;
+        EXPECT_EQ(control->Left(), p.left) << p.name;
+        EXPECT_EQ(control->Top(), p.top) << p.name;
+        EXPECT_EQ(control->Width(), p.width) << p.name;
+        EXPECT_EQ(control->Height(), p.height) << p.name;
+        EXPECT_EQ(control->LockLeft(), p.lockLeft) << p.name;
+        EXPECT_EQ(control->LockTop(), p.lockTop) << p.name;
+        EXPECT_EQ(control->LockRight(), p.lockRight) << p.name;
+        EXPECT_EQ(control->LockBottom(), p.lockBottom) << p.name;
+        EXPECT_TRUE(control->Visible()) << p.name;
+    }
+    EXPECT_EQ(window->Label1().Text(), kIntroduction);
+    EXPECT_EQ(window->Status().Text(), "");
+    EXPECT_EQ(window->bar().Maximum(), 100);
+    EXPECT_EQ(window->bar().Value(), 0);
+
+    // Growing the window keeps the bar at the bottom right and the viewer filling the middle.
+    window->SetSize(800, 700);
+    EXPECT_EQ(window->bar().Left(), 680);
+    EXPECT_EQ(window->bar().Top(), 682);
+    EXPECT_EQ(window->web().Width(), 800);
+    EXPECT_EQ(window->web().Height(), 599);
+}
+
+TEST_F(ForumFensterTest, EngineSandboxIsOffOnlyForRootAndTheLogSaysSo)
+{
+    EXPECT_EQ(sandboxOffLogged_, geteuid() == 0);
+}
+
+TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
+{
+    auto window = ForumFenster::Get();
+    HTMLViewer& web = window->web();
+    // What the bar shows right after each begin and progress event.
+    std::vector<std::pair<bool, int>> atBegin;
+    std::vector<std::pair<int, int>> progressShown;
+    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v, const std::string& url) {
+        original(v, url);
+        atBegin.emplace_back(w->bar().Visible(), w->bar().Value());
+    };
+    web.DocumentProgressChanged = [original = web.DocumentProgressChanged, &progressShown,
+                                   w = window.get()](HTMLViewer& v, const std::string& url, std::int32_t progress) {
+        original(v, url, progress);
+        progressShown.emplace_back(progress, w->bar().Value());
+    };
+
+    System::DebugLogCapture log;
+    const std::string first = server_.Url("/links");
+    web.LoadURL(first);
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Erste Seite"); })) << window->Title();
+    EXPECT_EQ(window->bar().Value(), 100);
+    const auto lines = log.Lines();
+    for (const std::string& line : std::vector<std::string>{
+             "ForumFenster.web.CancelLoad: " + first, "ForumFenster.web.DocumentBegin: " + first,
+             "ForumFenster.web.DocumentProgressChanged: " + first, "ForumFenster.web.TitleChanged: Erste Seite",
+             "ForumFenster.web.DocumentComplete: " + first, "ForumFenster.web.SecurityChanged: False"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+    ASSERT_FALSE(progressShown.empty());
+    for (const auto& [progress, shown] : progressShown) EXPECT_EQ(shown, progress);
+
+    // A page without a title of its own leaves the window's title as it was.
+    web.LoadURL(server_.Url("/untitled"));
+    ASSERT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
+    EXPECT_EQ(window->Title(), "Erste Seite");
+
+    // The next page shows the bar again at 0, and the title follows it.
+    window->bar().SetValue(55);
+    web.LoadURL(server_.Url("/second"));
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    ASSERT_EQ(atBegin.size(), 3u);
+    for (const auto& [visible, value] : atBegin) {
+        EXPECT_TRUE(visible);
+        EXPECT_EQ(value, 0);
+    }
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ForumFensterTest, StatusLineShowsTheTextAndLogsOnlyWhatIsNotEmpty)
+{
+    auto window = ForumFenster::Get();
+    const struct {
+        const char* text;
+        bool logged;
+    } cases[] = {{"Verbinde mit dem Forum", true}, {"", false}};
+    for (const auto& c : cases) {
+        System::DebugLogCapture log;
+        window->Status().SetText("vorher");
+        window->web_StatusChanged(c.text);
+        EXPECT_EQ(window->Status().Text(), c.text);
+        const std::vector<std::string> expected =
+            c.logged ? std::vector<std::string>{std::string("ForumFenster.web.StatusChanged: ") + c.text}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(log.Lines(), expected);
+    }
+}
+
+TEST_F(ForumFensterTest, HoveringALinkShowsItsAddressInTheStatusLine)
+{
+    auto window = OpenOn("/links", "Erste Seite");
+    QWidget* surface = ViewOf(window->web()).focusProxy();
+    ASSERT_NE(surface, nullptr);
+    System::DebugLogCapture log;
+    const std::string target = server_.Url("/second");
+    EXPECT_TRUE(WaitUntil([&] {
+        QTest::mouseMove(surface, QPoint(100, 100));
+        return window->Status().Text() == target;
+    })) << window->Status().Text();
+    EXPECT_TRUE(log.Contains("ForumFenster.web.StatusChanged: " + target));
+    log.Clear();
+    EXPECT_TRUE(WaitUntil([&] {
+        QTest::mouseMove(surface, QPoint(100, 400));
+        return window->Status().Text().empty();
+    })) << window->Status().Text();
+    EXPECT_FALSE(log.Contains("StatusChanged")) << "an empty status writes no line";
+}
+
+TEST_F(ForumFensterTest, ClickedLinkWithNewWindowTargetOpensAFurtherForumWindow)
+{
+    auto first = OpenOn("/links", "Erste Seite");
+    System::DebugLogCapture log;
+    QWidget* surface = ViewOf(first->web()).focusProxy();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(WaitUntil([] { return ForumWindows().size() == 2; }));
+    auto windows = ForumWindows();
+    auto second = windows[0] == first ? windows[1] : windows[0];
+    EXPECT_TRUE(WaitUntil([&] { return Loaded(*second, "Zweite Seite"); })) << second->Title();
+    EXPECT_TRUE(log.Contains("ForumFenster.web.NewWindow"));
+    EXPECT_TRUE(second->Visible());
+    EXPECT_EQ(second->Label1().Text(), kIntroduction);
+    EXPECT_NE(&second->bar(), &first->bar());
+    EXPECT_EQ(first->Title(), "Erste Seite");
+    EXPECT_EQ(ViewOf(first->web()).url().path().toStdString(), "/links");
+    EXPECT_EQ(ForumFenster::Get(), first) << "the accessor keeps answering the first window";
+}
+
+TEST_F(ForumFensterTest, PageCannotOpenWindowsWithoutAClick)
+{
+    auto window = OpenOn("/flood", "geoeffnet 0");
+    EXPECT_EQ(ForumWindows().size(), 1u);
+    EXPECT_EQ(window->Title(), "geoeffnet 0");
+}
+
+TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
+{
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    window->web().LoadURL(LoopbackServer::ClosedPortUrl());
+    ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0], "Fehler -102: net::ERR_CONNECTION_REFUSED");
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), boxes_[0]), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Fehler"); }), 1);
+    EXPECT_TRUE(window->IsOpen());
+}
+
+TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
+{
+    const char* certificate = std::getenv("ZELVANTO_TEST_CERTIFICATE");
+    const char* key = std::getenv("ZELVANTO_TEST_KEY");
+    if (!certificate || !key || !std::filesystem::exists(certificate))
+        GTEST_SKIP() << "no openssl made the test certificate";
+    LoopbackServer https(certificate, key);
+    https.AddPage("/", "<title>Unsicher</title>");
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    window->web().LoadURL(https.Url("/"));
+    ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: net::ERR_CERT_AUTHORITY_INVALID"});
+    EXPECT_TRUE(log.Contains("ForumFenster.web.SecurityChanged: False"));
+    EXPECT_FALSE(log.Contains("DocumentComplete"));
+    EXPECT_NE(window->Title(), "Unsicher");
+}
+
+TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
+{
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    const std::string url = server_.Url("/nirgends");
+    window->web().LoadURL(url);
+    EXPECT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + url); }));
+    EXPECT_FALSE(window->bar().Visible());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
+{
+    auto window = OpenOn("/edit", "Text");
+    HTMLViewer& web = window->web();
+    // The commands act where the page has its focus: in the text field.
+    window->Show();
+    ViewOf(web).setFocus();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Evaluate(web, "document.getElementById('t').focus(); document.hasFocus() && document.activeElement.id") == "t";
+    }));
+    const auto value = [&] { return Evaluate(web, "document.getElementById('t').value"); };
+    const auto selection = [&] {
+        return Evaluate(web, "var t = document.getElementById('t'); t.value.substring(t.selectionStart, t.selectionEnd)");
+    };
+    QGuiApplication::clipboard()->clear();
+
+    window->ChooseMenuItem("EditSelectAll");
+    EXPECT_TRUE(WaitUntil([&] { return selection() == "Hallo Welt"; })) << selection();
+    window->ChooseMenuItem("EditCopy");
+    EXPECT_TRUE(WaitUntil([] { return QGuiApplication::clipboard()->text() == "Hallo Welt"; }));
+    window->ChooseMenuItem("EditCut");
+    EXPECT_TRUE(WaitUntil([&] { return value().empty(); })) << value();
+    window->ChooseMenuItem("EditPaste");
+    window->ChooseMenuItem("EditPaste");
+    EXPECT_TRUE(WaitUntil([&] { return value() == "Hallo WeltHallo Welt"; })) << value();
+    window->ChooseMenuItem("EditSelectAll");
+    window->ChooseMenuItem("EditClear");
+    EXPECT_TRUE(WaitUntil([&] { return value().empty(); })) << value();
+}
+
+TEST_F(ForumFensterTest, FileCloseClosesOnlyThisWindow)
+{
+    auto first = ForumFenster::Get();
+    auto other = Window::New<ForumFenster>();
+    other->ChooseMenuItem("FileClose");
+    EXPECT_FALSE(other->IsOpen());
+    EXPECT_TRUE(first->IsOpen());
+    EXPECT_EQ(ForumWindows(), std::vector{first});
+}
+
+TEST_F(ForumFensterTest, ScreenshotOfALoadedPage)
+{
+    auto window = OpenOn("/links", "Erste Seite");
+    window->web_StatusChanged("Bereit");
+    const char* folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    ASSERT_NE(folder, nullptr);
+    std::filesystem::create_directories(folder);
+    // The engine paints its frame a moment after the load completes.
+    QImage shot;
+    const QPoint linkPoint = window->web().Widget()->mapTo(window->Widget(), QPoint(100, 100));
+    EXPECT_TRUE(WaitUntil([&] {
+        shot = window->Widget()->grab().toImage();
+        return shot.pixelColor(linkPoint) == QColor(0xcc, 0xcc, 0xdd);
+    })) << "the link's background is painted";
+    EXPECT_EQ(shot.pixelColor(linkPoint + QPoint(0, 300)), QColor(Qt::white));
+    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(folder) + "/forum-window.png")));
+}

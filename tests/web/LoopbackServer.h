@@ -1,0 +1,86 @@
+#pragma once
+// A web server on 127.0.0.1 for the viewer tests: answers GET with the page registered for the path
+// (404 otherwise) and closes the connection. Given a certificate and key, it speaks https.
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QFile>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class LoopbackServer {
+public:
+    LoopbackServer() : server_(std::make_unique<QTcpServer>()) { Listen(); }
+    LoopbackServer(const std::string& certificateFile, const std::string& keyFile) : https_(true)
+    {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate::fromPath(QString::fromStdString(certificateFile)).value(0));
+        QFile key(QString::fromStdString(keyFile));
+        key.open(QIODevice::ReadOnly);
+        tls.setPrivateKey(QSslKey(&key, QSsl::Rsa));
+        server->setSslConfiguration(tls);
+        server_ = std::move(server);
+        Listen();
+    }
+
+    void AddPage(const std::string& path, const std::string& html) { pages_[path] = html; }
+    std::string Base() const
+    {
+        return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(server_->serverPort());
+    }
+    std::string Url(const std::string& path) const { return Base() + path; }
+
+    // A loopback port that nothing listens on.
+    static std::string ClosedPortUrl()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return "http://127.0.0.1:" + std::to_string(port) + "/";
+    }
+
+private:
+    void Listen()
+    {
+        server_->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, server_.get(), [this] {
+            while (QTcpSocket* socket = server_->nextPendingConnection()) Serve(socket);
+        });
+    }
+
+    void Serve(QTcpSocket* socket)
+    {
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+            buffers_[socket] += socket->readAll();
+            const QByteArray& request = buffers_[socket];
+            if (!request.contains("\r\n\r\n")) return;
+            const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
+            const std::string path = words.size() > 1 ? words[1].toStdString() : "";
+            buffers_.erase(socket);
+            const auto page = pages_.find(path);
+            const bool found = page != pages_.end();
+            const QByteArray body = found ? QByteArray::fromStdString(page->second) : "<h1>404</h1>";
+            socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
+                          QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n") +
+                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+    }
+
+    std::unique_ptr<QTcpServer> server_;
+    bool https_ = false;
+    std::map<std::string, std::string> pages_;
+    std::map<QTcpSocket*, QByteArray> buffers_;
+};
