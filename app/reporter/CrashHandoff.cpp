@@ -9,8 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <execinfo.h>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +24,8 @@ constexpr int kPipeBytes = 1 << 20; // room for any stack, so writing never wait
 
 // Everything Report() touches: static storage, filled by Prepare().
 char gExecutable[4096];
-char gArgument[32];
+char gArgument[32]; // kReportArgument and its NUL
+static_assert(kReportArgument.size() < sizeof gArgument);
 char* gArguments[3];
 int gReadEnd = -1;
 int gWriteEnd = -1;
@@ -95,11 +96,6 @@ void Prepare()
     void* frames[2];
     backtrace(frames, 2);
     gPrepared.store(true);
-}
-
-bool Prepared() noexcept
-{
-    return gPrepared.load();
 }
 
 void Report(const char* reason) noexcept

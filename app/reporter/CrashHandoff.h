@@ -14,7 +14,6 @@ inline constexpr std::string_view kReportArgument = "--crash-report";
 
 // Idempotent; later calls keep what the first prepared.
 void Prepare();
-bool Prepared() noexcept;
 
 // Signal or terminate context: sends this process's id, the reason ("Signal 11 on Mac OS X" or
 // "C++ exception"), its count of live objects and the stack to a fresh report process, waits for it and ends this process with
