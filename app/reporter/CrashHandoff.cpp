@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kMaxFrames = 128;
 constexpr int kPipeBytes = 1 << 20; // room for any stack, so writing never waits for the reader
+constexpr unsigned kWatchdogSeconds = 10;
 
 // Everything Report() touches: static storage, filled by Prepare().
 char gExecutable[4096];
@@ -110,6 +111,10 @@ void Report(const char* reason) noexcept
 
     if (!gPrepared.load()) Fail("the problem reporter was not prepared");
 
+    // Unwinding and symbolising take the loader's lock; should that never come free, SIGALRM ends
+    // the process above. Waiting for the user's form is not bounded.
+    alarm(kWatchdogSeconds);
+
     // Into the pipe before the report process exists: it holds everything, so no write waits.
     char number[24];
     WriteText(gWriteEnd, Decimal(static_cast<long>(getpid()), number + sizeof number));
@@ -132,6 +137,7 @@ void Report(const char* reason) noexcept
     }
     if (child < 0) Fail("cannot start the problem reporter");
     close(gReadEnd);
+    alarm(0);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
