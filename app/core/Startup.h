@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // How Zelvanto starts and ends. The framework chooses whether the application's Open event comes
 // before or after the first window's; nothing relies on either order.
 namespace Startup {
@@ -8,6 +10,10 @@ enum class OpenOrder { WindowFirst, ApplicationFirst };
 
 // The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code.
 int Main(int argc, char** argv);
+
+// Why the app cannot start, told in the debug log and on standard error, and in a message box when
+// showBox: someone who started the app from the desktop sees neither of the others.
+void ReportFailure(const std::string& message, bool showBox);
 
 // Fills the plug-in entry table, creates the application object with its menu bar and menu handlers.
 void EarlyStartup();

@@ -39,6 +39,13 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
 
+bool Application::HasDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 Application* Application::Current() noexcept { return gApplication.get(); }
 
 void Application::Register(std::shared_ptr<Application> app) { gApplication = std::move(app); }

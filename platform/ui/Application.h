@@ -34,6 +34,10 @@ public:
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
 
+    // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),
+    // where a modal box would wait for ever.
+    static bool HasDisplay();
+
     // The registered application object, or nullptr before one is registered.
     static Application* Current() noexcept;
     // Registers app as the application object (nullptr unregisters); it lives until replaced.
