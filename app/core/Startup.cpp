@@ -13,13 +13,31 @@
 #include "entries/NSExceptionQXT.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
+#include "services/FolderItem.h"
 #include "services/DebugLog.h"
 #include "ui/EventGuard.h"
+#include "ui/MsgBox.h"
 #include "ui/PictureObject.h"
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <string>
+
+namespace {
+
+// Why the executable lies in no bundle folder; nothing when its Contents/Resources is there.
+std::optional<std::string> MissingBundleFolder()
+{
+    const Ref<FolderItem> executable = Application::ExecutableFile();
+    if (!executable) return "the running executable is unknown";
+    const std::filesystem::path resources = executable->Path().parent_path().parent_path() / "Resources";
+    if (FolderItem::Make(resources)->Directory()) return std::nullopt;
+    return "no bundle folder: " + resources.string() + " is missing";
+}
+
+} // namespace
 
 namespace Startup {
 
@@ -46,12 +64,22 @@ bool Initialise(int& argc, char** argv)
         Companions::SetPictureMaker(&PictureObject::FromImage);
     } catch (const std::exception& error) {
         // An unusable machine profile: nothing could be checked.
-        const std::string message = std::string("Zelvanto cannot start: ") + error.what();
-        System::DebugLog(message);
-        std::fprintf(stderr, "%s\n", message.c_str());
+        ReportFailure(std::string("Zelvanto cannot start: ") + error.what(), Application::HasDisplay());
+        return false;
+    }
+    if (const std::optional<std::string> missing = MissingBundleFolder()) {
+        // Outside its bundle the app has no pictures and no plug-ins, and could show no window.
+        ReportFailure("Zelvanto cannot start: " + *missing, Application::HasDisplay());
         return false;
     }
     return true;
+}
+
+void ReportFailure(const std::string& message, bool showBox)
+{
+    System::DebugLog(message);
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (showBox) MsgBox(message);
 }
 
 void EarlyStartup()

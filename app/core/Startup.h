@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // How Zelvanto starts and ends. The framework chooses whether the application's Open event comes
 // before or after the first window's; nothing relies on either order.
 namespace Startup {
@@ -10,8 +12,13 @@ enum class OpenOrder { WindowFirst, ApplicationFirst };
 int Main(int argc, char** argv);
 
 // The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with
-// a message) when the machine profile is unusable.
+// a message) when the machine profile is unusable or the executable lies in no bundle.
 bool Initialise(int& argc, char** argv);
+
+// Why the app cannot start, told in the debug log and on standard error, and in a message box when
+// showBox: someone who started the app from the desktop sees neither of the others.
+void ReportFailure(const std::string& message, bool showBox);
+
 // Fills the plug-in entry table, creates the application object with its menu bar and menu handlers.
 void EarlyStartup();
 // Opens the first window and raises the application's Open event, in the given order.

@@ -2,7 +2,7 @@
 
 #include <plist/plist.h>
 
-#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -36,25 +36,19 @@ std::optional<std::map<std::string, std::string>> readStrings(const fs::path& fi
     PlistPtr root(raw);
     if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
         return std::nullopt;
+    // Only the keys we use are looked up, and only through length-aware accessors: libplist aborts
+    // when its plain accessors meet a key or string holding U+0000.
     std::map<std::string, std::string> strings;
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(root.get(), &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root.get(), it, &key, &value);
-        if (!key)
-            break;
-        if (value && plist_get_node_type(value) == PLIST_STRING) {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
-            if (text)
-                strings.emplace(key, text);
-            std::free(text);
-        }
-        std::free(key);
+    for (const char* key : {"CFBundleIdentifier", "CFBundleExecutable"}) {
+        const plist_t value = plist_dict_get_item(root.get(), key);
+        if (!value || plist_get_node_type(value) != PLIST_STRING)
+            continue;
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(value, &length);
+        if (!text || std::memchr(text, '\0', length))
+            continue;
+        strings.emplace(key, std::string(text, length));
     }
-    std::free(it);
     return strings;
 }
 } // namespace

@@ -24,7 +24,7 @@ private:
     Bundle(std::filesystem::path folder, std::map<std::string, std::string> strings);
 
     std::filesystem::path folder_;
-    std::map<std::string, std::string> strings_; // the top-level string values of Info.plist
+    std::map<std::string, std::string> strings_; // the Info.plist string values we use
 };
 
 } // namespace zelvanto::machine

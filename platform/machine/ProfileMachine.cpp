@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -291,13 +294,48 @@ std::unique_ptr<Machine> parseProfile(std::string_view text, const fs::path& fol
     return machine;
 }
 
+namespace {
+constexpr std::size_t kMaxProfileBytes = 4u << 20;
+
+// The profile's text. Opened without blocking, so a FIFO cannot hold start-up; only a regular
+// file is read, and no more of it than a profile can need.
+std::string readProfileFile(const fs::path& file) {
+    const auto fail = [&](const std::string& problem) { return ProfileError("", file.string() + problem); };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw fail(errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        throw fail(std::string(": cannot read: ") + std::strerror(errno));
+    if (S_ISDIR(info.st_mode))
+        throw fail(" is a folder, not a profile file");
+    if (!S_ISREG(info.st_mode))
+        throw fail(" is not a regular file");
+    std::string text(kMaxProfileBytes + 1, '\0');
+    std::size_t length = 0;
+    while (length < text.size()) {
+        const ssize_t got = ::read(fd, text.data() + length, text.size() - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw fail(std::string(": cannot read: ") + std::strerror(errno));
+        if (got == 0)
+            break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > kMaxProfileBytes)
+        throw fail(" is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB");
+    text.resize(length);
+    return text;
+}
+} // namespace
+
 std::unique_ptr<Machine> loadProfile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw ProfileError("", "cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseProfile(text.str(), fs::absolute(file).parent_path());
+    return parseProfile(readProfileFile(file), fs::absolute(file).parent_path());
 }
 
 double ProfileMachine::cpuSpeedHz() const { return cpuSpeedHz_ ? *cpuSpeedHz_ : LiveMachine::cpuSpeedHz(); }

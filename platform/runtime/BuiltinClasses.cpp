@@ -34,25 +34,16 @@ void SetErrorNumber(REALobject obj, intptr_t value)
     if (ExceptionObject* e = AsException(obj)) e->errorNumber = value;
 }
 
-PropertyInfo Accessors(const char* name, const char* type, void* getter, void* setter)
-{
-    PropertyInfo p;
-    p.name = name;
-    p.type = type;
-    p.getter = getter;
-    p.setter = setter;
-    return p;
-}
-
 } // namespace
 
 void RegisterBuiltinClasses(ClassRegistry& registry)
 {
-    registry.RegisterHostClass("RuntimeException", "", [] () -> Object* { return new ExceptionObject(); },
-                               {Accessors("Message", "String", reinterpret_cast<void*>(&GetMessage),
-                                          reinterpret_cast<void*>(&SetMessage)),
-                                Accessors("ErrorNumber", "Integer", reinterpret_cast<void*>(&GetErrorNumber),
-                                          reinterpret_cast<void*>(&SetErrorNumber))});
+    registry.RegisterHostClass(
+        "RuntimeException", "", [] () -> Object* { return new ExceptionObject(); },
+        {PropertyInfo::Accessors("Message", "String", reinterpret_cast<void*>(&GetMessage),
+                                 reinterpret_cast<void*>(&SetMessage)),
+         PropertyInfo::Accessors("ErrorNumber", "Integer", reinterpret_cast<void*>(&GetErrorNumber),
+                                 reinterpret_cast<void*>(&SetErrorNumber))});
     for (const char* name : {"NilObjectException", "OutOfBoundsException", "OutOfMemoryException", "IllegalCastException"})
         registry.RegisterHostClass(name, "RuntimeException", nullptr);
     registry.RegisterHostClass("MemoryBlock", "", [] () -> Object* { return new MemoryBlock(); });

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class ClassInfo;
@@ -27,6 +28,17 @@ struct PropertyInfo {
     void* setter = nullptr;
     bool plainField = false;
     std::size_t fieldOffset = 0; // from the object's address, for a plain field
+
+    // A property reached through accessors; each must take or give exactly the property's type.
+    static PropertyInfo Accessors(std::string name, std::string type, void* getter, void* setter)
+    {
+        PropertyInfo p;
+        p.name = std::move(name);
+        p.type = std::move(type);
+        p.getter = getter;
+        p.setter = setter;
+        return p;
+    }
 };
 
 struct ConstantInfo {

@@ -57,6 +57,8 @@ Shape Checked(REALobject obj, const PropertyInfo& prop, bool integer, bool float
     throw RuntimeException("Property " + prop.name + " has no " + which);
 }
 
+// T must be the accessor's own value type: a call through another function type is undefined,
+// even where the two types are passed alike.
 template <class T>
 T CallGetter(REALobject obj, const PropertyInfo& prop)
 {
@@ -69,6 +71,42 @@ void CallSetter(REALobject obj, const PropertyInfo& prop, T value)
 {
     if (!prop.setter) ThrowNoAccessor(prop, "setter");
     reinterpret_cast<void (*)(REALobject, T)>(prop.setter)(obj, value);
+}
+
+// The pointer type an accessor of a String, object or Ptr property takes and gives.
+enum class PointerType { String, Object, MemoryBlock, Picture, Raw };
+
+PointerType PointerTypeOf(const PropertyInfo& prop, Kind kind)
+{
+    if (kind == Kind::String) return PointerType::String;
+    if (kind == Kind::Raw) return PointerType::Raw;
+    if (SameName(prop.type, "MemoryBlock")) return PointerType::MemoryBlock;
+    if (SameName(prop.type, "Picture")) return PointerType::Picture;
+    return PointerType::Object;
+}
+
+void* CallPointerGetter(REALobject obj, const PropertyInfo& prop, Kind kind)
+{
+    switch (PointerTypeOf(prop, kind)) {
+    case PointerType::String: return CallGetter<REALstring>(obj, prop);
+    case PointerType::Object: return CallGetter<REALobject>(obj, prop);
+    case PointerType::MemoryBlock: return CallGetter<REALmemoryBlock>(obj, prop);
+    case PointerType::Picture: return CallGetter<REALpicture>(obj, prop);
+    case PointerType::Raw: break;
+    }
+    return CallGetter<void*>(obj, prop);
+}
+
+void CallPointerSetter(REALobject obj, const PropertyInfo& prop, Kind kind, void* value)
+{
+    switch (PointerTypeOf(prop, kind)) {
+    case PointerType::String: return CallSetter(obj, prop, static_cast<REALstring>(value));
+    case PointerType::Object: return CallSetter(obj, prop, static_cast<REALobject>(value));
+    case PointerType::MemoryBlock: return CallSetter(obj, prop, static_cast<REALmemoryBlock>(value));
+    case PointerType::Picture: return CallSetter(obj, prop, static_cast<REALpicture>(value));
+    case PointerType::Raw: break;
+    }
+    CallSetter(obj, prop, value);
 }
 
 void Retain(Kind kind, void* p)
@@ -108,7 +146,7 @@ int64_t ReadInteger(REALobject obj, const PropertyInfo& prop)
     case 1: return sign ? CallGetter<int8_t>(obj, prop) : CallGetter<uint8_t>(obj, prop);
     case 2: return sign ? CallGetter<int16_t>(obj, prop) : CallGetter<uint16_t>(obj, prop);
     case 4: return sign ? CallGetter<int32_t>(obj, prop) : CallGetter<uint32_t>(obj, prop);
-    default: return CallGetter<int64_t>(obj, prop);
+    default: return sign ? CallGetter<int64_t>(obj, prop) : static_cast<int64_t>(CallGetter<uint64_t>(obj, prop));
     }
 }
 
@@ -125,11 +163,19 @@ void WriteInteger(REALobject obj, const PropertyInfo& prop, int64_t value)
         }
         return;
     }
+    if (s.kind == Kind::Signed) {
+        switch (s.width) {
+        case 1: return CallSetter(obj, prop, static_cast<int8_t>(value));
+        case 2: return CallSetter(obj, prop, static_cast<int16_t>(value));
+        case 4: return CallSetter(obj, prop, static_cast<int32_t>(value));
+        default: return CallSetter(obj, prop, value);
+        }
+    }
     switch (s.width) {
-    case 1: return CallSetter<int8_t>(obj, prop, static_cast<int8_t>(value));
-    case 2: return CallSetter<int16_t>(obj, prop, static_cast<int16_t>(value));
-    case 4: return CallSetter<int32_t>(obj, prop, static_cast<int32_t>(value));
-    default: return CallSetter<int64_t>(obj, prop, value);
+    case 1: return CallSetter(obj, prop, static_cast<uint8_t>(value));
+    case 2: return CallSetter(obj, prop, static_cast<uint16_t>(value));
+    case 4: return CallSetter(obj, prop, static_cast<uint32_t>(value));
+    default: return CallSetter(obj, prop, static_cast<uint64_t>(value));
     }
 }
 
@@ -170,7 +216,7 @@ void WriteFloat(REALobject obj, const PropertyInfo& prop, double value)
 void* ReadPointer(REALobject obj, const PropertyInfo& prop)
 {
     Shape s = Checked(obj, prop, false, false, true);
-    if (!prop.plainField) return CallGetter<void*>(obj, prop);
+    if (!prop.plainField) return CallPointerGetter(obj, prop, s.kind);
     void* p;
     std::memcpy(&p, FieldAddress(obj, prop), sizeof p);
     Retain(s.kind, p);
@@ -180,7 +226,7 @@ void* ReadPointer(REALobject obj, const PropertyInfo& prop)
 void WritePointer(REALobject obj, const PropertyInfo& prop, void* value)
 {
     Shape s = Checked(obj, prop, false, false, true);
-    if (!prop.plainField) return CallSetter<void*>(obj, prop, value);
+    if (!prop.plainField) return CallPointerSetter(obj, prop, s.kind, value);
     unsigned char* at = FieldAddress(obj, prop);
     void* old;
     std::memcpy(&old, at, sizeof old);

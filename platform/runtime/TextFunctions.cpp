@@ -6,7 +6,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <langinfo.h>
 #include <limits>
 
 namespace Text {
@@ -42,11 +44,36 @@ bool Increment(std::string& digits)
     return true;
 }
 
-std::string Grouped(const std::string& digits)
+struct Separators {
+    std::string decimal;
+    std::string thousands;
+};
+
+// A separator of the user's locale as UTF-8; the fallback when the locale has none or writes it in
+// another character set.
+std::string LocaleSeparator(const char* text, const char* fallback)
+{
+    if (!text || !*text) return fallback;
+    const std::string_view separator(text);
+    const bool ascii = std::all_of(separator.begin(), separator.end(), [](char c) { return (c & 0x80) == 0; });
+    if (ascii || std::string_view(nl_langinfo(CODESET)) == "UTF-8") return std::string(separator);
+    return fallback;
+}
+
+// The separators of the C library's current numeric locale, which the toolkit sets from the
+// environment at start-up. The C locale has no thousands separator; "," stands in for it.
+Separators UserSeparators()
+{
+    const std::lconv* conventions = std::localeconv();
+    if (!conventions) return {".", ","};
+    return {LocaleSeparator(conventions->decimal_point, "."), LocaleSeparator(conventions->thousands_sep, ",")};
+}
+
+std::string Grouped(const std::string& digits, const std::string& separator)
 {
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
         out += digits[i];
     }
     return out;
@@ -103,9 +130,10 @@ std::string FormatNumber(double value, const NumberPattern& pattern)
 
     const bool isZero = integer.find_first_not_of('0') == std::string::npos &&
                         fraction.find_first_not_of('0') == std::string::npos;
+    const Separators separators = UserSeparators();
     std::string out = (value < 0 && !isZero) ? "-" : "";
-    out += pattern.grouping ? Grouped(integer) : integer;
-    if (!fraction.empty()) out += '.' + fraction;
+    out += pattern.grouping ? Grouped(integer, separators.thousands) : integer;
+    if (!fraction.empty()) out += separators.decimal + fraction;
     return out;
 }
 

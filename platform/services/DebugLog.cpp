@@ -26,12 +26,49 @@ void WriteToSyslog(std::string_view line)
     syslog(LOG_DEBUG, "%.*s", static_cast<int>(line.size()), line.data());
 }
 
+constexpr std::size_t kMaxLoggedBytes = 4096;
+
+// Log text comes from outside (model identifiers, tool output, file names): a control character
+// is written as an escape, so no text can start a line of its own, and a very long text is cut
+// at a character boundary.
+std::string Sanitised(std::string_view line)
+{
+    std::size_t kept = line.size();
+    if (kept > kMaxLoggedBytes) {
+        kept = kMaxLoggedBytes;
+        while (kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80) --kept;
+    }
+    std::string out;
+    out.reserve(kept + 16);
+    for (const char c : line.substr(0, kept)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        switch (c) {
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+                out += escape;
+            }
+        }
+    }
+    if (kept < line.size()) out += " ... (cut, " + std::to_string(line.size()) + " bytes in all)";
+    return out;
+}
+
 } // namespace
 
 namespace System {
 
-void DebugLog(std::string_view line)
+void DebugLog(std::string_view text)
 {
+    const std::string safe = Sanitised(text);
+    const std::string_view line = safe;
     DebugLogSink sink;
     {
         std::lock_guard lock(gMutex);

@@ -8,8 +8,10 @@
 namespace System {
 
 // One line to the system debug log (syslog, ident "Zelvanto", debug priority), mirrored to standard
-// error when ZELVANTO_LOG_STDERR=1. Not for signal handlers: it takes a lock and may allocate.
-void DebugLog(std::string_view line);
+// error when ZELVANTO_LOG_STDERR=1. Control characters are written as escapes ("\n", "\x1B") and a
+// text longer than 4096 bytes is cut, saying how long it was. Not for signal handlers: it takes a
+// lock and may allocate.
+void DebugLog(std::string_view text);
 
 // Replaces where the lines go (tests); an empty function restores syslog. Returns the previous sink.
 using DebugLogSink = std::function<void(std::string_view)>;

@@ -49,6 +49,13 @@ bool Application::DisplayAvailable()
     return false;
 }
 
+bool Application::HasDisplay()
+{
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 Application* Application::Current() noexcept { return gApplication.get(); }
 
 void Application::Register(std::shared_ptr<Application> app) { gApplication = std::move(app); }

@@ -38,6 +38,10 @@ public:
     // toolkit (QT_QPA_PLATFORM, offscreen in tests). Without one the toolkit would abort.
     static bool DisplayAvailable();
 
+    // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),
+    // where a modal box would wait for ever.
+    static bool HasDisplay();
+
     // The registered application object, or nullptr before one is registered.
     static Application* Current() noexcept;
     // Registers app as the application object (nullptr unregisters); it lives until replaced.

@@ -72,6 +72,8 @@ void TextArea::SetStyledText(const StyledDocument& document)
 {
     QTextDocument* doc = edit_->document();
     settingText_ = true;
+    // Built text is not an edit: undo must not take it apart.
+    doc->setUndoRedoEnabled(false);
     doc->clear();
     QTextCursor cursor(doc);
     const QColor textColour = ToQColor(textColor_);
@@ -85,6 +87,7 @@ void TextArea::SetStyledText(const StyledDocument& document)
         for (const StyledRun& run : paragraph.runs)
             cursor.insertText(QString::fromStdString(run.text), FormatOf(run.style, textColour));
     }
+    doc->setUndoRedoEnabled(true);
     edit_->moveCursor(QTextCursor::Start);
     settingText_ = false;
 }

@@ -27,11 +27,16 @@ std::vector<std::shared_ptr<Window>>& WindowList()
     return windows;
 }
 
-// The framework's own handling of the standard editing items, on the focused text.
+// The framework's own handling of the standard editing items, on the focused text. The items that
+// change text do nothing on read-only text.
 bool StandardEditCommand(std::string_view itemName)
 {
     QWidget* focus = QApplication::focusWidget();
     if (!focus) return false;
+    static constexpr std::string_view kChanging[] = {"EditUndo", "EditCut", "EditPaste", "EditClear"};
+    const bool changes = std::any_of(std::begin(kChanging), std::end(kChanging),
+                                     [&](std::string_view name) { return SameName(name, itemName); });
+    if (changes && focus->property("readOnly").toBool()) return true;
     static constexpr std::pair<std::string_view, const char*> kSlots[] = {
         {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"},
         {"EditSelectAll", "selectAll"}};

@@ -26,7 +26,8 @@ cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl
     cl_int outcome = platformIDs(errors, platforms);
     if (outcome != CL_SUCCESS)
         return outcome;
-    outcome = CL_DEVICE_NOT_FOUND;
+    // A platform that fails must not hide the devices of the platforms after it.
+    cl_int firstFailure = CL_DEVICE_NOT_FOUND;
     std::vector<cl_device_id> some;
     for (cl_platform_id platform : platforms) {
         cl_int result = deviceIDs(errors, platform, types, some);
@@ -37,13 +38,10 @@ cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl
                 result = CL_MEM_OBJECT_ALLOCATION_FAILURE;
             }
         }
-        if (result == CL_SUCCESS && !devices.empty())
-            outcome = CL_SUCCESS;
-        else if (result != CL_SUCCESS && result != CL_DEVICE_NOT_FOUND) {
-            outcome = result;
-            break;
-        }
+        if (result != CL_SUCCESS && result != CL_DEVICE_NOT_FOUND && firstFailure == CL_DEVICE_NOT_FOUND)
+            firstFailure = result;
     }
+    outcome = devices.empty() ? firstFailure : CL_SUCCESS;
     errors.set(outcome);
     return outcome;
 }

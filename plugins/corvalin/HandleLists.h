@@ -50,9 +50,9 @@ cl_int platformIDs(LastErrors& errors, std::vector<cl_platform_id>& platforms);
 // The devices of types on platform. clGetDeviceIDs must be present.
 cl_int deviceIDs(LastErrors& errors, cl_platform_id platform, cl_device_type types, std::vector<cl_device_id>& devices);
 
-// The devices of types on every platform, platform by platform. Succeeds when any device was
-// found; answers CL_DEVICE_NOT_FOUND when none was, and the first other failure (the devices
-// found before it kept) when a query fails. clGetPlatformIDs and clGetDeviceIDs must be present.
+// The devices of types on every platform, platform by platform, whatever one of them answers.
+// Succeeds when any device was found; otherwise the first failure other than CL_DEVICE_NOT_FOUND,
+// else CL_DEVICE_NOT_FOUND. clGetPlatformIDs and clGetDeviceIDs must be present.
 cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl_device_id>& devices);
 
 // An empty host array of objects, or nil when the host cannot make one.

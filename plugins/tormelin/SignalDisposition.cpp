@@ -12,8 +12,21 @@ namespace tormelin {
 
 namespace {
 
+// Signal context, as a handler is about to return. A fault the kernel raised for the running
+// instruction (not one sent by kill or raise) re-runs that instruction on return and would loop
+// for ever; with the default action back, it ends the process as it would without a handler.
+void EndOnReturnFromFault(int signal, const siginfo_t* info)
+{
+    const bool faultSignal = signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+    if (!faultSignal || info == nullptr || info->si_code <= 0) // <= 0: sent by a process
+        return;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+}
+
 // Runs in signal context on whichever thread received the signal; see SignalTable.h.
-void EventHandler(int signal)
+void EventHandler(int signal, siginfo_t* info, void*)
 {
     const int savedErrno = errno;
     if (IsSignalIndex(signal))
@@ -23,14 +36,16 @@ void EventHandler(int signal)
         if (REALobject target = gSignals.instances[signal].load(std::memory_order_acquire))
             RaiseSignalEvent(target, signal);
     }
+    EndOnReturnFromFault(signal, info);
     errno = savedErrno;
 }
 
-void FlagHandler(int signal)
+void FlagHandler(int signal, siginfo_t* info, void*)
 {
     const int savedErrno = errno;
     if (IsSignalIndex(signal))
         RecordArrival(signal);
+    EndOnReturnFromFault(signal, info);
     errno = savedErrno;
 }
 
@@ -62,10 +77,10 @@ bool InstallDisposition(int signal, Disposition disposition)
     sigaction(signal, nullptr, &action); // on failure the zero-filled action is built on
     switch (disposition) {
     case Disposition::Event:
-        action.sa_handler = &EventHandler;
+        action.sa_sigaction = &EventHandler;
         break;
     case Disposition::Flag:
-        action.sa_handler = &FlagHandler;
+        action.sa_sigaction = &FlagHandler;
         break;
     case Disposition::Default:
         action.sa_handler = SIG_DFL;
@@ -79,7 +94,8 @@ bool InstallDisposition(int signal, Disposition disposition)
         sigaddset(&action.sa_mask, signal);
     else
         sigdelset(&action.sa_mask, signal);
-    action.sa_flags = ours ? SA_RESTART | SA_ONSTACK : SA_RESTART;
+    // SA_SIGINFO tells our handlers whether a fault came from the kernel or from kill.
+    action.sa_flags = ours ? SA_RESTART | SA_ONSTACK | SA_SIGINFO : SA_RESTART;
     return sigaction(signal, &action, nullptr) == 0;
 }
 

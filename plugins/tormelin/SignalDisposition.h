@@ -9,13 +9,14 @@ namespace tormelin {
 enum class Disposition {
     Event,   // records, sets the raised flag, raises the Signal event of the slot's object
     Flag,    // records and sets the raised flag only
+             // (both give the fault back its default action when they return from a real fault)
     Default, // SIG_DFL
     Ignore,  // SIG_IGN
 };
 
 // Builds on the signal's current action: the handler, its mask with the signal's own bit added
-// (removed for Default and Ignore), and SA_RESTART (plus SA_ONSTACK for our handlers). False when
-// sigaction refuses the signal; nothing is changed then.
+// (removed for Default and Ignore), and SA_RESTART (plus SA_ONSTACK and SA_SIGINFO for our
+// handlers). False when sigaction refuses the signal; nothing is changed then.
 bool InstallDisposition(int signal, Disposition disposition);
 
 // Called before one of our handlers is installed, on the installing thread: readies what the

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -34,18 +34,33 @@ TEST(TextFunctions, FormatRoundsHalfAwayFromZeroOnTheExactValue)
     EXPECT_EQ(Text::Format(1e308, "0").size(), 309u);
 }
 
-TEST(TextFunctions, NumbersIgnoreTheUsersLocale)
+// Format writes the separators of the user's locale, as the measured values show them beside the
+// requirements; Str, Val and the rounding stay the same under every locale.
+TEST(TextFunctions, FormatWritesTheUsersSeparatorsAndStrAndValIgnoreThem)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous ? previous : "C";
-    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE"))
-        GTEST_SKIP() << "no German locale installed";
-    char german[16];
-    std::snprintf(german, sizeof german, "%.1f", 2.5);
-    ASSERT_STREQ(german, "2,5") << "the C library writes with a comma now";
-    EXPECT_EQ(Text::Format(2.5, "0.0"), "2.5");
-    EXPECT_EQ(Text::Str(2.5), "2.5");
-    EXPECT_EQ(Text::Val("2.5"), 2.5);
+    struct LocaleCase {
+        const char* locale;
+        const char* oneDecimal;
+        const char* grouped;
+        const char* rounded;
+    };
+    for (const LocaleCase& c : {LocaleCase{"C", "4.0 GB", "1,234,567.89", "Intel 2.5 GHz"},
+                                LocaleCase{"de_DE.UTF-8", "4,0 GB", "1.234.567,89", "Intel 2,5 GHz"}}) {
+        SCOPED_TRACE(c.locale);
+        if (!std::setlocale(LC_ALL, c.locale)) {
+            ADD_FAILURE() << "locale " << c.locale << " is missing (the test builds it with localedef)";
+            continue;
+        }
+        EXPECT_EQ(Text::Format(4.0, "0.0 GB"), c.oneDecimal);
+        EXPECT_EQ(Text::Format(1234567.891, "#,##0.00"), c.grouped);
+        EXPECT_EQ("Intel " + Text::Format(2.45, "0.0") + " GHz", c.rounded);
+        EXPECT_EQ(Text::Format(7.0, "0 MB"), "7 MB");
+        EXPECT_EQ(Text::Str(2.5), "2.5");
+        EXPECT_EQ(Text::Val("2.5"), 2.5);
+        EXPECT_EQ(Text::Val("2,5"), 2.0);
+    }
     std::setlocale(LC_ALL, saved.c_str());
 }
 

@@ -386,8 +386,8 @@ TEST_F(StubOpenCL, OneMissingFunctionOnlySilencesTheMembersThatCallIt)
     EXPECT_EQ(LastError(), CL_SUCCESS);
 }
 
-// The machine's devices are gathered over every platform; the last error tells whether any
-// was found and which failure, if one, stopped the search.
+// The machine's devices are gathered over every platform, whatever one of them answers; the
+// last error is success when any was found, else the first failure (device not found when none).
 TEST_F(StubOpenCL, AllDevicesGathersEveryPlatformsDevices)
 {
     struct Case {
@@ -409,7 +409,14 @@ TEST_F(StubOpenCL, AllDevicesGathersEveryPlatformsDevices)
             CL_DEVICE_NOT_FOUND},
         {"a failing platform after one with devices", CL_SUCCESS,
             {{platformId(1), CL_SUCCESS, {deviceId(1)}}, {platformId(2), CL_OUT_OF_RESOURCES, {}}},
-            {deviceId(1)}, CL_OUT_OF_RESOURCES},
+            {deviceId(1)}, CL_SUCCESS},
+        {"a failing platform before one with devices", CL_SUCCESS,
+            {{platformId(1), CL_INVALID_PLATFORM, {}}, {platformId(2), CL_SUCCESS, {deviceId(2)}}},
+            {deviceId(2)}, CL_SUCCESS},
+        {"failing and empty platforms only", CL_SUCCESS,
+            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_OUT_OF_RESOURCES, {}},
+             {platformId(3), CL_INVALID_PLATFORM, {}}},
+            {}, CL_OUT_OF_RESOURCES},
         {"no platform at all", -1001, {}, {}, -1001},
         {"no platform, reported as success", CL_SUCCESS, {}, {}, CL_DEVICE_NOT_FOUND},
     };

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using zelvanto::machine::Bundle;
@@ -45,6 +48,46 @@ protected:
         return bytes;
     }
 
+    // A binary plist dictionary written by hand, so a string can hold what libplist would not
+    // write: each key and value is ASCII, or UTF-16 when it starts with "u:".
+    static std::string handBinary(const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
+        auto object = [](const std::u16string& text) {
+            const bool wide = text.starts_with(u"u:");
+            const std::u16string body = wide ? text.substr(2) : text;
+            const auto marker = static_cast<char>(wide ? 0x60 : 0x50);
+            std::string bytes = body.size() < 15 ? std::string(1, static_cast<char>(marker | body.size()))
+                                                 : std::string{static_cast<char>(marker | 0x0F), '\x10',
+                                                               static_cast<char>(body.size())};
+            for (char16_t c : body) {
+                if (wide)
+                    bytes += static_cast<char>(c >> 8);
+                bytes += static_cast<char>(c & 0xFF);
+            }
+            return bytes;
+        };
+        const auto count = static_cast<char>(entries.size());
+        std::vector<std::string> objects{std::string(1, static_cast<char>(0xD0 | count))};
+        for (char i = 1; i <= 2 * count; ++i)
+            objects[0] += i;
+        for (const auto& entry : entries)
+            objects.push_back(object(entry.first));
+        for (const auto& entry : entries)
+            objects.push_back(object(entry.second));
+        std::string out = "bplist00";
+        std::string offsets;
+        for (const auto& o : objects) {
+            offsets += static_cast<char>(out.size());
+            out += o;
+        }
+        const auto table = static_cast<char>(out.size());
+        out += offsets;
+        out += std::string(6, '\0') + std::string{1, 1};  // offset and reference sizes
+        out += std::string(7, '\0') + static_cast<char>(objects.size());
+        out += std::string(8, '\0');  // top object
+        out += std::string(7, '\0') + table;
+        return out;
+    }
+
     fs::path folder_;
 };
 
@@ -82,6 +125,25 @@ TEST_F(BundleTest, ExecutableNamesThatLeaveTheBundleAreRefused) {
         const auto bundle = Bundle::open(make("Evil.app", binary("com.example.evil", name)));
         ASSERT_TRUE(bundle) << name;
         EXPECT_EQ(bundle->executable(), std::nullopt) << name;
+    }
+}
+
+TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing) {
+    using namespace std::string_literals;
+    const std::string exe = "<key>CFBundleExecutable</key><string>Tool</string>";
+    for (const auto& [name, plist] :
+         {std::pair{"BinaryValue.app", handBinary({{u"CFBundleIdentifier", u"u:com.ex\0ample"s},
+                                                    {u"CFBundleExecutable", u"Tool"}})},
+          std::pair{"BinaryKey.app", handBinary({{u"u:CFBundle\0Identifier"s, u"com.example"},
+                                                  {u"CFBundleExecutable", u"Tool"}})},
+          std::pair{"BinaryOtherKey.app", handBinary({{u"u:Other\0Key"s, u"u:x\0"s},
+                                                     {u"CFBundleExecutable", u"Tool"}})},
+          std::pair{"XmlValue.app", xml("<key>CFBundleIdentifier</key><string>com.ex\0ample</string>"s + exe)},
+          std::pair{"XmlKey.app", xml("<key>CFBundle\0Identifier</key><string>com.example</string>"s + exe)}}) {
+        const auto bundle = Bundle::open(make(name, plist));
+        ASSERT_TRUE(bundle) << name;
+        EXPECT_EQ(bundle->identifier(), std::nullopt) << name;
+        EXPECT_EQ(bundle->executable(), folder_ / name / "Contents/MacOS/Tool") << name;
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 using namespace zelvanto::machine;
@@ -197,6 +200,34 @@ TEST(CompanionMembersTest, NamesAreUnique) {
     const auto members = companionMembers();
     for (std::size_t i = 0; i < members.size(); ++i)
         EXPECT_EQ(findCompanionMember(members[i].name), &members[i]) << members[i].name;
+}
+
+// Only a regular file of bounded size is read: /dev/zero never ends, a FIFO blocks until a writer
+// comes, a folder is no profile. Each gets an error that says what is wrong.
+TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile) {
+    const fs::path fifo = folder_ / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path large = folder_ / "large.json";
+    {
+        std::ofstream out(large);
+        out << "{\"description\": \"" << std::string(8u << 20, 'x') << "\"}";
+    }
+    const fs::path small = folder_ / "small.json";
+    std::ofstream(small) << R"({"model": "MacBookPro8,1"})";
+    for (const auto& [file, problem] : {std::pair{fs::path("/dev/zero"), "is not a regular file"},
+                                        std::pair{fifo, "is not a regular file"},
+                                        std::pair{folder_, "is a folder"},
+                                        std::pair{folder_ / "missing.json", "no such file"},
+                                        std::pair{large, "larger than"}}) {
+        try {
+            loadProfile(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const ProfileError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(problem), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(loadProfile(small)->modelIdentifier(), "MacBookPro8,1");
 }
 
 } // namespace

@@ -85,6 +85,7 @@ TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
     const fs::path bundle = fs::temp_directory_path() / ("crasher-copy-" + std::to_string(getpid()));
     const fs::path original = ZELVANTO_CRASHER;
     fs::create_directories(bundle / "MacOS");
+    fs::create_directories(bundle / "Resources");
     fs::create_directory_symlink(fs::canonical(original.parent_path().parent_path() / "PlugIns"), bundle / "PlugIns");
     fs::copy_file(original, bundle / "MacOS" / original.filename());
     const ChildOutcome outcome = RunCrasher("segv", "no-reporter", (bundle / "MacOS" / original.filename()).string());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,35 @@ TEST(DebugLog, LinesAreMirroredToStandardErrorOnlyWhenAsked)
         System::DebugLog("Zelvanto mirror check");
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, std::string(setting) == "1" ? "Zelvanto mirror check\n" : "") << setting;
+    }
+    unsetenv("ZELVANTO_LOG_STDERR");
+}
+
+// Outside text can neither forge a second log line nor make one of megabytes.
+TEST(DebugLog, ControlCharactersAreEscapedAndVeryLongTextIsCut)
+{
+    struct Case {
+        std::string text;
+        std::string logged;
+    };
+    const std::string aaa(4095, 'a');
+    const Case cases[] = {
+        {"model MacBookPro8,1\nApp.UnhandledException", "model MacBookPro8,1\\nApp.UnhandledException"},
+        {"a\rb\tc\x1b[31md\x7f", "a\\rb\\tc\\x1B[31md\\x7F"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"Größe 4,0 GB", "Größe 4,0 GB"},
+        {std::string(10u << 20, 'x'), std::string(4096, 'x') + " ... (cut, 10485760 bytes in all)"},
+        {aaa + "ä" + "tail", aaa + " ... (cut, 4101 bytes in all)"},  // not inside the "ä"
+        {std::string(4096, 'y'), std::string(4096, 'y')},
+    };
+    System::DebugLogCapture capture;
+    setenv("ZELVANTO_LOG_STDERR", "1", 1);
+    for (const Case& c : cases) {
+        capture.Clear();
+        testing::internal::CaptureStderr();
+        System::DebugLog(c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.logged + "\n");
+        EXPECT_EQ(capture.Lines(), std::vector<std::string>{c.logged});
     }
     unsetenv("ZELVANTO_LOG_STDERR");
 }

@@ -1,6 +1,7 @@
 #include "ServiceLookup.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exceptions.h"
+#include "runtime/FieldAccess.h"
 #include "runtime/HostString.h"
 #include "services/DebugLog.h"
 
@@ -167,6 +168,64 @@ TEST_F(Objects, SetPropValueWritesPlainFieldsAndRefusesWrongTypes)
     EXPECT_EQ(setInt(nullptr, "Level", 1), 0);
     obj.Reset();
     EXPECT_EQ(name.Get()->words[kStringWordRefCount], 1u);
+}
+
+// A host class whose properties are reached through accessors, each taking and giving its own type.
+class Accessed : public Object {
+public:
+    static Accessed& Of(REALobject obj) { return *static_cast<Accessed*>(obj); }
+    StringRef title;
+    uint8_t shade = 0;
+    uint32_t colour = 0;
+    uint64_t wide = 0;
+};
+
+REALstring GetTitle(REALobject obj) { return StringRef(Accessed::Of(obj).title).Release(); }
+void SetTitle(REALobject obj, REALstring value) { Accessed::Of(obj).title = StringRef::Retain(value); }
+REALobject GetSelf(REALobject obj) { return Ref<REALobjectStruct>::Retain(obj).Release(); }
+uint8_t GetShade(REALobject obj) { return Accessed::Of(obj).shade; }
+void SetShade(REALobject obj, uint8_t value) { Accessed::Of(obj).shade = value; }
+uint32_t GetColour(REALobject obj) { return Accessed::Of(obj).colour; }
+void SetColour(REALobject obj, uint32_t value) { Accessed::Of(obj).colour = value; }
+uint64_t GetWide(REALobject obj) { return Accessed::Of(obj).wide; }
+void SetWide(REALobject obj, uint64_t value) { Accessed::Of(obj).wide = value; }
+
+TEST_F(Objects, AccessorsAreCalledThroughTheirOwnTypes)
+{
+    const auto Accessors = &PropertyInfo::Accessors;
+    static const bool registered = ClassRegistry::Instance().RegisterHostClass(
+        "Accessed", "", [] () -> Object* { return new Accessed(); },
+        {Accessors("Title", "String", reinterpret_cast<void*>(&GetTitle), reinterpret_cast<void*>(&SetTitle)),
+         Accessors("Self", "Accessed", reinterpret_cast<void*>(&GetSelf), nullptr),
+         Accessors("Shade", "UInt8", reinterpret_cast<void*>(&GetShade), reinterpret_cast<void*>(&SetShade)),
+         Accessors("Colour", "Color", reinterpret_cast<void*>(&GetColour), reinterpret_cast<void*>(&SetColour)),
+         Accessors("Wide", "UInt64", reinterpret_cast<void*>(&GetWide), reinterpret_cast<void*>(&SetWide))}) != nullptr;
+    ASSERT_TRUE(registered);
+    Ref<Object> obj = ClassRegistry::Instance().New("Accessed");
+    const ClassInfo& cls = *obj->Class();
+    auto setInteger = Service<REALSetPropValueIntegerProc>("REALSetPropValueInteger");
+
+    StringRef title = HostString::FromUTF8("Ada");
+    EXPECT_EQ(Service<REALSetPropValueStringProc>("REALSetPropValueString")(obj.Get(), "Title", title.Get()), 1);
+    EXPECT_EQ(Accessed::Of(obj.Get()).title.Get(), title.Get());
+    StringRef read =
+        StringRef::Adopt(static_cast<REALstring>(FieldAccess::ReadPointer(obj.Get(), *cls.FindProperty("Title"))));
+    EXPECT_EQ(read.Get(), title.Get());
+    auto self = Ref<REALobjectStruct>::Adopt(
+        static_cast<REALobject>(FieldAccess::ReadPointer(obj.Get(), *cls.FindProperty("Self"))));
+    EXPECT_EQ(self.Get(), obj.Get());
+
+    struct Case {
+        const char* name;
+        intptr_t written;
+        int64_t read;
+    };
+    for (const Case& c : {Case{"Shade", 0x1FF, 0xFF}, Case{"Colour", 0x12FF8000, 0x12FF8000},
+                          Case{"Wide", -1, -1}}) {
+        EXPECT_EQ(setInteger(obj.Get(), c.name, c.written), 1) << c.name;
+        EXPECT_EQ(FieldAccess::ReadInteger(obj.Get(), *cls.FindProperty(c.name)), c.read) << c.name;
+    }
+    EXPECT_EQ(Accessed::Of(obj.Get()).wide, UINT64_MAX);
 }
 
 TEST_F(Objects, UnknownClassesAndSuperclassesGiveNothing)

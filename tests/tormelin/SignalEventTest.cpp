@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -169,6 +170,42 @@ TEST_F(SignalEventTest, CloseGivesUpEverySlotAndSignalsThenOnlyRaiseFlags)
     });
     EXPECT_EQ(child.exitCode, 0) << Describe(child);
     EXPECT_EQ(child.out, "held=2\nSignal " + std::to_string(SIGUSR1) + " handler\nafter close=0\nflags=11 status=3\n");
+}
+
+// A handler that returns from a real fault would re-run the faulting instruction for ever: the
+// fault must end the process as it would without a handler. The same signal sent by kill is
+// handled and the process goes on.
+TEST_F(SignalEventTest, ReturningFromARealFaultEndsTheProcessAndAKilledSignalIsHandled)
+{
+    const Provocation faults[] = {{"SIGSEGV", SIGSEGV, &Segfault}, {"SIGBUS", SIGBUS, &BusError},
+                                  {"SIGFPE", SIGFPE, &DivideByZero}, {"SIGILL", SIGILL, &IllegalInstruction}};
+    for (const Provocation& p : faults) {
+        for (const bool flag : {true, false}) {
+            SCOPED_TRACE(std::string(p.name) + (flag ? " flag" : " event"));
+            const auto install = [&] {
+                Ref<TestSignalHandler> handler = NewHandler();
+                SetEventAction(EventAction::Return);
+                return flag ? SetFlagHandler(p.signal, false) : SetEventHandler(handler.Get(), p.signal, false);
+            };
+            const ChildOutcome faulted = RunInChild([&] {
+                if (!install()) return 3;
+                p.provoke();
+                return 4;
+            }, std::chrono::seconds(10));
+            EXPECT_FALSE(faulted.timedOut) << Describe(faulted);
+            EXPECT_EQ(faulted.termSignal, p.signal) << Describe(faulted);
+
+            const ChildOutcome sent = RunInChild([&] {
+                if (!install()) return 3;
+                for (int i = 0; i < 2; ++i) kill(getpid(), p.signal);
+                std::printf("flag=%d status=%d\n", IsFlagSet(p.signal), static_cast<int>(SignalStatus(p.signal)));
+                return 0;
+            }, std::chrono::seconds(10));
+            EXPECT_EQ(sent.exitCode, 0) << Describe(sent);
+            const std::string event = flag ? "" : "Signal " + std::to_string(p.signal) + " handler\n";
+            EXPECT_EQ(sent.out, event + event + "flag=1 status=" + (flag ? "4" : "3") + "\n");
+        }
+    }
 }
 
 // An object held by nothing but its slot survives being set again for the same signal, and

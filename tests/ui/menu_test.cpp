@@ -4,8 +4,10 @@
 #include "ui/TextArea.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QMenuBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -134,6 +136,37 @@ TEST_F(MenuTest, StandardEditItemsActOnTheFocusedText)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->text->Editor(); }));
     w->ChooseMenuItem("EditSelectAll");
     EXPECT_EQ(w->text->Editor()->textCursor().selectedText(), "some words");
+}
+
+TEST_F(MenuTest, ReadOnlyTextStaysAsBuiltWhateverEditItemIsChosen)
+{
+    auto w = Window::New<MenuWindow>();
+    w->text->SetReadOnly(true);
+    w->text->SetRTFData(R"({\rtf1 first line\par {\b second} line\par})");
+    const std::string built = w->text->Text();
+    QApplication::setActiveWindow(w->Widget());
+    w->text->Editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->text->Editor(); }));
+    for (const char* item : {"EditUndo", "EditSelectAll", "EditCut", "EditPaste", "EditClear", "EditUndo"}) {
+        QApplication::clipboard()->setText("pasted");
+        w->text->Editor()->selectAll();
+        w->ChooseMenuItem(item);
+        EXPECT_EQ(w->text->Text(), built) << item;
+    }
+    QTest::keyClick(w->text->Editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->text->Text(), built);
+    w->ChooseMenuItem("EditCopy");
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), built);
+
+    // Editable text: undo takes back what was typed, not the text as built.
+    w->text->SetReadOnly(false);
+    w->text->SetRTFData(R"({\rtf1 built})");
+    w->text->Editor()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w->text->Editor(), "!");
+    EXPECT_EQ(w->text->Text(), "built!");
+    w->ChooseMenuItem("EditUndo");
+    w->ChooseMenuItem("EditUndo");
+    EXPECT_EQ(w->text->Text(), "built");
 }
 
 } // namespace
