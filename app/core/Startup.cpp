@@ -5,6 +5,7 @@
 #include "MenuBar1.h"
 
 #include "checks/MainWindow.h"
+#include "reporter/BugReporter.h"
 #include "reporter/CrashReportProcess.h"
 #include "reporter/MyGlobalExceptionHandlerQXT.h"
 #include "reporter/MySignalHandlerQXT.h"
@@ -109,6 +110,7 @@ void Finalise()
 {
     Impressum2016Cache::Release();
     MenuBar1::Release();
+    BugReporter::buf = nullptr; // the reserve; the hook objects stay for the process's last moments
 }
 
 } // namespace Startup
