@@ -18,6 +18,8 @@
 #include "reporter/ForumFenster.h"
 #include "runtime/HostArray.h"
 #include "runtime/TextFunctions.h"
+#include "scanners/Programme.h"
+#include "scanners/SystemExtensionsWindow.h"
 #include "services/DebugLog.h"
 #include "services/Gestalt.h"
 #include "ui/Application.h"
@@ -74,6 +76,10 @@ bool MainWindow::_FileClose_Action()
     Application::Quit(0);
     return true;
 }
+
+void MainWindow::PPCButton_Action() { Programme::Get()->Show(); }
+
+void MainWindow::ExtensionsButton_Action() { SystemExtensionsWindow::Get()->Show(); }
 
 // With the Option key the page goes to the browser and the forum window is left alone; without it a
 // second click loads the page again into the window already open.

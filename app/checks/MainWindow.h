@@ -48,6 +48,8 @@ public:
     void TestMetal();
 
     void TabPanel1_Change();
+    void PPCButton_Action();
+    void ExtensionsButton_Action();
     bool _FileClose_Action();
     void FehlerButton_Action();
 

@@ -231,5 +231,7 @@ void MainWindow::CreateControls()
         control->SetBounds(def.left, def.top, def.width, def.height);
         if (def.tab > 0) tabs->Adopt(*control, def.tab);
     }
+    PPCButton().Action = [this](PushButton&) { PPCButton_Action(); };
+    ExtensionsButton().Action = [this](PushButton&) { ExtensionsButton_Action(); };
     FehlerButton().Action = [this](PushButton&) { FehlerButton_Action(); };
 }

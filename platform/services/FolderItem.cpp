@@ -131,10 +131,12 @@ std::string FolderItem::DisplayName() const
     return name;
 }
 
-std::string FolderItem::MacType() const
+std::string FolderItem::MacType() const { return MacTypeAt(path_); }
+
+std::string FolderItem::MacTypeAt(const fs::path& path)
 {
     char type[4];
-    if (lgetxattr(path_.c_str(), kMacTypeAttribute, type, sizeof type) != static_cast<ssize_t>(sizeof type)) return {};
+    if (lgetxattr(path.c_str(), kMacTypeAttribute, type, sizeof type) != static_cast<ssize_t>(sizeof type)) return {};
     return std::string(type, sizeof type);
 }
 

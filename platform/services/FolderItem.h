@@ -44,6 +44,7 @@ public:
     // The classic four-character file type, kept in the user extended attribute "user.mactype";
     // empty when there is none.
     std::string MacType() const;
+    static std::string MacTypeAt(const std::filesystem::path& path); // the same for any path, on any thread
     bool SetMacType(std::string_view type) const;
     std::int64_t Length() const;     // bytes of a file, 0 for anything else
     std::optional<Time> ModificationDate() const;

@@ -37,6 +37,16 @@ void Control::SetLocks(bool left, bool top, bool right, bool bottom)
     RememberMargins();
 }
 
+void Control::SetParentControl(Control& parent)
+{
+    parent_ = &parent;
+    if (!widget_ || !parent.widget_) return;
+    widget_->setParent(parent.widget_);
+    Place();
+    widget_->setVisible(visible_);
+    widget_->raise();
+}
+
 void Control::SetVisible(bool visible)
 {
     visible_ = visible;

@@ -35,6 +35,11 @@ public:
     bool LockBottom() const { return lockBottom_; }
     void SetLocks(bool left, bool top, bool right, bool bottom);
 
+    // Makes the control lie on parent: drawn above it, shown only while it is, clipped to it. The
+    // place stays in window coordinates.
+    void SetParentControl(Control& parent);
+    Control* ParentControl() const { return parent_; }
+
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
     bool Enabled() const { return enabled_; }
@@ -64,6 +69,7 @@ private:
     std::string name_;
     int index_;
     QWidget* widget_ = nullptr;  // owned by the window's widget tree
+    Control* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int rightMargin_ = 0, bottomMargin_ = 0;  // to the window's right and bottom edges
     bool lockLeft_ = false, lockTop_ = false, lockRight_ = false, lockBottom_ = false;

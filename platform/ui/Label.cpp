@@ -17,7 +17,10 @@ Label::Label(Window& owner, std::string name, int index)
 void Label::SetText(std::string text)
 {
     text_ = std::move(text);
-    label_->setText(QString::fromStdString(text_));
+    // The framework ends a line with a carriage return; the toolkit breaks at a line feed.
+    QString shown = QString::fromStdString(text_);
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    label_->setText(shown);
 }
 
 void Label::SetTextColor(Color colour)

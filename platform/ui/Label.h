@@ -12,6 +12,7 @@ class Label : public Control {
 public:
     Label(Window& owner, std::string name, int index = -1);
 
+    // A carriage return (or CR LF) in the text breaks the line.
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
 

@@ -43,12 +43,13 @@ protected:
     }
 
     // Makes the profile (the body of a JSON object, without its braces) the machine being checked,
-    // also for child processes. Its root folder is the example tree, which holds the App Store.
-    void UseMachine(const std::string& keys)
+    // also for child processes. Its root folder is the example tree, which holds the App Store,
+    // unless another is given.
+    void UseMachine(const std::string& keys, const fs::path& root = {})
     {
         const fs::path file = bundle_->Contents() / "machine.json";
-        std::ofstream(file) << "{\"root\": \"" << std::getenv("ZELVANTO_SOURCE") << "/examples/machines/root\",\n"
-                            << keys << "}\n";
+        const fs::path tree = root.empty() ? fs::path(std::getenv("ZELVANTO_SOURCE")) / "examples/machines/root" : root;
+        std::ofstream(file) << "{\"root\": \"" << tree.string() << "\"" << (keys.empty() ? "" : ",\n") << keys << "}\n";
         zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(file));
         setenv("ZELVANTO_MACHINE", file.c_str(), 1);
     }

@@ -529,6 +529,11 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
         EXPECT_EQ(bytesOf(small.Get(), 32), pattern(32)) << "the block is untouched";
     }
 
+    // A zero-size block reads as size 0 like one of unknown size, but has no bytes to read into.
+    Ref<MemoryBlock> empty = MemoryBlock::New(0);
+    queue::ReadBufferShort(queue(), buffer.Get(), 0, 16, empty.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
+
     // Exactly enough is enough; a block of unknown size (made from a pointer) is handed on.
     queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 2, 4, 1, 0, 0, small.Get());
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);

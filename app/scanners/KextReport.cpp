@@ -1,0 +1,58 @@
+#include "KextReport.h"
+
+#include "ReportText.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+struct Test {
+    const char* platform;
+    std::vector<std::string_view> phrases;
+};
+
+const std::array<Test, 4> kTests{{
+    {"PPC 64bit", {"(for architecture ppc64)"}},
+    {"PPC 32bit", {"(for architecture ppc)"}},
+    {"Intel 32bit", {"(for architecture i386)", "Mach-O bundle i386", "Mach-O object i386"}},
+    {"Intel 64bit",
+     {"(for architecture x86_64)", "Mach-O bundle x86_64", "Mach-O object x86_64", "Mach-O 64-bit kext bundle x86_64"}},
+}};
+
+// A line (or slice line) whose description is "Mach-O 64-bit ... x86_64".
+bool HasIntel64Slice(std::string_view report)
+{
+    constexpr std::string_view kStart = "Mach-O 64-bit ";
+    while (!report.empty()) {
+        const std::size_t end = report.find('\n');
+        std::string_view line = report.substr(0, end);
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        const std::size_t tab = line.rfind('\t');
+        const std::string_view description = tab == std::string_view::npos ? line : line.substr(tab + 1);
+        if (description.size() > kStart.size() && ReportText::Contains(description.substr(0, kStart.size()), kStart) &&
+            ReportText::EndsWith(description, " x86_64"))
+            return true;
+        if (end == std::string_view::npos) break;
+        report.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+KextReport::Platforms KextReport::Classify(std::string_view report)
+{
+    Platforms result;
+    for (std::size_t index = 0; index < kTests.size(); ++index) {
+        const Test& test = kTests[index];
+        bool named = std::any_of(test.phrases.begin(), test.phrases.end(),
+                                 [&](std::string_view phrase) { return ReportText::Contains(report, phrase); });
+        const bool intel64 = index == kTests.size() - 1;  // the last test
+        if (intel64) named = named || HasIntel64Slice(report);
+        if (!named) continue;
+        result.names.emplace_back(test.platform);
+        if (intel64) result.intel64 = true;
+    }
+    return result;
+}

@@ -1,0 +1,33 @@
+#include "FileCommand.h"
+
+#include "MacFileReport.h"
+#include "Shell.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+std::string gProgram = "file";
+int gTimeOutMs = 5000;
+} // namespace
+
+void FileCommand::SetProgram(std::string program) { gProgram = std::move(program); }
+void FileCommand::SetTimeOut(int milliseconds) { gTimeOutMs = milliseconds; }
+
+std::string FileCommand::Describe(const std::filesystem::path& file)
+{
+    // The tool reads the file through a descriptor it inherits, so no name (which need not even be
+    // valid UTF-8) passes through the toolkit or a command line. Not close-on-exec, on purpose;
+    // non-blocking, so that a named pipe cannot stop us here.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return {};
+    Shell shell;
+    shell.SetMode(Shell::kSynchronous);
+    shell.SetTimeOut(gTimeOutMs);
+    // -b: no name echoed; -L: the descriptor's link is followed; -E: a file that cannot be read is an
+    // error (exit code), not a description.
+    shell.ExecuteProgram(gProgram, {"-b", "-L", "-E", "--", "/dev/fd/" + std::to_string(fd)});
+    ::close(fd);
+    if (shell.ErrorCode() != 0) return {};
+    return MacFileReport::FromDebian(shell.Result());
+}

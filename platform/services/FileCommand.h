@@ -1,0 +1,18 @@
+// The `file` tool (Debian's), run on one file without a shell; the file's name never reaches the
+// tool's command line, whatever characters it holds. The answer comes in the Mac's layout
+// (MacFileReport) and holds only the description, never a path.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace FileCommand {
+
+// The report on file; empty when the tool is missing, fails, or outlives the time-out.
+std::string Describe(const std::filesystem::path& file);
+
+// The program run ("file", found on PATH) and its time-out in milliseconds; tests put stand-ins.
+void SetProgram(std::string program);
+void SetTimeOut(int milliseconds);
+
+} // namespace FileCommand

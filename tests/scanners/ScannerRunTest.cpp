@@ -1,0 +1,107 @@
+// Both scanners opened from the main window's buttons on a small Mac tree.
+#include "ScannerFixture.h"
+
+#include "checks/MainWindow.h"
+#include "help/InfoWindow.h"
+#include "scanners/Programme.h"
+#include "scanners/SystemExtensionsWindow.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace MachO;
+
+namespace {
+
+const std::string kPPCCode = Thin({kPPC, kSubAll, kExecute});
+const std::string kIntelCode = Universal({{kI386, kSubI386, kExecute}, {kX86_64, kSubI386, kExecute}});
+
+class ScannerRunTest : public ScannerFixture {
+protected:
+    void MakeTree()
+    {
+        const fs::path apps = Mac("/Applications");
+        Bundle(apps / "AppleWorks 6.app", "AppleWorks", kPPCCode);
+        Bundle(apps / "Photoshop CS2.app", "Photoshop", Universal({{kPPC, kSubPPC7400, kExecute}, {kPPC64, kSubAll, kExecute}}));
+        Bundle(apps / "Safari.app", "Safari", kIntelCode);
+        Bundle(apps / "Tool Universal.app", "Tool", Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}}));
+        Bundle(apps / "Utilities" / "Old Game.app", "Game", Universal({{kPPC, kSubAll, kExecute}, {kX86_64, kSubI386, kExecute}}));
+        Write(apps / "Classic Tool", "not even code");
+        ASSERT_TRUE(SetMacType(apps / "Classic Tool", "APPL"));
+
+        const fs::path library = Mac("/Library/Extensions");
+        Bundle(library / "OldDriver.kext", "OldDriver", Thin({kI386, kSubI386, kObject}), "com.example.olddriver");
+        Bundle(library / "Modern.kext", "Modern", Thin({kX86_64, kSubI386, kKextBundle}), "com.example.modern");
+        Bundle(library / "Audio.bundle", "Audio", Universal({{kPPC, kSubAll, kBundle}, {kI386, kSubI386, kBundle}}),
+               "com.example.audio");
+        Bundle(library / "NoID.kext", "NoID", Thin({kPPC, kSubAll, kBundle}));
+        const fs::path system = Mac("/System/Library/Extensions");
+        Bundle(system / "AppleThing.kext", "AppleThing", Thin({kI386, kSubI386, kObject}), "com.Apple.thing");
+        Bundle(system / "Family.kext" / "Plugins" / "Child.kext", "Child", Thin({kI386, kSubI386, kObject}), "com.example.child");
+        Bundle(system / "System.kext", "System", Thin({kI386, kSubI386, kObject}), "com.example.system");
+    }
+};
+
+TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
+{
+    MakeTree();
+    UseMachine(SupportedMac(), root_);
+    auto main = MainWindow::Get();
+
+    main->PPCButton().Push();
+    auto programme = Window::Find<Programme>();
+    ASSERT_TRUE(programme);
+    ASSERT_TRUE(WaitFor([&] { return programme->Timer1().Mode() == Timer::kModeOff && programme->List().ListCount() == 4; }));
+    std::vector<std::string> names = Column(programme->List(), 1);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"AppleWorks 6", "Classic Tool", "Old Game", "Photoshop CS2"}));
+    EXPECT_FALSE(programme->InfoLabel().Visible());
+    SaveScreenshot(*programme, "programme");
+
+    main->ExtensionsButton().Push();
+    auto extensions = Window::Find<SystemExtensionsWindow>();
+    ASSERT_TRUE(extensions);
+    ASSERT_TRUE(WaitFor([&] { return extensions->Timer1().Mode() == Timer::kModeOff; }));
+    const ListBox& list = extensions->List();
+    EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"OldDriver.kext", "NoID.kext", "Audio.bundle", "Child.kext"}));
+    EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Intel 32bit", "", "PPC 32bit, Intel 32bit", "Intel 32bit"}));
+    EXPECT_EQ(Column(list, 3), (std::vector<std::string>{"/Library/Extensions", "/Library/Extensions", "/Library/Extensions",
+                                                         "/System/Library/Extensions/Family.kext/Plugins"}));
+    EXPECT_EQ(Column(list, 4), (std::vector<std::string>{"com.example.olddriver", "", "com.example.audio", "com.example.child"}));
+    SaveScreenshot(*extensions, "systemextensions");
+
+    // A second click brings the open windows forward instead of making new ones.
+    main->PPCButton().Push();
+    main->ExtensionsButton().Push();
+    EXPECT_EQ(Window::Find<Programme>(), programme);
+    EXPECT_EQ(Window::Find<SystemExtensionsWindow>(), extensions);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
+{
+    const struct {
+        std::function<Canvas&()> area;
+        const char* headline;
+    } cases[] = {
+        {[] () -> Canvas& { return Programme::Get()->hRAM(); }, "PPC-Programme suchen"},
+        {[] () -> Canvas& { return SystemExtensionsWindow::Get()->hKEXT(); }, "Extensions suchen"},
+    };
+    for (const auto& c : cases) {
+        QWidget* area = c.area().Widget();
+        QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_FALSE(Window::Find<InfoWindow>() && Window::Find<InfoWindow>()->Visible()) << c.headline;
+        QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(5, 5));
+        auto help = Window::Find<InfoWindow>();
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->Headline().Text(), c.headline);
+        EXPECT_TRUE(help->Visible());
+        help->Close();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace

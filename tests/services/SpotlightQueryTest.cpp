@@ -1,0 +1,134 @@
+#include "CoreApp.h"
+#include "../fixtures/WaitFor.h"
+
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
+#include "runtime/Exceptions.h"
+#include "services/MetadataIndexer.h"
+#include "services/SpotlightQuery.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+
+#include <sys/xattr.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Recorder : public SpotlightQuery {
+public:
+    std::set<std::string> found;  // relative to the root
+    fs::path root;
+    int events = 0;
+    void Event_Changed(const Items& added, const Items& changed, const Items& removed) override
+    {
+        ++events;
+        EXPECT_TRUE(changed.empty());
+        EXPECT_TRUE(removed.empty());
+        for (const auto& item : added) found.insert(item->File()->Path().lexically_relative(root).string());
+    }
+};
+
+class SpotlightQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CoreApp();
+        std::string pattern = (fs::temp_directory_path() / "zelvanto-query-XXXXXX").string();
+        base_ = mkdtemp(pattern.data());
+        root_ = base_ / "mac";
+        Folder("Applications/A.app/Contents/MacOS");
+        Folder("Applications/Outer.app/Contents/Inner.app");
+        Folder("Users/anna/Games/B.app");
+        Folder("Library/Frameworks/X.framework/Versions/A/Helper.app");
+        File("Users/anna/Tool");
+        EXPECT_EQ(lsetxattr((root_ / "Users/anna/Tool").c_str(), "user.mactype", "APPL", 4, 0), 0);
+        File("Users/anna/Doc.txt");
+        fs::create_directories(base_ / "elsewhere" / "C.app");
+        fs::create_directory_symlink(root_ / "Applications" / "A.app", root_ / "Link.app");
+        fs::create_directory_symlink(base_ / "elsewhere", root_ / "LinkedFolder");
+        const fs::path profile = base_ / "machine.json";
+        std::ofstream(profile) << "{\"root\": \"" << root_.string() << "\"}\n";
+        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
+        MetadataIndexer::SetSettleTime(50);
+    }
+    void TearDown() override
+    {
+        zelvanto::machine::replaceCurrentMachine(nullptr);
+        fs::remove_all(base_);
+    }
+
+    void Folder(const std::string& path) { fs::create_directories(root_ / path); }
+    void File(const std::string& path) { std::ofstream(root_ / path) << "x"; }
+
+    fs::path base_, root_;
+};
+
+constexpr const char* kBundles = "kMDItemContentType=\"com.apple.application-bundle\"";
+constexpr const char* kFiles = "kMDItemContentType=\"com.apple.application-file\"";
+constexpr const char* kAll = "kMDItemContentType=\"com.apple.application\"";
+
+// Bundles are never entered, links never followed.
+TEST_F(SpotlightQueryTest, ASynchronousRunReportsWhatTheQueryAsksForOnce)
+{
+    const struct {
+        const char* query;
+        std::set<std::string> found;
+    } cases[] = {
+        {kBundles, {"Applications/A.app", "Applications/Outer.app", "Users/anna/Games/B.app"}},
+        {kFiles, {"Users/anna/Tool"}},
+        {kAll, {"Applications/A.app", "Applications/Outer.app", "Users/anna/Games/B.app", "Users/anna/Tool"}},
+    };
+    for (const auto& c : cases) {
+        Recorder query;
+        query.root = root_;
+        query.SetQuery(c.query);
+        query.SetSynchronous(true);
+        query.Run();
+        EXPECT_EQ(query.found, c.found) << c.query;
+        EXPECT_EQ(query.events, 1) << c.query;
+        EXPECT_FALSE(query.IsRunning());
+    }
+}
+
+TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForNewBundles)
+{
+    Recorder query;
+    query.root = root_;
+    query.SetQuery(kAll);
+    query.Run();
+    EXPECT_TRUE(query.found.empty());  // nothing before the event loop runs
+    ASSERT_TRUE(WaitFor([&] { return query.found.size() == 4; }));
+
+    Folder("Users/anna/New.app/Contents");
+    Folder("Later/Deeper/N.app");
+    ASSERT_TRUE(WaitFor([&] { return query.found.size() == 6; }));
+    EXPECT_TRUE(query.found.contains("Users/anna/New.app"));
+    EXPECT_TRUE(query.found.contains("Later/Deeper/N.app"));
+
+    // A folder removed and made again is watched again.
+    fs::remove_all(root_ / "Later");
+    Folder("Later/Again.app");
+    ASSERT_TRUE(WaitFor([&] { return query.found.contains("Later/Again.app"); }));
+
+    query.Stop();
+    EXPECT_FALSE(query.IsRunning());
+}
+
+TEST_F(SpotlightQueryTest, AQueryItCannotSearchForIsRefused)
+{
+    for (const char* text : {"", "kMDItemContentType=\"public.image\"", "kMDItemFSName=\"*.app\""}) {
+        Recorder query;
+        query.SetQuery(text);
+        EXPECT_THROW(query.Run(), RuntimeException) << text;
+        EXPECT_FALSE(query.IsRunning());
+    }
+}
+
+} // namespace
