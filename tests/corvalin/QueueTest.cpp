@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QueueFixture.h"
@@ -341,6 +343,9 @@ TEST_F(Queue, QueueReferencesAreHeldByEveryWrapper)
         EXPECT_EQ(queueReferences(raw), 4u) << "the event's own and the wrapper's";
     }
     queue::Finish(made.Get());
+    // PoCL drops a finished event's queue reference on its own thread, a moment after Finish returns.
+    for (int i = 0; i < 5000 && queueReferences(raw) != 2u; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(queueReferences(raw), 2u);
     queue::Constructor(made.Get(), context(), device(), 0);
     EXPECT_EQ(queueReferences(raw), 1u) << "constructing again gave the first queue back";
