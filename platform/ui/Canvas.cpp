@@ -3,6 +3,8 @@
 #include "EventGuard.h"
 #include "Graphics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +15,17 @@ public:
     Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
 
     void Detach() { canvas_ = nullptr; }
+
+    // A click at the centre, for those who cannot aim the mouse.
+    void Press()
+    {
+        if (!canvas_) return;
+        Canvas* canvas = canvas_;
+        const QPoint at(width() / 2, height() / 2);
+        bool taken = false;
+        EventGuard::Dispatch([&] { taken = canvas->Event_MouseDown(at.x(), at.y()); });
+        if (taken && canvas_) EventGuard::Dispatch([&] { canvas->Event_MouseUp(at.x(), at.y()); });
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -51,9 +64,30 @@ private:
     bool mouseTaken_ = false;
 };
 
+class Canvas::Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(Surface* surface) : QAccessibleWidget(surface) {}
+
+    static QAccessibleInterface* Create(const QString&, QObject* object)
+    {
+        auto* surface = dynamic_cast<Surface*>(object);
+        return surface ? new Accessible(surface) : nullptr;
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) static_cast<Surface*>(widget())->Press();
+        else QAccessibleWidget::doAction(action);
+    }
+};
+
 Canvas::Canvas(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), surface_(new Surface(this, Content()))
 {
+    static const bool accessible = (QAccessible::installFactory(&Accessible::Create), true);
+    (void)accessible;
     Attach(surface_);
 }
 

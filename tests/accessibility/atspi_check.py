@@ -1,7 +1,8 @@
 """Walks Zelvanto's windows over AT-SPI as a screen reader would and checks that what the user sees
 carries its text as its name: buttons, labels, tabs, lights, lists with their rows and cells.
 
-Opens the scanners and the About window through the accessible actions of their button and menu item.
+Opens a help topic, the scanners and the About window through the accessible actions of the help area,
+the buttons and the menu item.
 Run inside a D-Bus session with the accessibility bus up and the app started on the example profile
 MacBookPro8,1 (see atspi_test.sh)."""
 
@@ -74,7 +75,12 @@ def named(root, role):
 def press(root, role, name):
     for n in nodes(root):
         if n.getRoleName() == role and n.name == name:
-            n.queryAction().doAction(0)
+            action = n.queryAction()
+            for i in range(action.nActions):
+                if action.getName(i) == "Press":
+                    action.doAction(i)
+                    return
+            failures.append("%s %r cannot be pressed" % (role, name))
             return
     failures.append("no %s %r to press" % (role, name))
 
@@ -108,6 +114,10 @@ check(fillers.count("?") == 20, "the twenty help areas")
 lights = [name for name in fillers if name.startswith("Ampel ")]
 check(len(lights) == 20, "the twenty traffic lights, named: %r" % lights)
 check("Ablage" in named(main, "menu item") and "Bearbeiten" in named(main, "menu item"), "the menus")
+
+press(main, "filler", "?")
+help_window = wait_for(lambda: frame("Sierra Info"), "the help window, opened by a help area's press action")
+check("Mac Modell" in named(help_window, "label"), "the help topic's headline: %r" % named(help_window, "label"))
 
 press(main, "push button", "PPC-Programme suchen")
 programme = wait_for(lambda: frame("Installierte Power-PC-Programme."), "the PPC window")

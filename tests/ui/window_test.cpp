@@ -9,6 +9,7 @@
 
 #include "runtime/Exceptions.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -157,6 +158,31 @@ TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(7, 8));
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));  // released outside the canvas
     EXPECT_EQ(mouse, (std::vector<std::string>{"down 5,6", "down 7,8", "up 300,300"}));
+}
+
+TEST_F(WindowTest, AssistiveTechnologyPressesACanvasAsAClickAtItsCentre)
+{
+    auto w = Window::New<ProbeWindow>();
+    bool take = false;
+    std::vector<std::string> mouse;
+    w->area->MouseDown = [&](Canvas&, int x, int y) {
+        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return take;
+    };
+    w->area->MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    w->area->SetAccessibleName("?");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w->area->Widget());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "?");
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    take = true;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    const int x = w->area->Width() / 2, y = w->area->Height() / 2;
+    const std::string centre = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(mouse, (std::vector<std::string>{"down " + centre, "down " + centre, "up " + centre}));
 }
 
 TEST_F(WindowTest, ExceptionInAnEventReachesTheApplicationAndTheAppGoesOn)
