@@ -12,7 +12,11 @@
 
 class Canvas::Surface : public QWidget {
 public:
-    Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
+    Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) { setProperty(kMark, true); }
+
+    // Tells a canvas's widget from others without a type check on objects the toolkit hands over,
+    // some of which are still being built or torn down.
+    static constexpr const char* kMark = "zelvantoCanvas";
 
     void Detach() { canvas_ = nullptr; }
 
@@ -70,8 +74,8 @@ public:
 
     static QAccessibleInterface* Create(const QString&, QObject* object)
     {
-        auto* surface = dynamic_cast<Surface*>(object);
-        return surface ? new Accessible(surface) : nullptr;
+        if (!object || !object->isWidgetType() || !object->property(Surface::kMark).toBool()) return nullptr;
+        return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
     }
 
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
