@@ -125,6 +125,7 @@ rows, headings = wait_for(lambda: table_cells(programme), "the PPC window's rows
 check(headings == [" ", "Name", "im Ordner"], "PPC list headings %r" % headings)
 check(sorted(row[1] for row in rows) == ["Textwerk 2", "Tonstudio"], "PPC list rows %r" % rows)
 check("Im Finder zeigen" in named(programme, "push button"), "the reveal button")
+check("?" in named(programme, "filler"), "the PPC window's help area")
 check("Diese Programme werden nicht unter OS X 10.12 laufen." in named(programme, "label"), "the PPC window's text")
 
 press(main, "push button", "Extensions suchen")
