@@ -142,16 +142,22 @@ TEST_F(WindowTest, CanvasPaintsBackdropThenItsPaintEvent)
     EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::blue));
 }
 
+// Writes down the canvas's mouse events; its MouseDown takes the click when `take` says so.
+void RecordMouse(Canvas& canvas, const bool& take, std::vector<std::string>& mouse)
+{
+    canvas.MouseDown = [&](Canvas&, int x, int y) {
+        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return take;
+    };
+    canvas.MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+}
+
 TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
 {
     auto w = Window::New<ProbeWindow>();
     bool take = false;
     std::vector<std::string> mouse;
-    w->area->MouseDown = [&](Canvas&, int x, int y) {
-        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
-        return take;
-    };
-    w->area->MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    RecordMouse(*w->area, take, mouse);
     QWidget* surface = w->area->Widget();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 6));
     take = true;
@@ -165,11 +171,7 @@ TEST_F(WindowTest, AssistiveTechnologyPressesACanvasAsAClickAtItsCentre)
     auto w = Window::New<ProbeWindow>();
     bool take = false;
     std::vector<std::string> mouse;
-    w->area->MouseDown = [&](Canvas&, int x, int y) {
-        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
-        return take;
-    };
-    w->area->MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    RecordMouse(*w->area, take, mouse);
     w->area->SetAccessibleName("?");
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w->area->Widget());
     ASSERT_NE(accessible, nullptr);
