@@ -17,7 +17,8 @@ if [ "${3:-}" = inside ]; then
   /usr/bin/python3 "$source_dir/tests/accessibility/atspi_check.py"
   result=$?
   [ $result = 0 ] || { echo "--- the app's output:"; tail -n 40 "$log"; }
-  kill "$zelvanto" 2>/dev/null
+  # A terminate signal would open the problem report form (the crash hooks take it): kill outright.
+  kill -KILL "$zelvanto" 2>/dev/null
   wait "$zelvanto" 2>/dev/null
   exit $result
 fi
