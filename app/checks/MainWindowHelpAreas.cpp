@@ -43,7 +43,11 @@ void MainWindow::BindHelpArea(Canvas& area, bool onFeatureTab)
     area.Open = [this](Control& c) { HelpArea_Open(static_cast<Canvas&>(c)); };
 }
 
-void MainWindow::HelpArea_Open(Canvas& area) { area.SetBackdrop(button_fragezeichen()); }
+void MainWindow::HelpArea_Open(Canvas& area)
+{
+    area.SetBackdrop(button_fragezeichen());
+    area.SetAccessibleName("?");  // what the picture shows
+}
 
 // Taking the press is what delivers the release of the same click, which opens the topic.
 bool MainWindow::HelpArea_MouseDown(Canvas&, int, int) { return true; }

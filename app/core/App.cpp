@@ -6,6 +6,7 @@
 #include "NotNil.h"
 
 #include "entries/NSExceptionQXT.h"
+#include "reporter/BugReporter.h"
 #include "entries/SUUpdaterQXT.h"
 #include "services/DebugLog.h"
 #include "ui/MsgBox.h"
@@ -26,19 +27,19 @@ App& App::Instance()
     return *app;
 }
 
-// The problem reporter's hooks join this event once they exist.
 void App::Event_Open()
 {
+    BugReporter::init();
     InitUpdate();
     sh = std::make_unique<MyShell>();
     sh->SetMode(Shell::kAsynchronous);
     sh->Execute("system_profiler SPBluetoothDataType");
 }
 
-bool App::Event_UnhandledException(RuntimeException&)
+bool App::Event_UnhandledException(RuntimeException& error)
 {
     Module1::MLog("App.UnhandledException");
-    return true;
+    return BugReporter::UnhandledException(error, "");
 }
 
 bool App::AppleAbout_Action()

@@ -9,6 +9,7 @@
 void KolmeraCanvas::Event_Open()
 {
     SetBackdrop(nullptr);
+    SetAccessibleName("Zelvanto, Kolmera");  // what the banner reads
     SetLocks(true, true, true, false);  // keeps its height, widens with the window
 }
 

@@ -5,6 +5,10 @@
 #include "MenuBar1.h"
 
 #include "checks/MainWindow.h"
+#include "reporter/BugReporter.h"
+#include "reporter/CrashReportProcess.h"
+#include "reporter/MyGlobalExceptionHandlerQXT.h"
+#include "reporter/MySignalHandlerQXT.h"
 
 #include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
@@ -40,27 +44,36 @@ namespace Startup {
 
 int Main(int argc, char** argv)
 {
+    if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
+    if (!Initialise(argc, argv)) return 1;
+    EarlyStartup();
+    Open(OpenOrder::WindowFirst);
+    const int exitCode = Application::RunEventLoop();
+    Finalise();
+    return exitCode;
+}
+
+bool Initialise(int& argc, char** argv)
+{
     Application::InitialiseToolkit(argc, argv);
     NSExceptionQXTClass::Register();  // before the companions, so that it carries our C++ type
     PluginHost::LoadBundlePlugins();
+    MySignalHandlerQXT::RegisterClass();
+    MyGlobalExceptionHandlerQXT::RegisterClass();
     try {
         Companions::Register();
         Companions::SetPictureMaker(&PictureObject::FromImage);
     } catch (const std::exception& error) {
         // An unusable machine profile: nothing could be checked.
         ReportFailure(std::string("Zelvanto cannot start: ") + error.what(), Application::HasDisplay());
-        return 1;
+        return false;
     }
     if (const std::optional<std::string> missing = MissingBundleFolder()) {
         // Outside its bundle the app has no pictures and no plug-ins, and could show no window.
         ReportFailure("Zelvanto cannot start: " + *missing, Application::HasDisplay());
-        return 1;
+        return false;
     }
-    EarlyStartup();
-    Open(OpenOrder::WindowFirst);
-    const int exitCode = Application::RunEventLoop();
-    Finalise();
-    return exitCode;
+    return true;
 }
 
 void ReportFailure(const std::string& message, bool showBox)
@@ -97,6 +110,7 @@ void Finalise()
 {
     Impressum2016Cache::Release();
     MenuBar1::Release();
+    BugReporter::buf = nullptr; // the reserve; the hook objects stay for the process's last moments
 }
 
 } // namespace Startup

@@ -11,6 +11,10 @@ enum class OpenOrder { WindowFirst, ApplicationFirst };
 // The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code.
 int Main(int argc, char** argv);
 
+// The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with
+// a message) when the machine profile is unusable or the executable lies in no bundle.
+bool Initialise(int& argc, char** argv);
+
 // Why the app cannot start, told in the debug log and on standard error, and in a message box when
 // showBox: someone who started the app from the desktop sees neither of the others.
 void ReportFailure(const std::string& message, bool showBox);

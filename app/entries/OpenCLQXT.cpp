@@ -1,7 +1,18 @@
 #include "OpenCLQXT.h"
 
-namespace OpenCLQXT {
+#include "LibrarySignals.h"
 
-PluginEntry<REALobjectArray(std::int64_t types)> AllDevices {"OpenCLQXT.AllDevices(types as Int64) as CLDeviceQXT()"};
+namespace OpenCLQXT {
+namespace {
+PluginEntry<REALobjectArray(std::int64_t types)> gAllDevices{kAllDevices};
+} // namespace
+
+REALobjectArray AllDevices(std::int64_t types)
+{
+    struct TakeBack {
+        ~TakeBack() { LibrarySignals::TakeBack(); }
+    } takeBack; // also when the call raised
+    return gAllDevices(types);
+}
 
 } // namespace OpenCLQXT

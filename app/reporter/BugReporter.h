@@ -40,6 +40,22 @@ public:
     static inline bool EmailAddressReadonly = false;
     static inline std::string CustomData;  // appended to the details when not empty
 
+    // The shared entry points: each report gets a new form, shown modally; they return when it closes.
+    // Installs the reserve and the crash hooks (start-up; again later renews the reserve only).
+    static void init();
+    // The report of an exception no code handled, then the Quit/Continue question: Quit ends the
+    // process with code 1, Continue returns true.
+    static bool UnhandledException(RuntimeException& error, std::string_view context);
+    // The report of a crash with its message ("Signal 11 on Mac OS X", "C++ exception").
+    static void ShowExceptionReporter(std::string_view message, std::string_view context);
+    // The report of the latest crash report in the Logs folder's "CrashReporter", if there is one.
+    static void CheckForCrashes(std::string_view context);
+    static void showBugReport(std::string_view details);
+    static void showFeatureRequest(std::string_view details);
+    static void SetCompanyName(std::string_view name, bool readOnly);
+    static void SetEmailAddress(std::string_view address, bool readOnly);
+    static void SetCustomData(std::string_view text);
+
     // The connectivity probe's answer; a name-resolution error of the socket turns it false.
     bool HaveInternet = false;
 

@@ -163,6 +163,8 @@ void Programme::Check(const Ref<FolderItem>& item)
 
 void Programme::ListItem(const Ref<FolderItem>& item, const Ref<FolderItem>& parent)
 {
+    // The text over the empty list says no application was found: a later find takes it away.
+    InfoLabel().SetVisible(false);
     ListBox& list = List();
     list.AddRow("");
     const int row = list.LastIndex();

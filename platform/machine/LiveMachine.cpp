@@ -5,6 +5,7 @@
 #include "LinuxText.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -180,7 +181,15 @@ std::string LiveMachine::bluetoothReport() const { return blueZReport(); }
 
 std::optional<double> LiveMachine::backingScaleFactor() const { return std::nullopt; }
 
-std::optional<fs::path> LiveMachine::logsFolder() const { return std::nullopt; }
+// The Mac keeps the user's logs in ~/Library/Logs; a Linux home has that folder only when made.
+std::optional<fs::path> LiveMachine::logsFolder() const {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return std::nullopt;
+    std::error_code ec;
+    fs::path logs = fs::path(home) / "Library" / "Logs";
+    return fs::is_directory(logs, ec) ? std::optional(logs) : std::nullopt;
+}
 
 // Linux has no wired count; memory the kernel holds and cannot page out stands in for it.
 VMStatistics LiveMachine::vmStatistics() const {
@@ -194,9 +203,34 @@ VMStatistics LiveMachine::vmStatistics() const {
                         (bytes("Unevictable") + bytes("SUnreclaim") + bytes("KernelStack") + bytes("PageTables")) / page};
 }
 
+namespace {
+// Field n (1-based, n >= 3) of /proc/<pid>/stat; the command name in field 2 may hold blanks.
+std::optional<std::uint64_t> statField(std::string_view stat, std::size_t n) {
+    const auto close = stat.rfind(')');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = stat.substr(close + 1);
+    for (std::size_t field = 3; field < n; ++field) { // skip fields 3 to n - 1
+        rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
+        const auto space = rest.find(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        rest = rest.substr(space);
+    }
+    rest = trimmed(rest);
+    return parseUnsigned(rest.substr(0, rest.find(' ')));
+}
+
+fs::path processFolder() {
+    const int pid = describedProcess();
+    return pid > 0 ? fs::path("proc") / std::to_string(pid) : fs::path("proc/self");
+}
+} // namespace
+
 TaskInfo LiveMachine::taskInfo() const {
     TaskInfo info;
-    const std::string statm = read("proc/self/statm");
+    const fs::path process = processFolder();
+    const std::string statm = read(process / "statm");
     std::string_view text = statm;
     const auto space = text.find(' ');
     if (space != std::string_view::npos) {
@@ -205,18 +239,16 @@ TaskInfo LiveMachine::taskInfo() const {
         std::string_view rest = text.substr(space + 1);
         info.residentBytes = saturatingProduct(parseUnsigned(rest.substr(0, rest.find(' '))).value_or(0), page);
     }
-    rusage usage {};
-    if (getrusage(RUSAGE_SELF, &usage) == 0)
-        info.pageIns = static_cast<std::uint64_t>(std::max<long>(usage.ru_majflt, 0));
+    constexpr std::size_t kMajorFaults = 12;
+    info.pageIns = statField(read(process / "stat"), kMajorFaults).value_or(0);
     return info;
 }
 
-// Linux gives ru_maxrss in kilobytes, the Mac in bytes.
+// The peak resident size; Linux gives it in kilobytes, the Mac in bytes.
 ResourceUsage LiveMachine::resourceUsage() const {
-    rusage usage {};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return {};
-    return ResourceUsage{saturatingProduct(static_cast<std::uint64_t>(std::max<long>(usage.ru_maxrss, 0)), 1024)};
+    const auto status = parseMeminfo(read(processFolder() / "status"));
+    const auto peak = status.find("VmHWM");
+    return ResourceUsage{peak == status.end() ? 0 : peak->second};
 }
 
 namespace {

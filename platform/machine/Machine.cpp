@@ -68,6 +68,14 @@ std::mutex gMutex;
 std::unique_ptr<Machine> gMachine;
 } // namespace
 
+namespace {
+int gDescribedProcess = 0;
+} // namespace
+
+void describeProcess(int processId) { gDescribedProcess = processId; }
+
+int describedProcess() { return gDescribedProcess; }
+
 const Machine& currentMachine() {
     std::lock_guard lock(gMutex);
     if (!gMachine) {

@@ -46,6 +46,7 @@ public:
     virtual std::optional<std::filesystem::path> logsFolder() const = 0;
 
     virtual VMStatistics vmStatistics() const = 0;
+    // The described process's figures (this process unless describeProcess named another).
     virtual TaskInfo taskInfo() const = 0;
     virtual ResourceUsage resourceUsage() const = 0;
     virtual std::vector<NetworkInterface> networkInterfaces() const = 0;
@@ -62,6 +63,11 @@ public:
 // The machine chosen by ZELVANTO_MACHINE, loaded on first use. Throws ProfileError when the
 // profile cannot be used; the error names the offending key.
 const Machine& currentMachine();
+
+// The process whose figures taskInfo() and resourceUsage() give on the live machine: 0 for this one.
+// A crash report runs in a fresh process and describes the crashed one, which waits for it.
+void describeProcess(int processId);
+int describedProcess();
 
 // Tests put a machine of their own in place; nullptr goes back to the environment's choice.
 void replaceCurrentMachine(std::unique_ptr<Machine> machine);

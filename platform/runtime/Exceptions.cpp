@@ -20,6 +20,7 @@ std::string ExceptionObject::MessageUTF8() const
 
 std::vector<std::string> ExceptionObject::Stack() const
 {
+    if (replacedStack_) return *replacedStack_;
     std::vector<std::string> lines;
     if (frameCount_ <= 0) return lines;
     char** symbols = backtrace_symbols(frames_, frameCount_);
@@ -27,6 +28,11 @@ std::vector<std::string> ExceptionObject::Stack() const
     for (int i = 0; i < frameCount_; ++i) lines.emplace_back(symbols[i]);
     std::free(symbols);
     return lines;
+}
+
+void ExceptionObject::ReplaceStack(std::vector<std::string> lines)
+{
+    replacedStack_ = std::move(lines);
 }
 
 namespace {
@@ -104,6 +110,11 @@ std::vector<std::string> RuntimeException::Stack() const
 {
     const ExceptionObject* e = AsException(object_);
     return e ? e->Stack() : std::vector<std::string>();
+}
+
+void RuntimeException::ReplaceStack(std::vector<std::string> lines)
+{
+    if (auto* e = dynamic_cast<ExceptionObject*>(object_.Get())) e->ReplaceStack(std::move(lines));
 }
 
 namespace Exceptions {

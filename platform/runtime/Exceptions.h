@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,10 +22,13 @@ public:
 
     std::string MessageUTF8() const;
     std::vector<std::string> Stack() const; // symbolised frames, innermost first
+    // Lines that stand for the stack from now on (a stack recorded in another process).
+    void ReplaceStack(std::vector<std::string> lines);
 
 private:
     void* frames_[64] = {};
     int frameCount_ = 0;
+    std::optional<std::vector<std::string>> replacedStack_;
 };
 
 // The framework's exceptions as C++ exceptions. Each holds a reference to its host object, so it can
@@ -40,6 +44,7 @@ public:
     intptr_t ErrorNumber() const noexcept;
     std::string ClassName() const;
     std::vector<std::string> Stack() const;
+    void ReplaceStack(std::vector<std::string> lines);
     const Ref<Object>& HostObject() const noexcept { return object_; }
 
 protected:

@@ -9,8 +9,10 @@
 Ref<REALmemoryBlockStruct> REALmemoryBlockStruct::New(std::size_t size)
 {
     if (size > static_cast<std::size_t>(INTPTR_MAX)) throw OutOfMemoryException("Memory block too large");
-    void* bytes = std::calloc(1, size ? size : 1);
-    if (!bytes) throw OutOfMemoryException("Cannot allocate a memory block of " + std::to_string(size) + " bytes");
+    // A zero-size block has no bytes and so no data pointer: a plug-in that cannot tell its size from
+    // that of a view then gets nothing to write through.
+    void* bytes = size ? std::calloc(1, size) : nullptr;
+    if (size && !bytes) throw OutOfMemoryException("Cannot allocate a memory block of " + std::to_string(size) + " bytes");
     Ref<MemoryBlock> block;
     try {
         block = ClassRegistry::Instance().New<MemoryBlock>("MemoryBlock");

@@ -9,7 +9,8 @@
 // The host class "MemoryBlock". Its storage never moves while the block exists, so a plug-in may keep
 // the pointer for as long as it holds a reference.
 struct REALmemoryBlockStruct : Object {
-    // A zero-filled block that owns its bytes; throws OutOfMemoryException.
+    // A zero-filled block that owns its bytes (none, and a null pointer, for size 0); throws
+    // OutOfMemoryException.
     static Ref<REALmemoryBlockStruct> New(std::size_t size);
     // A block viewing memory it does not own; its size is unknown and reads as 0.
     static Ref<REALmemoryBlockStruct> View(void* ptr);

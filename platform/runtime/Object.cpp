@@ -1,5 +1,4 @@
 #include "Object.h"
-#include "Runtime.h"
 
 #include "ClassInfo.h"
 #include "FieldAccess.h"
@@ -16,7 +15,7 @@ REALobjectStruct::REALobjectStruct() noexcept { gLiveObjects.fetch_add(1, std::m
 
 REALobjectStruct::~REALobjectStruct() { gLiveObjects.fetch_sub(1, std::memory_order_relaxed); }
 
-std::int64_t Runtime::ObjectCount() noexcept { return gLiveObjects.load(std::memory_order_relaxed); }
+std::int64_t REALobjectStruct::LiveObjects() noexcept { return gLiveObjects.load(std::memory_order_relaxed); }
 
 void REALobjectStruct::Lock() noexcept
 {

@@ -34,6 +34,8 @@ struct REALobjectStruct {
     unsigned char* InstanceData() noexcept { return instanceData_; }
     // Byte offset of the instance data area from the object's address (the same for every object).
     static std::size_t InstanceDataOffset() noexcept;
+    // Objects alive in this process; lock-free, so a signal handler may read it.
+    static std::int64_t LiveObjects() noexcept;
 
 private:
     friend class ClassRegistry;

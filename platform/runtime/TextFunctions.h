@@ -42,4 +42,8 @@ std::string_view Trim(std::string_view text);
 // Whether text begins with prefix, ignoring ASCII letter case.
 bool BeginsWith(std::string_view text, std::string_view prefix) noexcept;
 
+// Below, at or above 0 as a sorts before, with or after b: byte order with ASCII letters compared
+// as lower case, a prefix before the longer text.
+int Compare(std::string_view a, std::string_view b) noexcept;
+
 } // namespace Text

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -37,6 +38,15 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
     PictureServices::Install();
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
+}
+
+bool Application::DisplayAvailable()
+{
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 bool Application::HasDisplay()

@@ -34,6 +34,10 @@ public:
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
 
+    // Whether a window can be shown at all: a display to connect to, or a platform chosen for the
+    // toolkit (QT_QPA_PLATFORM, offscreen in tests). Without one the toolkit would abort.
+    static bool DisplayAvailable();
+
     // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),
     // where a modal box would wait for ever.
     static bool HasDisplay();

@@ -3,6 +3,8 @@
 #include "EventGuard.h"
 #include "Graphics.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,9 +12,24 @@
 
 class Canvas::Surface : public QWidget {
 public:
-    Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {}
+    Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) { setProperty(kMark, true); }
+
+    // Tells a canvas's widget from others without a type check on objects the toolkit hands over,
+    // some of which are still being built or torn down.
+    static constexpr const char* kMark = "zelvantoCanvas";
 
     void Detach() { canvas_ = nullptr; }
+
+    // A click at the centre, for those who cannot aim the mouse.
+    void Press()
+    {
+        if (!canvas_) return;
+        Canvas* canvas = canvas_;
+        const QPoint at(width() / 2, height() / 2);
+        bool taken = false;
+        EventGuard::Dispatch([&] { taken = canvas->Event_MouseDown(at.x(), at.y()); });
+        if (taken && canvas_) EventGuard::Dispatch([&] { canvas->Event_MouseUp(at.x(), at.y()); });
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -51,9 +68,30 @@ private:
     bool mouseTaken_ = false;
 };
 
+class Canvas::Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(Surface* surface) : QAccessibleWidget(surface) {}
+
+    static QAccessibleInterface* Create(const QString&, QObject* object)
+    {
+        if (!object || !object->isWidgetType() || !object->property(Surface::kMark).toBool()) return nullptr;
+        return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) static_cast<Surface*>(widget())->Press();
+        else QAccessibleWidget::doAction(action);
+    }
+};
+
 Canvas::Canvas(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), surface_(new Surface(this, Content()))
 {
+    static const bool accessible = (QAccessible::installFactory(&Accessible::Create), true);
+    (void)accessible;
     Attach(surface_);
 }
 

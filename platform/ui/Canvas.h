@@ -9,6 +9,7 @@ class Graphics;
 
 // A control that the application paints. The backdrop, when set, is drawn at the top-left corner
 // before the Paint event. A MouseDown that returns true takes the click: the MouseUp comes to it.
+// Assistive technology presses a canvas as a click at its centre would.
 class Canvas : public Control {
 public:
     Canvas(Window& owner, std::string name, int index = -1);
@@ -31,6 +32,7 @@ public:
 
 private:
     class Surface;
+    class Accessible;
     Surface* surface_;
     PictureRef backdrop_;
 };

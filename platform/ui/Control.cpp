@@ -59,6 +59,13 @@ void Control::SetEnabled(bool enabled)
     if (widget_) widget_->setEnabled(enabled);
 }
 
+std::string Control::AccessibleName() const { return widget_ ? widget_->accessibleName().toStdString() : std::string(); }
+
+void Control::SetAccessibleName(const std::string& name)
+{
+    if (widget_) widget_->setAccessibleName(QString::fromStdString(name));
+}
+
 void Control::Event_Open()
 {
     if (Open) Open(*this);

@@ -45,6 +45,11 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
 
+    // What assistive technology calls the control. Controls that carry their text have it already;
+    // one that paints its text or shows it as a picture is given it here.
+    std::string AccessibleName() const;
+    void SetAccessibleName(const std::string& name);
+
     // The toolkit widget (for the platform layer and tests).
     QWidget* Widget() const { return widget_; }
 

@@ -154,6 +154,7 @@ void Window::ContentResized(int width, int height)
 void Window::SetButtons(bool close, bool minimize, bool maximize)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    closeButton_ = close;
     if (close) flags |= Qt::WindowCloseButtonHint;
     if (minimize) flags |= Qt::WindowMinimizeButtonHint;
     if (maximize) flags |= Qt::WindowMaximizeButtonHint;
@@ -186,6 +187,11 @@ void Window::ChooseMenuItem(std::string_view itemName)
     const auto item = menuBar_ ? menuBar_->Find(itemName) : nullptr;
     if (item && item->Role() == MenuRole::Quit) {
         Application::Quit(0);
+        return;
+    }
+    // The close item nobody handles closes a window that has a close button, as its button would.
+    if (SameName("FileClose", itemName)) {
+        if (closeButton_) Close();
         return;
     }
     StandardEditCommand(itemName);

@@ -117,7 +117,8 @@ public:
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler) { menuHandlers_.Add(itemName, std::move(handler)); }
     // What choosing a menu item does: the window's handler, else the application's, else the
-    // framework's default (quit for the quit item, editing commands on the focused text).
+    // framework's default (quit for the quit item, closing a window with a close button for the close
+    // item, editing commands on the focused text).
     void ChooseMenuItem(std::string_view itemName);
 
     // The toolkit widgets (for the platform layer and tests).
@@ -160,6 +161,7 @@ private:
     bool resizeable_ = true;
     bool visibleOnCreation_ = true;
     bool menuBarVisible_ = true;
+    bool closeButton_ = true;
     bool open_ = false;
     Frame frame_ = DocumentWindow;
 };

@@ -1,8 +1,8 @@
 // A view of a host memory block for one OpenCL call: its data pointer and size, with the block
 // locked while the view lives.
 //
-// The host reports the size of a block it made from a bare pointer as 0 (unknown); such a block,
-// and a zero-size one, which the host reports alike, is taken to hold whatever the caller asks.
+// The host reports the size of a block it made from a bare pointer as 0 (unknown); such a block is
+// taken to hold whatever the caller asks. A zero-size block has no data pointer, which OpenCL refuses.
 // Every other block is checked: OpenCL must never read or write past its end.
 #pragma once
 

@@ -11,7 +11,18 @@
 #include "runtime/EntryTable.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HostArray.h"
+#include "runtime/PluginHost.h"
 #include "runtime/Registry.h"
+#include "reporter/BugReporter.h"
+#include "reporter/MyGlobalExceptionHandlerQXT.h"
+#include "reporter/MySignalHandlerQXT.h"
+#include "services/NameLookup.h"
+#include "ui/MessageDialog.h"
+
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -62,14 +73,39 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
-        registry.AddMember(OpenCLQXT::AllDevices.Text(), reinterpret_cast<void*>(&AllDevices));
+        registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
+        // The reporter's hooks, which App's Open event installs, on the real signal and exception
+        // plug-ins. A test that crashes still ends: its bundle holds no app to start for the report.
+        for (const char* plugin : {"Tormelin.so", "Halvoric.so"})
+            PluginHost::LoadLibrary(std::filesystem::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/PlugIns" / plugin);
+        MySignalHandlerQXT::RegisterClass();
+        MyGlobalExceptionHandlerQXT::RegisterClass();
         Companions::Register();  // the machine's facts for the main window's tests, beside the stand-ins above
         return true;
     }();
     (void)registered;
     EntryTable::Fill();
+}
+
+// Report forms that the app opens from here on (an unhandled exception) close at once, with no
+// name lookups, and the question after them is answered "Continue".
+inline void AnswerReports()
+{
+    static QTimer* const closer = [] {
+        auto* timer = new QTimer();
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            for (const auto& window : Window::OpenWindows())
+                if (dynamic_cast<BugReporter*>(window.get())) window->Close();
+        });
+        timer->start();
+        return timer;
+    }();
+    (void)closer;
+    System::Network::SetResolver([](const std::string&) { return std::string(); });
+    MessageDialog::SetHandler([](const MessageDialog&) { return MessageDialog::Button::AlternateAction; });
 }
 
 } // namespace FakeCompanions

@@ -115,6 +115,25 @@ TEST_F(CanvasTest, TrafficLightShowsItsBarOrNothing)
     EXPECT_EQ(Pixel(centre.x(), centre.y()), QColor(Qt::white));
 }
 
+TEST_F(CanvasTest, CanvasesThatShowTextOrALightNameItForAssistiveTechnology)
+{
+    EXPECT_EQ(window_->banner->AccessibleName(), "Zelvanto, Kolmera");
+    EXPECT_EQ(window_->lettering->AccessibleName(), "Bereit für macOS Sierra?");
+    const struct {
+        PictureRef picture;
+        const char* name;
+    } lights[] = {
+        {Anzeigebalken_rot(), "Ampel rot"},
+        {Anzeigebalken_gelb(), "Ampel gelb"},
+        {Anzeigebalken_grun(), "Ampel grün"},
+        {nullptr, ""},
+    };
+    for (const auto& light : lights) {
+        window_->light->SetImage(light.picture);
+        EXPECT_EQ(window_->light->AccessibleName(), light.name);
+    }
+}
+
 TEST_F(CanvasTest, IconTakesItsBackdropAtOpenAndPaintsItScaled)
 {
     EXPECT_EQ(window_->icon->pic, gIconPicture);

@@ -42,6 +42,7 @@ protected:
         bundle_ = std::make_unique<TempBundle>();
         bundle_->CopyBuiltResources();  // the main window's lettering needs its picture
         FakeCompanions::Install();
+        FakeCompanions::AnswerReports();
         FakeCompanions::gUpdaterCalls.clear();
         SetMsgBoxHandler([this](const std::string& message) { messages_.push_back(message); });
     }
@@ -111,7 +112,10 @@ TEST_P(StartupTest, NilParentFolderIsLogged)
 
 TEST_P(StartupTest, OtherExceptionsReachUnhandledExceptionAndTheAppGoesOn)
 {
-    EXPECT_EQ(Start(Updater::RaisesRuntimeException), (Lines{"App.InitUpdate 1", "App.UnhandledException"}));
+    // The reporter logs the exception's class and message, then the report's details.
+    Lines lines = Start(Updater::RaisesRuntimeException);
+    lines.resize(std::min<std::size_t>(lines.size(), 4));
+    EXPECT_EQ(lines, (Lines{"App.InitUpdate 1", "App.UnhandledException", "RuntimeException", "updater broke"}));
     EXPECT_EQ(App::Instance().sh, nullptr) << "the probe is not started";
     QTimer::singleShot(20, [] { Application::Quit(7); });
     EXPECT_EQ(Application::RunEventLoop(), 7);
@@ -129,6 +133,7 @@ protected:
     void SetUp() override
     {
         FakeCompanions::Install();
+        FakeCompanions::AnswerReports();
         FakeCompanions::gUpdater = Updater::Missing;
         Startup::EarlyStartup();
     }
@@ -199,7 +204,9 @@ TEST_F(AppTest, ExceptionInAControlHandlerIsLoggedAndTheAppKeepsRunning)
     area->MouseDown = [](Canvas&, int, int) -> bool { throw OutOfBoundsException("index 3"); };
     System::DebugLogCapture log;
     QTest::mouseClick(area->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(log.Lines(), (Lines{"App.UnhandledException"}));
+    Lines lines = log.Lines();
+    lines.resize(std::min<std::size_t>(lines.size(), 3));
+    EXPECT_EQ(lines, (Lines{"App.UnhandledException", "OutOfBoundsException", "index 3"}));
     QTimer::singleShot(20, [] { Application::Quit(7); });
     EXPECT_EQ(Application::RunEventLoop(), 7);
 }

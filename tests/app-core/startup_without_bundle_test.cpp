@@ -16,6 +16,7 @@ TEST(StartupWithoutBundle, AFirstWindowThatCannotBeBuiltReachesTheUnhandledPath)
 {
     StartToolkit();
     FakeCompanions::Install();
+    FakeCompanions::AnswerReports();
     Application::SetExecutablePath("/Zelvanto");  // its folder "/" has no parent
     System::DebugLogCapture log;
     Startup::EarlyStartup();

@@ -27,6 +27,7 @@ protected:
         bundle_ = std::make_unique<TempBundle>();
         bundle_->CopyBuiltResources();
         FakeCompanions::Install();
+        FakeCompanions::AnswerReports();
         FakeCompanions::gGpuDevices = 1;
         Startup::EarlyStartup();
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -121,6 +122,18 @@ TEST(TextFunctions, TrimAndBeginsWith)
     EXPECT_TRUE(Text::BeginsWith("YESterday", "yes"));
     EXPECT_FALSE(Text::BeginsWith("ye", "yes"));
     EXPECT_FALSE(Text::BeginsWith(" yes", "yes"));
+}
+
+TEST(TextFunctions, CompareIgnoresCase)
+{
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Zelvanto", "zelvanto", 0}, {"a", "B", -1}, {"b", "A", 1}, {"Zelvanto_2016-05-02", "Zelvanto_2016-05-10", -1},
+        {"Zel", "Zelvanto", -1}, {"", "", 0}, {"_", "a", -1},
+    };
+    for (const auto& [a, b, expected] : cases) {
+        EXPECT_EQ(Text::Compare(a, b), expected) << a << " " << b;
+        EXPECT_EQ(Text::Compare(b, a), -expected) << b << " " << a;
+    }
 }
 
 } // namespace

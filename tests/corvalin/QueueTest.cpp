@@ -343,9 +343,8 @@ TEST_F(Queue, QueueReferencesAreHeldByEveryWrapper)
         EXPECT_EQ(queueReferences(raw), 4u) << "the event's own and the wrapper's";
     }
     queue::Finish(made.Get());
-    // PoCL lets go of a finished event's hold on its queue on a worker thread, a moment after Finish.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (queueReferences(raw) > 2u && std::chrono::steady_clock::now() < deadline)
+    // PoCL drops a finished event's queue reference on its own thread, a moment after Finish returns.
+    for (int i = 0; i < 5000 && queueReferences(raw) != 2u; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(queueReferences(raw), 2u);
     queue::Constructor(made.Get(), context(), device(), 0);
@@ -534,6 +533,11 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
         EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
         EXPECT_EQ(bytesOf(small.Get(), 32), pattern(32)) << "the block is untouched";
     }
+
+    // A zero-size block reads as size 0 like one of unknown size, but has no bytes to read into.
+    Ref<MemoryBlock> empty = MemoryBlock::New(0);
+    queue::ReadBufferShort(queue(), buffer.Get(), 0, 16, empty.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
 
     // Exactly enough is enough; a block of unknown size (made from a pointer) is handed on.
     queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 2, 4, 1, 0, 0, small.Get());

@@ -104,6 +104,25 @@ TEST_F(FixtureTree, NothingThereGivesUnknown) {
     EXPECT_EQ(m.taskInfo().residentBytes, 0u);
 }
 
+// A report process describes the crashed process from its /proc folder; a command name with blanks
+// and parentheses does not shift the fields.
+TEST_F(FixtureTree, DescribesAnotherProcess) {
+    write("proc/4242/statm", "1000 200 30 1 0 50 0\n");
+    write("proc/4242/stat", "4242 (Zel (v) to) S 1 4242 4242 0 -1 4194560 900 0 7 0 5 1 0 0 20 0 3 0\n");
+    write("proc/4242/status", "Name:\tZelvanto\nVmHWM:\t   2048 kB\nVmRSS:\t    800 kB\n");
+    const LiveMachine m(root_);
+    describeProcess(4242);
+    const TaskInfo task = m.taskInfo();
+    const ResourceUsage usage = m.resourceUsage();
+    describeProcess(0);
+    const std::uint64_t page = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_EQ(task.virtualBytes, 1000 * page);
+    EXPECT_EQ(task.residentBytes, 200 * page);
+    EXPECT_EQ(task.pageIns, 7u);
+    EXPECT_EQ(usage.maxResidentBytes, 2048u * 1024);
+    EXPECT_EQ(m.taskInfo().residentBytes, 0u); // this process again: the fixture has no proc/self
+}
+
 TEST(CpuFamilyTest, MapsGenerations) {
     const std::tuple<const char*, std::uint64_t, std::uint64_t, std::uint32_t> cases[] = {
         {"GenuineIntel", 6, 0x0E, cpufamily::kYonah},

@@ -29,6 +29,11 @@ TEST(MemoryBlock, OwningBlocksAreZeroedAndStayPutWhileAPluginHoldsThem)
 
     EXPECT_EQ(getPtr(nullptr), nullptr);
     EXPECT_EQ(getSize(nullptr), 0);
+
+    // A zero-size block reads as size 0 like a view, so it must not hand out a pointer to write through.
+    Ref<MemoryBlock> empty = MemoryBlock::New(0);
+    EXPECT_EQ(getSize(empty->Handle()), 0);
+    EXPECT_EQ(getPtr(empty->Handle()), nullptr);
 }
 
 TEST(MemoryBlock, ViewsPointAtMemoryTheyDoNotOwn)

@@ -84,7 +84,7 @@ TEST_F(ProgrammeTest, AnItemFromWalkAndQueryIsCheckedOnceAndCountedTwice)
     EXPECT_EQ(window->dic->Count(), 2);
 }
 
-TEST_F(ProgrammeTest, InfoLabelOverAnEmptyListStaysWhenALaterNotificationListsARow)
+TEST_F(ProgrammeTest, InfoLabelOverAnEmptyListGoesWhenALaterNotificationListsARow)
 {
     const fs::path apps = Mac("/Applications");
     Bundle(apps / "Modern.app", "Modern", kIntelCode);
@@ -104,7 +104,7 @@ TEST_F(ProgrammeTest, InfoLabelOverAnEmptyListStaysWhenALaterNotificationListsAR
     Notify(*window, {Mac("/Users/anna/Old.app")});
     TickUntilIdle(*window);
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Old"}));
-    EXPECT_TRUE(window->InfoLabel().Visible());
+    EXPECT_FALSE(window->InfoLabel().Visible());  // it says nothing was found, over the row found
     EXPECT_FALSE(window->bar().Visible());
 }
 

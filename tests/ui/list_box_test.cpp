@@ -126,6 +126,19 @@ TEST_F(ListBoxTest, ColumnsRowsTagsAndSelection)
     EXPECT_EQ(list.LastIndex(), -1);
 }
 
+TEST_F(ListBoxTest, HeadingsLookTheSameWhateverRowIsSelected)
+{
+    auto window = Window::New<ListWindow>();
+    ListBox& list = *window->list;
+    list.AddRow("");
+    list.SetCell(0, 1, "App");
+    QWidget* headings = list.Table()->horizontalHeader();
+    const QImage before = headings->grab().toImage();
+    list.Table()->setFocus();
+    list.SetSelected(0, true);
+    EXPECT_EQ(headings->grab().toImage(), before);
+}
+
 TEST_F(ListBoxTest, WidthsFollowTheWindowUntilTheUserSizesAColumn)
 {
     auto window = Window::New<ListWindow>();

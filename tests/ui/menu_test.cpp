@@ -128,6 +128,17 @@ TEST_F(MenuTest, WindowHandlerComesBeforeTheApplicationsAndQuitIsTheDefault)
     EXPECT_EQ(Application::RunEventLoop(), 0);  // quit was asked before the loop ran: it returns at once
 }
 
+TEST_F(MenuTest, UnhandledCloseItemClosesAWindowThatHasACloseButton)
+{
+    for (const bool closeButton : {true, false}) {
+        auto w = Window::New<MenuWindow>();
+        w->SetButtons(closeButton, true, false);
+        Action(*w, "FileClose")->trigger();
+        EXPECT_EQ(w->IsOpen(), !closeButton) << closeButton;
+        w->Close();
+    }
+}
+
 TEST_F(MenuTest, StandardEditItemsActOnTheFocusedText)
 {
     auto w = Window::New<MenuWindow>();

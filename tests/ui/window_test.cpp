@@ -9,6 +9,7 @@
 
 #include "runtime/Exceptions.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
@@ -141,22 +142,49 @@ TEST_F(WindowTest, CanvasPaintsBackdropThenItsPaintEvent)
     EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::blue));
 }
 
+// Writes down the canvas's mouse events; its MouseDown takes the click when `take` says so.
+void RecordMouse(Canvas& canvas, const bool& take, std::vector<std::string>& mouse)
+{
+    canvas.MouseDown = [&](Canvas&, int x, int y) {
+        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return take;
+    };
+    canvas.MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+}
+
 TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
 {
     auto w = Window::New<ProbeWindow>();
     bool take = false;
     std::vector<std::string> mouse;
-    w->area->MouseDown = [&](Canvas&, int x, int y) {
-        mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
-        return take;
-    };
-    w->area->MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    RecordMouse(*w->area, take, mouse);
     QWidget* surface = w->area->Widget();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 6));
     take = true;
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(7, 8));
     QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));  // released outside the canvas
     EXPECT_EQ(mouse, (std::vector<std::string>{"down 5,6", "down 7,8", "up 300,300"}));
+}
+
+TEST_F(WindowTest, AssistiveTechnologyPressesACanvasAsAClickAtItsCentre)
+{
+    auto w = Window::New<ProbeWindow>();
+    bool take = false;
+    std::vector<std::string> mouse;
+    RecordMouse(*w->area, take, mouse);
+    w->area->SetAccessibleName("?");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w->area->Widget());
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "?");
+    QAccessibleActionInterface* actions = accessible->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    take = true;
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    const int x = w->area->Width() / 2, y = w->area->Height() / 2;
+    const std::string centre = std::to_string(x) + "," + std::to_string(y);
+    EXPECT_EQ(mouse, (std::vector<std::string>{"down " + centre, "down " + centre, "up " + centre}));
 }
 
 TEST_F(WindowTest, ExceptionInAnEventReachesTheApplicationAndTheAppGoesOn)

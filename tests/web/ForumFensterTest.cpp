@@ -8,6 +8,7 @@
 #include "reporter/ForumFenster.h"
 #include "services/DebugLog.h"
 #include "ui/MsgBox.h"
+#include "ui/web/LoadErrorText.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -272,7 +273,7 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     window->web().LoadURL(LoopbackServer::ClosedPortUrl());
     ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_EQ(boxes_[0], "Fehler -102: net::ERR_CONNECTION_REFUSED");
+    EXPECT_EQ(boxes_[0], "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden.");
     const auto lines = log.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), boxes_[0]), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Fehler"); }), 1);
@@ -291,7 +292,7 @@ TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
     System::DebugLogCapture log;
     window->web().LoadURL(https.Url("/"));
     ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: net::ERR_CERT_AUTHORITY_INVALID"});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."});
     EXPECT_TRUE(log.Contains("ForumFenster.web.SecurityChanged: False"));
     EXPECT_FALSE(log.Contains("DocumentComplete"));
     EXPECT_NE(window->Title(), "Unsicher");
@@ -364,4 +365,22 @@ TEST_F(ForumFensterTest, ScreenshotOfALoadedPage)
     })) << "the link's background is painted";
     EXPECT_EQ(shot.pixelColor(linkPoint + QPoint(0, 300)), QColor(Qt::white));
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(folder) + "/forum-window.png")));
+}
+
+TEST(LoadErrorText, CommonNetworkErrorsInTheUsersWordsOthersAsTheEngineSaysThem)
+{
+    const struct {
+        std::int32_t number;
+        const char* engine;
+        const char* shown;
+    } cases[] = {
+        {-105, "net::ERR_NAME_NOT_RESOLVED", "Es wurde kein Server mit dem angegebenen Hostnamen gefunden."},
+        {-106, "net::ERR_INTERNET_DISCONNECTED", "Offenbar besteht keine Verbindung zum Internet."},
+        {-118, "net::ERR_CONNECTION_TIMED_OUT", "Zeitüberschreitung bei der Anforderung."},
+        {-200, "net::ERR_CERT_COMMON_NAME_INVALID",
+         "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
+        {-300, "net::ERR_INVALID_URL", "net::ERR_INVALID_URL"},
+        {-3, "net::ERR_ABORTED", "net::ERR_ABORTED"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadErrorText(c.number, c.engine), c.shown) << c.number;
 }

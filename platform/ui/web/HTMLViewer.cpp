@@ -1,4 +1,5 @@
 #include "HTMLViewer.h"
+#include "LoadErrorText.h"
 
 #include "ui/EventGuard.h"
 
@@ -94,7 +95,8 @@ void HTMLViewer::Connect()
             if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
                 LoadSucceeded(info.url());
             } else {
-                LoadFailed(static_cast<std::int32_t>(info.errorCode()), Text(info.errorString()));
+                const auto number = static_cast<std::int32_t>(info.errorCode());
+                LoadFailed(number, LoadErrorText(number, Text(info.errorString())));
             }
             break;
         case QWebEngineLoadingInfo::LoadStoppedStatus: break;

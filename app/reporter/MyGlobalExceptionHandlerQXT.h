@@ -1,0 +1,18 @@
+#pragma once
+
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+
+// The app's subclass of Halvoric's GlobalExceptionHandlerQXT. Creating one installs the C++
+// runtime's terminate and unexpected hooks; its GotException event reports the crash.
+class MyGlobalExceptionHandlerQXT : public REALobjectStruct {
+public:
+    // Describes the class to the host, once the plug-ins are loaded; false without Halvoric.
+    static bool RegisterClass();
+    // Throws RuntimeException when the class is unknown.
+    static Ref<MyGlobalExceptionHandlerQXT> New();
+
+    // Runs where the C++ runtime gave up, on any thread: hands "C++ exception" to a fresh report
+    // process and ends this process with exit code 1 once the form has closed.
+    [[noreturn]] static void Event_GotException(REALobject self) noexcept;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a failed page load tells the user. The engine words its network errors as internal names
+// ("net::ERR_NAME_NOT_RESOLVED"); the common ones are said in the user's words instead, as the Mac's
+// own web view does. Others keep the engine's text.
+std::string LoadErrorText(std::int32_t errorNumber, const std::string& engineText);

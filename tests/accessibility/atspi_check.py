@@ -1,0 +1,146 @@
+"""Walks Zelvanto's windows over AT-SPI as a screen reader would and checks that what the user sees
+carries its text as its name: buttons, labels, tabs, lights, lists with their rows and cells.
+
+Opens a help topic, the scanners and the About window through the accessible actions of the help area,
+the buttons and the menu item.
+Run inside a D-Bus session with the accessibility bus up and the app started on the example profile
+MacBookPro8,1 (see atspi_test.sh)."""
+
+import sys
+import time
+
+import pyatspi
+
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def wait_for(find, what, seconds=60):
+    """Polls until find() gives something; the app, its windows and its scans take their time."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # the tree changes while it is read
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    print("not found: " + what)
+    sys.exit(1)
+
+
+def nodes(root):
+    out = []
+
+    def walk(node):
+        out.append(node)
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                walk(child)
+
+    walk(root)
+    return out
+
+
+def app():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(i)
+        if candidate is not None and candidate.name == "Zelvanto":
+            return candidate
+    return None
+
+
+def frame(title):
+    application = app()
+    if application is None:
+        return None
+    for i in range(application.childCount):
+        child = application.getChildAtIndex(i)
+        if child is not None and child.getRoleName() == "frame" and child.name == title:
+            return child
+    return None
+
+
+def named(root, role):
+    return [n.name for n in nodes(root) if n.getRoleName() == role]
+
+
+def press(root, role, name):
+    for n in nodes(root):
+        if n.getRoleName() == role and n.name == name:
+            action = n.queryAction()
+            for i in range(action.nActions):
+                if action.getName(i) == "Press":
+                    action.doAction(i)
+                    return
+            failures.append("%s %r cannot be pressed" % (role, name))
+            return
+    failures.append("no %s %r to press" % (role, name))
+
+
+def table_cells(root):
+    """The cells of the window's one list box, row by row, once its scan has listed something."""
+    for n in nodes(root):
+        if n.getRoleName() == "table":
+            table = n.queryTable()
+            if table.nRows == 0:
+                return None
+            return [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)] for r in range(table.nRows)], \
+                [table.getColumnHeader(c).name for c in range(table.nColumns)]
+    return None
+
+
+main = wait_for(lambda: frame("Zelvanto"), "the main window")
+wait_for(lambda: "Ampel grün" in named(main, "filler"), "the rated traffic lights")
+
+buttons = named(main, "push button")
+for caption in ("PPC-Programme suchen", "Extensions suchen", "Fehler melden"):
+    check(caption in buttons, "main window button %r" % caption)
+labels = named(main, "label")
+for text in ("Komponente", "Benötigt", "Vorhanden", "Kompatibel", "Mac Modell", "MacBookPro8,1", "App Store",
+             "Installiert", "Siri - der persönliche Sprachassistent"):
+    check(text in labels, "main window label %r" % text)
+check(named(main, "page tab") == ["Systemanforderungen", "Feature-Check"], "the two tabs")
+fillers = named(main, "filler")
+check("Bereit für macOS Sierra?" in fillers, "the title lettering")
+check(fillers.count("?") == 20, "the twenty help areas")
+lights = [name for name in fillers if name.startswith("Ampel ")]
+check(len(lights) == 20, "the twenty traffic lights, named: %r" % lights)
+check("Ablage" in named(main, "menu item") and "Bearbeiten" in named(main, "menu item"), "the menus")
+
+press(main, "filler", "?")
+help_window = wait_for(lambda: frame("Sierra Info"), "the help window, opened by a help area's press action")
+check("Mac Modell" in named(help_window, "label"), "the help topic's headline: %r" % named(help_window, "label"))
+
+press(main, "push button", "PPC-Programme suchen")
+programme = wait_for(lambda: frame("Installierte Power-PC-Programme."), "the PPC window")
+rows, headings = wait_for(lambda: table_cells(programme), "the PPC window's rows")
+check(headings == [" ", "Name", "im Ordner"], "PPC list headings %r" % headings)
+check(sorted(row[1] for row in rows) == ["Textwerk 2", "Tonstudio"], "PPC list rows %r" % rows)
+check("Im Finder zeigen" in named(programme, "push button"), "the reveal button")
+check("?" in named(programme, "filler"), "the PPC window's help area")
+check("Diese Programme werden nicht unter OS X 10.12 laufen." in named(programme, "label"), "the PPC window's text")
+
+press(main, "push button", "Extensions suchen")
+extensions = wait_for(lambda: frame("Systemerweiterungen"), "the extensions window")
+rows, headings = wait_for(lambda: table_cells(extensions), "the extensions window's rows")
+check(headings == [" ", "Name", "Plattformen", "Pfad", "ID"], "extension list headings %r" % headings)
+check([row[1:] for row in rows] == [["OldDriver.kext", "Intel 32bit", "/Library/Extensions", "de.example.olddriver"],
+                                    ["UmtsModem.kext", "PPC 32bit, Intel 32bit", "/System/Library/Extensions",
+                                     "de.example.umtsmodem"]], "extension list rows %r" % rows)
+
+press(main, "menu item", "Über Zelvanto...")
+about = wait_for(lambda: frame("Über Zelvanto"), "the About window")
+texts = [n for n in nodes(about) if n.getRoleName() == "text"]
+check(texts and "Impressum" in texts[0].queryText().getText(0, -1), "the imprint text")
+
+for failure in failures:
+    print("FAILED: " + failure)
+sys.exit(1 if failures else 0)

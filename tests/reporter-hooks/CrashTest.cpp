@@ -1,0 +1,129 @@
+// A crash of the running app: the hooks hand it to a fresh report process, which shows the form
+// with the reason and the crashed process's stack; the crashed process then exits with code 1.
+#include "CrasherRun.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLead =
+    "This application has produced an error. Please fill this form so we can locate the bug and fix it: ";
+
+std::string SignalReason(int signal)
+{
+    return "Signal " + std::to_string(signal) + " on Mac OS X";
+}
+
+struct FaultCase {
+    const char* fault;
+    std::string reason;
+    bool stackShowsFault; // the fault happens on the thread that records the stack
+};
+
+// The form of the report process describes the crashed process: its command line (not the report
+// process's), the exception standing for the crash, and the crashed thread's stack.
+void ExpectReport(const ChildOutcome& outcome, const FaultCase& c)
+{
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 1) << Describe(outcome);
+    EXPECT_EQ(LineValue(outcome.out, "Reason"), kLead + c.reason) << Describe(outcome);
+    const std::string details = LineValue(outcome.out, "Details");
+    EXPECT_NE(details.find(std::string("zelvanto_crasher ") + c.fault), std::string::npos) << details;
+    EXPECT_NE(details.find("|Exception Type: NilObjectException|Message: |Error Number: 0|"), std::string::npos)
+        << details;
+    if (c.stackShowsFault) {
+        EXPECT_NE(details.find("Faults"), std::string::npos) << details;
+    }
+}
+
+TEST(CrashReport, EveryHookedFaultShowsTheFormAndEndsWithCodeOne)
+{
+    const FaultCase cases[] = {
+        {"segv", SignalReason(SIGSEGV), true},       {"bus", SignalReason(SIGBUS), true},
+        {"fpe", SignalReason(SIGFPE), true},         {"ill", SignalReason(SIGILL), true},
+        {"trap", SignalReason(SIGTRAP), true},       {"abort", SignalReason(SIGABRT), true},
+        {"term", SignalReason(SIGTERM), false},      {"alrm", SignalReason(SIGALRM), false},
+        {"overflow", SignalReason(SIGSEGV), true},   {"throw-main", "C++ exception", true},
+        {"throw-thread", "C++ exception", true},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ExpectReport(RunCrasher(c.fault), c);
+    }
+}
+
+// PoCL's LLVM installs handlers of its own during the first OpenCL call; ours must still run.
+TEST(CrashReport, HooksRunBeforeAndAfterOpenCLWasUsed)
+{
+    for (const char* variant : {"opencl-before", "opencl-after"}) {
+        SCOPED_TRACE(variant);
+        ExpectReport(RunCrasher("segv", variant), {"segv", SignalReason(SIGSEGV), true});
+        ExpectReport(RunCrasher("abort", variant), {"abort", SignalReason(SIGABRT), true});
+        ExpectReport(RunCrasher("term", variant), {"term", SignalReason(SIGTERM), false});
+    }
+}
+
+TEST(CrashReport, WithoutADisplayALineOnStandardErrorAndCodeOne)
+{
+    const ChildOutcome outcome = RunCrasher("segv", "no-display");
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(LineValue(outcome.out, "Reason"), "");
+    EXPECT_NE(outcome.err.find("Signal 11 on Mac OS X); there is no display"), std::string::npos) << Describe(outcome);
+}
+
+TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
+{
+    // A copy of the crasher that deletes itself: its hooks find nothing to start.
+    const fs::path bundle = fs::temp_directory_path() / ("crasher-copy-" + std::to_string(getpid()));
+    const fs::path original = ZELVANTO_CRASHER;
+    fs::create_directories(bundle / "MacOS");
+    fs::create_directories(bundle / "Resources");
+    fs::create_directory_symlink(fs::canonical(original.parent_path().parent_path() / "PlugIns"), bundle / "PlugIns");
+    fs::copy_file(original, bundle / "MacOS" / original.filename());
+    const ChildOutcome outcome = RunCrasher("segv", "no-reporter", (bundle / "MacOS" / original.filename()).string());
+    fs::remove_all(bundle);
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find("cannot start the problem reporter"), std::string::npos) << Describe(outcome);
+}
+
+TEST(CrashReport, ASecondFaultWhileReportingEndsAtOnceWithCodeOne)
+{
+    const ChildOutcome outcome = RunCrasher("segv", "second-fault");
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.out.find("Crashed process still there"), std::string::npos) << Describe(outcome);
+}
+
+// An exception in a button's Action event of the running app: the form with the class name after
+// the lead-in with two blanks, then the question; Quit ends with code 1, Continue goes on.
+TEST(UnhandledException, QuitEndsWithCodeOneAndContinueGoesOn)
+{
+    const std::string question = "1|The application had an error. Do you want to quit or do you want to continue?|"
+                                 "If you continue the application may not work correctly as the current state may be "
+                                 "undefined.|Quit|Continue|0";
+    const std::string reason = kLead + " OutOfBoundsException";
+    const ChildOutcome continued = RunCrasher("unhandled", "continue");
+    ASSERT_TRUE(continued.exited) << Describe(continued);
+    EXPECT_EQ(continued.exitCode, 0) << Describe(continued);
+    EXPECT_EQ(LineValue(continued.out, "Reason"), reason);
+    EXPECT_EQ(LineValue(continued.out, "Question"), question);
+    EXPECT_NE(continued.out.find("Going on\nStill working\n"), std::string::npos) << Describe(continued);
+
+    const ChildOutcome quit = RunCrasher("unhandled", "quit");
+    ASSERT_TRUE(quit.exited) << Describe(quit);
+    EXPECT_EQ(quit.exitCode, 1) << Describe(quit);
+    EXPECT_EQ(LineValue(quit.out, "Reason"), reason);
+    EXPECT_EQ(LineValue(quit.out, "Question"), question);
+    EXPECT_EQ(quit.out.find("Going on"), std::string::npos) << Describe(quit);
+}
+
+} // namespace

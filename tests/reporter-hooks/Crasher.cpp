@@ -1,0 +1,99 @@
+// A small app that crashes on purpose, for the crash tests and the benchmark.
+//
+//   zelvanto_crasher <fault> [opencl-before|opencl-after|no-display|no-reporter|second-fault]
+//   zelvanto_crasher unhandled quit|continue
+//
+// It starts like the app (toolkit, plug-ins, companions, application object), installs the
+// reporter's hooks and then commits the fault. Started again by its own hooks as the report process,
+// it answers the form (FormAnswer.h). "unhandled" raises an exception in a button's Action event
+// instead, answers the form and then the question with the variant, and prints "Going on" and
+// "Still working" when the app goes on. No name is ever looked up: nothing answers.
+#include "CrasherFaults.h"
+#include "FormAnswer.h"
+
+#include "core/Startup.h"
+#include "entries/OpenCLQXT.h"
+#include "reporter/CrashReportProcess.h"
+#include "reporter/BugReporter.h"
+#include "runtime/HostArray.h"
+#include "services/NameLookup.h"
+#include "ui/MessageDialog.h"
+#include "ui/PushButton.h"
+#include "ui/Window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+void UseOpenCL()
+{
+    Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(0xFFFFFFFF)));
+}
+
+// The report form's connectivity probe stays on this machine.
+void NoNames()
+{
+    System::Network::SetResolver([](const std::string&) { return std::string(); });
+}
+
+void AnswerReport()
+{
+    NoNames();
+    FormAnswer::Arm();
+}
+
+int RaiseInAControlHandler(bool quit)
+{
+    AnswerReport();
+    MessageDialog::SetHandler([quit](const MessageDialog& question) {
+        std::printf("Question: %d|%s|%s|%s|%s|%d\n", question.IconNumber, question.Message.c_str(),
+                    question.Explanation.c_str(), question.ActionButton.caption.c_str(),
+                    question.AlternateActionButton.visible ? question.AlternateActionButton.caption.c_str() : "",
+                    question.CancelButton.visible ? 1 : 0);
+        std::fflush(stdout);
+        return quit ? MessageDialog::Button::Action : MessageDialog::Button::AlternateAction;
+    });
+    const auto window = Window::New<Window>();
+    auto* button = window->Add<PushButton>("Thrower");
+    button->Action = [](PushButton&) { throw OutOfBoundsException("index 3"); };
+    button->Push();
+    std::printf("Going on\n");
+    button->Action = [](PushButton&) { std::printf("Still working\n"); };
+    button->Push();
+    Window::CloseAll(); // as quitting does: no window may outlive the toolkit
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv, &AnswerReport);
+    if (argc < 2) return 2;
+    const std::string_view fault = argv[1];
+    const std::string_view variant = argc > 2 ? argv[2] : "";
+    if (!Startup::Initialise(argc, argv)) return 3;
+    Startup::EarlyStartup();
+
+    if (fault == "unhandled") {
+        BugReporter::init();
+        return RaiseInAControlHandler(variant == "quit");
+    }
+    if (variant == "opencl-before") UseOpenCL();
+    BugReporter::init();
+    if (variant == "opencl-after") UseOpenCL();
+    if (variant == "no-display") {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
+    }
+    // Run from a copy only: the hooks can then not start the report process.
+    if (variant == "no-reporter") std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"));
+    if (variant == "second-fault") setenv(FormAnswer::kSecondFault, "1", 1);
+
+    std::printf("Fault at %lld\n", FormAnswer::Now());
+    std::fflush(stdout);
+    return Faults::Commit(fault) ? 0 : 2;
+}

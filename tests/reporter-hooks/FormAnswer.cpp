@@ -1,0 +1,68 @@
+#include "FormAnswer.h"
+
+#include "services/Timer.h"
+#include "ui/Label.h"
+#include "ui/TextArea.h"
+#include "ui/Window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include <thread>
+#include <time.h>
+#include <unistd.h>
+
+namespace FormAnswer {
+namespace {
+
+void SecondFault()
+{
+    const pid_t crashed = getppid();
+    kill(crashed, SIGSEGV);
+    for (int i = 0; i < 1000 && getppid() == crashed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::printf(getppid() == crashed ? "Crashed process still there\n" : "Crashed process ended\n");
+}
+
+class Watcher : public Timer {
+    void Event_Action() override
+    {
+        for (const auto& window : Window::OpenWindows()) {
+            if (window->Title() != "BugReporter" || !window->Visible()) continue;
+            const long long shown = Now();
+            const auto* reason = dynamic_cast<const Label*>(window->ControlNamed("Reason"));
+            const auto* details = dynamic_cast<const TextArea*>(window->ControlNamed("iDetails"));
+            std::string lines = details ? details->Text() : std::string();
+            std::replace(lines.begin(), lines.end(), '\n', '|');
+            std::printf("Shown at %lld\nReason: %s\nDetails: %s\n", shown, reason ? reason->Text().c_str() : "?",
+                        lines.c_str());
+            if (std::getenv(kSecondFault)) SecondFault();
+            std::fflush(stdout);
+            SetMode(kModeOff);
+            window->Close();
+            return;
+        }
+    }
+};
+
+} // namespace
+
+void Arm()
+{
+    static Watcher watcher;
+    watcher.SetPeriod(2);
+    watcher.SetMode(Timer::kModeMultiple);
+}
+
+long long Now()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+} // namespace FormAnswer
