@@ -72,9 +72,12 @@ class Canvas::Accessible : public QAccessibleWidget {
 public:
     explicit Accessible(Surface* surface) : QAccessibleWidget(surface) {}
 
-    static QAccessibleInterface* Create(const QString&, QObject* object)
+    // Qt asks about every object, among them Qt WebEngine's, which is built without run-time type
+    // information: the sanitizer's type check of a call cannot read their type and is left out here,
+    // and the mark is asked first, through Qt's own code, so nothing of ours reads into them.
+    __attribute__((no_sanitize("vptr"))) static QAccessibleInterface* Create(const QString&, QObject* object)
     {
-        if (!object || !object->isWidgetType() || !object->property(Surface::kMark).toBool()) return nullptr;
+        if (!object || !object->property(Surface::kMark).toBool() || !object->isWidgetType()) return nullptr;
         return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
     }
 
