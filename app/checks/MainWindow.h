@@ -15,6 +15,15 @@
 #include <string>
 #include <string_view>
 
+// The main window's help areas and the help topic each opens: both Metal areas explain the same thing,
+// the scanners' topics have no area here, and the Instant Hotspot area is named with a capital H.
+#define ZELVANTO_MAIN_WINDOW_HELP_AREAS(X)                                                                   \
+    X(hModell, ShowModell) X(hCPU, ShowCPU) X(hRAM, ShowRAM) X(hHD, ShowHD) X(hVRAM, ShowVRAM)              \
+    X(hOpenCL, ShowOpenCL) X(hMetal2, ShowMetal) X(h64, Show64) X(hOS, ShowOS) X(hAppStore, ShowAppStore)   \
+    X(hSiri, ShowSiri) X(hAutoUnlock, ShowAutoUnlock) X(hApplePay, ShowApplePay) X(hMetal, ShowMetal)       \
+    X(hAnruf, ShowAnruf) X(hSMS, ShowSMS) X(hHandoff, ShowHandoff) X(HHotspot, ShowHotspot)                 \
+    X(hAirdrop, ShowAirdrop) X(hCloud, ShowCloud)
+
 // The application's first window: the requirement grid on "Systemanforderungen" and the feature
 // lights on "Feature-Check". Its Open event runs every test; the Bluetooth probe rates the features
 // again through the accessor. Closing it quits the application.
@@ -53,10 +62,14 @@ public:
     bool _FileClose_Action();
     void FehlerButton_Action();
 
-    // The twenty help areas share their handlers; each area's topic is found by its name.
-    void HelpArea_Open(Canvas& area);
-    bool HelpArea_MouseDown(Canvas& area, int x, int y);
-    void HelpArea_MouseUp(Canvas& area, int x, int y);
+    // The twenty help areas, each with its Open, MouseDown and MouseUp handler (hCPU_MouseUp opens
+    // ShowCPU); all three do the same for every area but the topic.
+#define ZELVANTO_HELP_AREA_HANDLERS(area, topic) \
+    void area##_Open();                          \
+    bool area##_MouseDown(int x, int y);         \
+    void area##_MouseUp(int x, int y);
+    ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_HELP_AREA_HANDLERS)
+#undef ZELVANTO_HELP_AREA_HANDLERS
 
     // The items of the window's menu bar, by name, as their classes.
     std::shared_ptr<MenuItem> BearbeitenMenu() const { return Item<MenuItem>("BearbeitenMenu"); }

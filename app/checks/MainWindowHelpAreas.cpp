@@ -5,30 +5,24 @@
 #include "help/InfoWindow.h"
 #include "runtime/ClassInfo.h"
 
-#include <utility>
-
 namespace {
 
-using Topic = void (InfoWindow::*)();
-
-// Both Metal areas explain the same thing; the scanners' topics have no area here.
-constexpr std::pair<const char*, Topic> kAreaTopics[] = {
-    {"hModell", &InfoWindow::ShowModell},     {"hCPU", &InfoWindow::ShowCPU},
-    {"hRAM", &InfoWindow::ShowRAM},           {"hHD", &InfoWindow::ShowHD},
-    {"hVRAM", &InfoWindow::ShowVRAM},         {"hOpenCL", &InfoWindow::ShowOpenCL},
-    {"hMetal2", &InfoWindow::ShowMetal},      {"h64", &InfoWindow::Show64},
-    {"hOS", &InfoWindow::ShowOS},             {"hAppStore", &InfoWindow::ShowAppStore},
-    {"hSiri", &InfoWindow::ShowSiri},         {"hAutoUnlock", &InfoWindow::ShowAutoUnlock},
-    {"hApplePay", &InfoWindow::ShowApplePay}, {"hMetal", &InfoWindow::ShowMetal},
-    {"hAnruf", &InfoWindow::ShowAnruf},       {"hSMS", &InfoWindow::ShowSMS},
-    {"hHandoff", &InfoWindow::ShowHandoff},   {"HHotspot", &InfoWindow::ShowHotspot},
-    {"hAirdrop", &InfoWindow::ShowAirdrop},   {"hCloud", &InfoWindow::ShowCloud},
+struct AreaHandlers {
+    const char* name;
+    void (MainWindow::*open)();
+    bool (MainWindow::*mouseDown)(int, int);
+    void (MainWindow::*mouseUp)(int, int);
 };
 
-Topic TopicOf(const Canvas& area)
+#define ZELVANTO_AREA_ROW(area, topic) \
+    {#area, &MainWindow::area##_Open, &MainWindow::area##_MouseDown, &MainWindow::area##_MouseUp},
+constexpr AreaHandlers kAreas[] = {ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA_ROW)};
+#undef ZELVANTO_AREA_ROW
+
+const AreaHandlers* HandlersOf(const Canvas& area)
 {
-    for (const auto& [name, topic] : kAreaTopics)
-        if (SameName(name, area.Name())) return topic;
+    for (const AreaHandlers& row : kAreas)
+        if (SameName(row.name, area.Name())) return &row;
     return nullptr;
 }
 
@@ -38,21 +32,22 @@ Topic TopicOf(const Canvas& area)
 void MainWindow::BindHelpArea(Canvas& area, bool onFeatureTab)
 {
     if (onFeatureTab) area.SetBackdrop(button_fragezeichen());
-    area.MouseDown = [this](Canvas& c, int x, int y) { return HelpArea_MouseDown(c, x, y); };
-    area.MouseUp = [this](Canvas& c, int x, int y) { HelpArea_MouseUp(c, x, y); };
-    area.Open = [this](Control& c) { HelpArea_Open(static_cast<Canvas&>(c)); };
+    const AreaHandlers* handlers = HandlersOf(area);
+    if (!handlers) return;
+    area.MouseDown = [this, handlers](Canvas&, int x, int y) { return (this->*handlers->mouseDown)(x, y); };
+    area.MouseUp = [this, handlers](Canvas&, int x, int y) { (this->*handlers->mouseUp)(x, y); };
+    area.Open = [this, handlers](Control&) { (this->*handlers->open)(); };
 }
 
-void MainWindow::HelpArea_Open(Canvas& area)
-{
-    area.SetBackdrop(button_fragezeichen());
-    area.SetAccessibleName("?");  // what the picture shows
-}
-
-// Taking the press is what delivers the release of the same click, which opens the topic.
-bool MainWindow::HelpArea_MouseDown(Canvas&, int, int) { return true; }
-
-void MainWindow::HelpArea_MouseUp(Canvas& area, int, int)
-{
-    if (const Topic topic = TopicOf(area)) (InfoWindow::Get().get()->*topic)();
-}
+// Open shows the question mark (and names the area after it); taking the press is what delivers the
+// release of the same click, which opens the topic.
+#define ZELVANTO_AREA_HANDLERS(area, topic)                                    \
+    void MainWindow::area##_Open()                                             \
+    {                                                                          \
+        Named<Canvas>(#area).SetBackdrop(button_fragezeichen());               \
+        Named<Canvas>(#area).SetAccessibleName("?");                           \
+    }                                                                          \
+    bool MainWindow::area##_MouseDown(int, int) { return true; }              \
+    void MainWindow::area##_MouseUp(int, int) { InfoWindow::Get()->topic(); }
+ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA_HANDLERS)
+#undef ZELVANTO_AREA_HANDLERS
