@@ -7,4 +7,4 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export POCL_CACHE_DIR="$(mktemp -d)"
 cd build
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300
