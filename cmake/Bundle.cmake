@@ -42,3 +42,13 @@ function(zelvanto_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()
+
+# The seal of the bundle's plug-ins (size and SHA-256 of each), checked before each is loaded.
+set(ZELVANTO_PLUGIN_SEAL ${ZELVANTO_BUNDLE_PLUGINS}/Seal.txt)
+set(zelvanto_sealed_plugins $<TARGET_FILE:Corvalin> $<TARGET_FILE:Tormelin> $<TARGET_FILE:Halvoric>)
+add_custom_command(OUTPUT ${ZELVANTO_PLUGIN_SEAL}
+  COMMAND ${CMAKE_COMMAND} -DSEAL=${ZELVANTO_PLUGIN_SEAL} "-DLIBRARIES=${zelvanto_sealed_plugins}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
+  DEPENDS Corvalin Tormelin Halvoric ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
+  COMMENT "Sealing the plug-ins" VERBATIM)
+add_custom_target(PluginSeal ALL DEPENDS ${ZELVANTO_PLUGIN_SEAL})

@@ -3,10 +3,12 @@
 #include "App.h"
 #include "Impressum2016.h"
 #include "MenuBar1.h"
+#include "PluginNotice.h"
 
 #include "checks/MainWindow.h"
 #include "reporter/BugReporter.h"
 #include "reporter/CrashReportProcess.h"
+#include "reporter/CrashedProcess.h"
 #include "reporter/MyGlobalExceptionHandlerQXT.h"
 #include "reporter/MySignalHandlerQXT.h"
 
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,7 +60,12 @@ bool Initialise(int& argc, char** argv)
 {
     Application::InitialiseToolkit(argc, argv);
     NSExceptionQXTClass::Register();  // before the companions, so that it carries our C++ type
-    PluginHost::LoadBundlePlugins();
+    const std::vector<PluginHost::LoadResult> plugins = PluginHost::LoadBundlePlugins();
+    // Said once, by the app itself; a report process has a crash to show instead.
+    if (!CrashedProcess::Current()) {
+        if (const std::optional<std::string> notice = PluginNotice::Text(plugins))
+            ReportFailure(*notice, Application::HasDisplay());
+    }
     MySignalHandlerQXT::RegisterClass();
     MyGlobalExceptionHandlerQXT::RegisterClass();
     try {

@@ -12,11 +12,12 @@ enum class OpenOrder { WindowFirst, ApplicationFirst };
 int Main(int argc, char** argv);
 
 // The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with
-// a message) when the machine profile is unusable or the executable lies in no bundle.
+// a message) when the machine profile is unusable or the executable lies in no bundle. A plug-in
+// that did not load is named (PluginNotice) and start-up goes on.
 bool Initialise(int& argc, char** argv);
 
-// Why the app cannot start, told in the debug log and on standard error, and in a message box when
-// showBox: someone who started the app from the desktop sees neither of the others.
+// Why the app cannot start, or what it lacks, told in the debug log and on standard error, and in a
+// message box when showBox: someone who started the app from the desktop sees neither of the others.
 void ReportFailure(const std::string& message, bool showBox);
 
 // Fills the plug-in entry table, creates the application object with its menu bar and menu handlers.

@@ -41,8 +41,9 @@ void ShowReport(BugReporter& form)
 
 void BugReporter::init()
 {
-    buf = MemoryBlock::New(kReserveBytes);
+    // Hooks first: a reserve that cannot be laid in (little memory) must not leave crashes unreported.
     CrashHooks::Install();
+    buf = MemoryBlock::New(kReserveBytes);
 }
 
 bool BugReporter::UnhandledException(RuntimeException& error, std::string_view context)

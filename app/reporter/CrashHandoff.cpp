@@ -1,5 +1,7 @@
 #include "CrashHandoff.h"
 
+#include "CrashedProcess.h"
+
 #include "runtime/Object.h"
 #include "services/FolderItem.h"
 #include "ui/Application.h"
@@ -10,8 +12,11 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -19,9 +24,8 @@ extern char** environ;
 namespace CrashHandoff {
 namespace {
 
-constexpr int kMaxFrames = 128;
-constexpr int kPipeBytes = 1 << 20; // room for any stack, so writing never waits for the reader
-constexpr unsigned kWatchdogSeconds = 10;
+constexpr int kPipeBytes = CrashedProcess::kMaxBytes; // room for any stack, so writing never waits
+constexpr int kWatchdogSeconds = 10;
 
 // Everything Report() touches: static storage, filled by Prepare().
 char gExecutable[4096];
@@ -30,9 +34,12 @@ static_assert(kReportArgument.size() < sizeof gArgument);
 char* gArguments[3];
 int gReadEnd = -1;
 int gWriteEnd = -1;
-void* gFrames[kMaxFrames];
+int gShownReadEnd = -1;
+int gShownWriteEnd = -1;
+int gWatchdogSignal = 0;
+void* gFrames[CrashedProcess::kMaxFrames];
 std::atomic<bool> gPrepared{false};
-std::atomic<bool> gReporting{false};
+std::atomic<pid_t> gReporter{0}; // the thread that reports, once one does
 
 void WriteAll(int fd, const char* data, std::size_t size) noexcept
 {
@@ -72,6 +79,73 @@ char* Decimal(long value, char* end) noexcept
     _exit(1);
 }
 
+void WatchdogExpired(int) noexcept
+{
+    Fail("recording the crash took too long");
+}
+
+// Another thread reports: this one sleeps until that report ends the process.
+[[noreturn]] void AwaitTheReport() noexcept
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, nullptr);
+    for (;;) pause();
+}
+
+// Unwinding and symbolising take the loader's lock, which the crashed code may hold. A timer aimed
+// at this thread alone ends the process should that lock never come free; a process-wide alarm
+// could land on a waiting thread instead. Raw system calls: nothing here may allocate.
+int ArmWatchdog(pid_t thread) noexcept
+{
+    sigevent event {};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = gWatchdogSignal;
+    event._sigev_un._tid = thread;
+    int timer = -1;
+    if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &timer) != 0) return -1;
+    itimerspec when {};
+    when.it_value.tv_sec = kWatchdogSeconds;
+    syscall(SYS_timer_settime, timer, 0, &when, nullptr);
+    return timer;
+}
+
+void DisarmWatchdog(int timer) noexcept
+{
+    if (timer >= 0) syscall(SYS_timer_delete, timer);
+}
+
+long MonotonicMilliseconds() noexcept
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// True once the report process says its form is up, or once it has ended; false when it did
+// neither within kFormSeconds.
+bool FormCameUp() noexcept
+{
+    const long deadline = MonotonicMilliseconds() + kFormSeconds * 1000L;
+    for (;;) {
+        const long left = deadline - MonotonicMilliseconds();
+        if (left <= 0) return false;
+        pollfd shown {gShownReadEnd, POLLIN, 0};
+        const int ready = poll(&shown, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready < 0; // a failed poll cannot tell: wait as before
+        return true; // a byte, or the end of the stream
+    }
+}
+
+// The descriptor as from in the report process: dup2 leaves close-on-exec set on a descriptor
+// that already has the number.
+bool PassOn(int from, int as) noexcept
+{
+    if (from == as) return fcntl(as, F_SETFD, 0) == 0;
+    return dup2(from, as) == as;
+}
+
 } // namespace
 
 void Prepare()
@@ -79,19 +153,40 @@ void Prepare()
     if (gPrepared.load()) return;
     const Ref<FolderItem> app = Application::ExecutableFile();
     const std::string path = app ? app->POSIXPath() : std::string();
-    if (path.empty() || path.size() >= sizeof gExecutable) return;
-    std::memcpy(gExecutable, path.c_str(), path.size() + 1);
+    if (!path.empty()) Prepare(path.c_str());
+}
+
+void Prepare(const char* reportExecutable)
+{
+    if (gPrepared.load()) return;
+    const std::size_t length = std::strlen(reportExecutable);
+    if (length == 0 || length >= sizeof gExecutable) return;
+    std::memcpy(gExecutable, reportExecutable, length + 1);
     std::memcpy(gArgument, kReportArgument.data(), kReportArgument.size());
     gArguments[0] = gExecutable;
     gArguments[1] = gArgument;
     gArguments[2] = nullptr;
 
     int ends[2];
+    int shown[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
+    if (pipe2(shown, O_CLOEXEC) != 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return;
+    }
     gReadEnd = ends[0];
     gWriteEnd = ends[1];
+    gShownReadEnd = shown[0];
+    gShownWriteEnd = shown[1];
     fcntl(gWriteEnd, F_SETPIPE_SZ, kPipeBytes); // the default 64 KiB serves when refused
     fcntl(gWriteEnd, F_SETFL, O_NONBLOCK);
+
+    gWatchdogSignal = SIGRTMAX;
+    struct sigaction watchdog {};
+    watchdog.sa_handler = &WatchdogExpired;
+    watchdog.sa_flags = SA_ONSTACK;
+    sigaction(gWatchdogSignal, &watchdog, nullptr);
 
     // The first backtrace() loads the unwinder, which allocates: never let that happen in a handler.
     void* frames[2];
@@ -101,19 +196,23 @@ void Prepare()
 
 void Report(const char* reason) noexcept
 {
-    if (gReporting.exchange(true)) _exit(1); // a fault while reporting, or a second crashing thread
+    const pid_t self = gettid();
+    pid_t reporter = 0;
+    if (!gReporter.compare_exchange_strong(reporter, self)) {
+        if (reporter == self) _exit(1); // a fault while reporting
+        AwaitTheReport();
+    }
 
-    // Our signals are blocked while their handler runs; a fault from here on must reach the
-    // handler again (and end above) instead of killing the process with the signal.
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
+    // No signal but the watchdog's reaches this thread now: one sent from outside goes to another
+    // thread, which waits, or stays pending. A fault here meets its blocked signal, and the kernel
+    // ends the process with it.
+    sigset_t blocked;
+    sigfillset(&blocked);
+    sigdelset(&blocked, gWatchdogSignal);
+    pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
 
     if (!gPrepared.load()) Fail("the problem reporter was not prepared");
-
-    // Unwinding and symbolising take the loader's lock; should that never come free, SIGALRM ends
-    // the process above. Waiting for the user's form is not bounded.
-    alarm(kWatchdogSeconds);
+    const int watchdog = ArmWatchdog(self);
 
     // Into the pipe before the report process exists: it holds everything, so no write waits.
     char number[24];
@@ -123,21 +222,29 @@ void Report(const char* reason) noexcept
     WriteText(gWriteEnd, "\n");
     WriteText(gWriteEnd, Decimal(static_cast<long>(Object::LiveObjects()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
-    const int frames = backtrace(gFrames, kMaxFrames);
+    const int frames = backtrace(gFrames, CrashedProcess::kMaxFrames);
     if (frames > 0) backtrace_symbols_fd(gFrames, frames, gWriteEnd);
     close(gWriteEnd);
 
     // vfork, not fork: fork takes malloc's locks, which the crashed code may hold.
     const pid_t child = vfork();
     if (child == 0) {
-        if (dup2(gReadEnd, STDIN_FILENO) < 0) _exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        pthread_sigmask(SIG_SETMASK, &none, nullptr);
+        if (!PassOn(gReadEnd, STDIN_FILENO) || !PassOn(gShownWriteEnd, kFormShownDescriptor)) _exit(127);
         execve(gExecutable, gArguments, environ);
         WriteText(STDERR_FILENO, "Zelvanto: cannot start the problem reporter\n");
         _exit(127);
     }
+    DisarmWatchdog(watchdog);
     if (child < 0) Fail("cannot start the problem reporter");
     close(gReadEnd);
-    alarm(0);
+    close(gShownWriteEnd);
+    if (!FormCameUp()) {
+        kill(child, SIGKILL);
+        WriteText(STDERR_FILENO, "Zelvanto: the problem reporter showed no form in time\n");
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -4,21 +4,32 @@
 
 // Hands a crash to a fresh process of the app, which shows the report form, and ends this one.
 //
-// Prepare() does everything that may allocate or lock: the application's executable, the argument vector,
-// the pipe and the unwinder. Report() runs in signal or terminate context and only formats into
-// static buffers, writes, forks, execs and waits.
+// Prepare() does everything that may allocate or lock: the report executable, the argument vector,
+// the pipes, the watchdog's handler and the unwinder. Report() runs in signal or terminate context
+// and only formats into static buffers, writes, forks, execs and waits.
 namespace CrashHandoff {
 
 // The argument that starts the app as the report process of a crashed one.
 inline constexpr std::string_view kReportArgument = "--crash-report";
 
-// Idempotent; later calls keep what the first prepared.
+// The report process's descriptor on which it writes one byte once its form is up. The crashed
+// process waits kFormSeconds for it, then ends without waiting further (the report process is
+// stopped: a form that never came up is stuck, on a dead display or a hung service).
+inline constexpr int kFormShownDescriptor = 3;
+inline constexpr int kFormSeconds = 10;
+
+// Idempotent; later calls keep what the first prepared. Without an argument the report process is
+// this program itself.
 void Prepare();
+void Prepare(const char* reportExecutable);
 
 // Signal or terminate context: sends this process's id, the reason ("Signal 11 on Mac OS X" or
-// "C++ exception"), its count of live objects and the stack to a fresh report process, waits for it and ends this process with
-// exit code 1. A second call, from a fault while reporting or from another thread, ends the process
-// at once with code 1, and so does a report process that cannot be started.
+// "C++ exception"), its count of live objects and the stack to a fresh report process, waits for it
+// and ends this process with exit code 1.
+//
+// The first caller reports. A second call on its thread (a fault while reporting) ends the process at
+// once; a call on any other thread, from its own fault or from a signal sent from outside, waits
+// there until the report ends the process. A report process that cannot be started ends it with code 1.
 [[noreturn]] void Report(const char* reason) noexcept;
 [[noreturn]] void ReportSignal(int signal) noexcept;
 

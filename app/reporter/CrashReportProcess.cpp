@@ -12,27 +12,30 @@
 #include "runtime/Runtime.h"
 #include "ui/Application.h"
 #include "ui/EventGuard.h"
+#include "ui/Window.h"
 
+#include <QTimer>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace CrashReportProcess {
 namespace {
 
-constexpr std::size_t kMaxHandOver = 4 << 20;
-
-std::string ReadHandOver()
+std::size_t ReadStandardInput(char* buffer, std::size_t size)
 {
-    std::string text;
-    char buffer[8192];
-    while (text.size() < kMaxHandOver) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, stdin);
-        if (n == 0) break;
-        text.append(buffer, n);
+    for (;;) {
+        const ssize_t n = read(STDIN_FILENO, buffer, size);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0 ? static_cast<std::size_t>(n) : 0;
     }
-    return text;
 }
 
 // What the crashed process's heap cannot tell from outside: its resident anonymous memory stands in.
@@ -45,6 +48,25 @@ std::uint64_t AnonymousMemory(int processId)
     return anonymous == fields.end() ? 0 : anonymous->second;
 }
 
+// Tests answer the form themselves on the headless platform; nobody else could.
+bool OffscreenChosen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform && std::string_view(platform) == "offscreen";
+}
+
+// Ends the crashed process's wait for a form. The descriptor is checked: run by hand, the number
+// may belong to something else.
+void SayFormShown()
+{
+    struct stat status {};
+    if (fstat(CrashHandoff::kFormShownDescriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+    const char shown = '1';
+    while (write(CrashHandoff::kFormShownDescriptor, &shown, 1) < 0 && errno == EINTR) {
+    }
+    close(CrashHandoff::kFormShownDescriptor);
+}
+
 } // namespace
 
 bool Requested(int argc, char** argv)
@@ -54,14 +76,16 @@ bool Requested(int argc, char** argv)
 
 int Run(int argc, char** argv, void (*beforeForm)())
 {
-    std::optional<CrashedProcess> crashed = CrashedProcess::Parse(ReadHandOver());
+    std::optional<CrashedProcess> crashed = CrashedProcess::Read(&ReadStandardInput);
     if (!crashed) {
         std::fprintf(stderr, "Zelvanto: no crash to report on standard input\n");
         return 1;
     }
-    if (!Application::DisplayAvailable()) {
-        std::fprintf(stderr, "Zelvanto crashed (%s); there is no display to show the problem report on.\n",
-                     crashed->reason.c_str());
+    // Said before anything that can fail or hang (the toolkit, a message box, memory).
+    std::fprintf(stderr, "Zelvanto crashed: %s\n", crashed->reason.c_str());
+    std::fflush(stderr);
+    if (!Application::DisplayAvailable() && !(beforeForm && OffscreenChosen())) {
+        std::fprintf(stderr, "Zelvanto: there is no display to show the problem report on.\n");
         return 1;
     }
     zelvanto::machine::describeProcess(crashed->processId);
@@ -71,6 +95,14 @@ int Run(int argc, char** argv, void (*beforeForm)())
     if (!Startup::Initialise(argc, argv)) return 1;
     Startup::EarlyStartup();
     if (beforeForm) beforeForm();
+    QTimer shown;
+    QObject::connect(&shown, &QTimer::timeout, [&shown] {
+        const auto form = Window::Find<BugReporter>();
+        if (!form || !form->Visible()) return;
+        shown.stop();
+        SayFormShown();
+    });
+    shown.start(10);
     EventGuard::Dispatch([&] { BugReporter::ShowExceptionReporter(reason, ""); });
     return 0;
 }

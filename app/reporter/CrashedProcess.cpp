@@ -1,5 +1,6 @@
 #include "CrashedProcess.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -28,10 +29,37 @@ std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
 {
     CrashedProcess crashed;
     if (!ReadNumber(TakeLine(text), crashed.processId) || crashed.processId <= 0) return std::nullopt;
-    crashed.reason = TakeLine(text);
+    crashed.reason = TakeLine(text).substr(0, kMaxLineBytes);
     if (crashed.reason.empty() || !ReadNumber(TakeLine(text), crashed.objectCount)) return std::nullopt;
-    while (!text.empty()) crashed.stack.emplace_back(TakeLine(text));
+    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames))
+        crashed.stack.emplace_back(TakeLine(text).substr(0, kMaxLineBytes));
     return crashed;
+}
+
+std::optional<CrashedProcess> CrashedProcess::Read(const std::function<std::size_t(char*, std::size_t)>& read)
+{
+    // Each line is cut as it arrives; only the cut text is kept, so the whole is bounded.
+    std::string text;
+    std::size_t lines = 0;
+    std::size_t lineBytes = 0;
+    std::size_t total = 0;
+    char buffer[8192];
+    while (lines < kMaxLines && total < kMaxBytes) {
+        const std::size_t n = read(buffer, std::min(sizeof buffer, kMaxBytes - total));
+        if (n == 0) break;
+        total += n;
+        for (std::size_t i = 0; i < n && lines < kMaxLines; ++i) {
+            if (buffer[i] == '\n') {
+                text += '\n';
+                ++lines;
+                lineBytes = 0;
+            } else if (lineBytes < kMaxLineBytes) {
+                text += buffer[i];
+                ++lineBytes;
+            }
+        }
+    }
+    return Parse(text);
 }
 
 const CrashedProcess* CrashedProcess::Current()

@@ -112,15 +112,30 @@ std::optional<std::uint32_t> LiveMachine::cpuFamily() const {
                         parseUnsigned(field("model")).value_or(0));
 }
 
-std::string LiveMachine::userFullName() const {
+namespace {
+struct UserEntry {
+    std::string login;
+    std::string gecos;
+};
+
+// The running user's password entry; empty fields when there is none.
+UserEntry userEntry() {
     long bufferSize = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::string buffer(bufferSize > 0 ? static_cast<std::size_t>(bufferSize) : 16384, '\0');
     passwd entry {};
     passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_gecos)
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
         return {};
-    return fullNameFromGecos(found->pw_gecos);
+    return {found->pw_name ? found->pw_name : "", found->pw_gecos ? found->pw_gecos : ""};
 }
+} // namespace
+
+std::string LiveMachine::userFullName() const {
+    const std::string gecos = userEntry().gecos;
+    return gecos.empty() ? std::string() : fullNameFromGecos(gecos);
+}
+
+std::string LiveMachine::loginName() const { return userEntry().login; }
 
 std::string LiveMachine::computerName() const {
     char name[256] = {};

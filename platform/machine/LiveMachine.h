@@ -16,6 +16,7 @@ public:
     std::string modelIdentifier() const override;
     std::optional<std::uint32_t> cpuFamily() const override;
     std::string userFullName() const override;
+    std::string loginName() const; // the running user's; empty when unknown
     std::string computerName() const override;
     std::string emailAddress() const override { return {}; }  // Linux keeps none for the user
     std::string osName() const override;

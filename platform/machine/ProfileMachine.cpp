@@ -49,6 +49,7 @@ private:
         else if (key == "osName") m_.osName_ = text(key, v);
         else if (key == "osVersion") m_.osVersion_ = text(key, v);
         else if (key == "root") m_.root_ = rootFolder(key, v);
+        else if (key == "homeFolder") m_.homeFolder_ = macPath(key, v);
         else if (key == "volume") m_.volume_ = volume(key, v);
         else if (key == "sysctl") sysctl(key, v);
         else if (key == "gestalt") gestalt(key, v);
@@ -123,6 +124,13 @@ private:
                 throw ProfileError(path, "missing");
             read(name, path, v.at(std::string(name)));
         }
+    }
+
+    static std::string macPath(const std::string& key, const json& v) {
+        std::string path = text(key, v);
+        if (path.empty() || path.front() != '/')
+            throw ProfileError(key, "expected a Mac path from \"/\"");
+        return path;
     }
 
     fs::path rootFolder(const std::string& key, const json& v) {
@@ -394,8 +402,10 @@ std::optional<double> ProfileMachine::backingScaleFactor() const { return backin
 std::optional<fs::path> ProfileMachine::logsFolder() const {
     if (!root_)
         return LiveMachine::logsFolder();
+    // The user's own Logs folder, as on the Mac: "/Library/Logs" is the machine's.
+    std::string home = homeFolder_ ? *homeFolder_ : "/Users/" + loginName();
     std::error_code ec;
-    fs::path logs = hostPath("/Library/Logs");
+    fs::path logs = hostPath(home + "/Library/Logs");
     return fs::is_directory(logs, ec) ? std::optional(logs) : std::nullopt;
 }
 

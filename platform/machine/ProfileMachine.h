@@ -59,6 +59,7 @@ private:
     std::optional<std::string> model_, userName_, computerName_, emailAddress_, osName_, osVersion_;
     std::optional<std::uint32_t> processorCount_;
     std::optional<std::filesystem::path> root_;
+    std::optional<std::string> homeFolder_; // a Mac path; "/Users/" + the login name without one
     std::optional<VolumeSpace> volume_;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> sysctl_;
     std::map<std::string, std::int32_t, std::less<>> gestalt_;

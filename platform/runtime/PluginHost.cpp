@@ -69,7 +69,7 @@ LoadResult LoadLibrary(const std::filesystem::path& path)
     return {path, true, {}};
 }
 
-std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder)
+std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const PluginSeal* seal)
 {
     std::vector<std::filesystem::path> libraries;
     std::error_code ec;
@@ -83,7 +83,16 @@ std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder)
     std::sort(libraries.begin(), libraries.end(),
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     std::vector<LoadResult> results;
-    for (const auto& path : libraries) results.push_back(LoadLibrary(path));
+    for (const auto& path : libraries) {
+        const std::optional<std::string> refused = seal ? seal->Check(path) : std::nullopt;
+        results.push_back(refused ? Skipped(path, *refused) : LoadLibrary(path));
+    }
+    if (!seal) return results;
+    for (const PluginSeal::Record& record : seal->records) {
+        const std::filesystem::path path = folder / record.name;
+        if (std::find(libraries.begin(), libraries.end(), path) == libraries.end())
+            results.push_back(Skipped(path, "missing"));
+    }
     return results;
 }
 
@@ -99,7 +108,9 @@ std::vector<LoadResult> LoadBundlePlugins()
 {
     std::filesystem::path folder = BundlePluginsFolder();
     System::DebugLog("Loading plug-ins from " + folder.string());
-    return LoadFolder(folder);
+    const std::optional<PluginSeal> seal = PluginSeal::Read(folder / PluginSeal::kFileName);
+    if (!seal) System::DebugLog("Plug-ins not checked: no readable seal in " + folder.string());
+    return LoadFolder(folder, seal ? &*seal : nullptr);
 }
 
 void SetMessageBoxHandler(MessageBoxHandler handler)

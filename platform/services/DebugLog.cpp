@@ -28,24 +28,61 @@ void WriteToSyslog(std::string_view line)
 
 constexpr std::size_t kMaxLoggedBytes = 4096;
 
-// Log text comes from outside (model identifiers, tool output, file names): a control character
-// is written as an escape, so no text can start a line of its own, and a very long text is cut
-// at a character boundary.
+// The length of the well-formed UTF-8 character at text[at] (no overlong form, no surrogate,
+// nothing above U+10FFFF); 0 when the bytes there are none.
+std::size_t CharacterLength(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    unsigned char low = 0x80; // the second byte's range, narrowed where the lead byte asks
+    unsigned char high = 0xBF;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// Log text comes from outside (model identifiers, tool output, file names, a library's messages):
+// a control character, and a byte that is not part of well-formed UTF-8, is written as an escape,
+// so no text can start a line of its own and every line is valid UTF-8. A very long text is cut at
+// a character boundary.
 std::string Sanitised(std::string_view line)
 {
     std::size_t kept = line.size();
     if (kept > kMaxLoggedBytes) {
         kept = kMaxLoggedBytes;
-        while (kept > 0 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80) --kept;
+        // Back over the continuation bytes of the character the cut would split (three at most).
+        for (int i = 0; i < 3 && (static_cast<unsigned char>(line[kept]) & 0xC0) == 0x80; ++i) --kept;
     }
+    const std::string_view text = line.substr(0, kept);
     std::string out;
     out.reserve(kept + 16);
-    for (const char c : line.substr(0, kept)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
+        const std::size_t length = CharacterLength(text, at);
+        if (length > 1 || (length == 1 && byte >= 0x20 && byte != 0x7F)) {
+            out.append(text, at, length);
+            at += length;
             continue;
         }
+        ++at;
         switch (c) {
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;

@@ -5,6 +5,7 @@
 #include "HttpReply.h"
 
 #include "NameLookup.h"
+#include "ThreadSignalStack.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -84,6 +85,7 @@ public:
         std::weak_ptr<bool> alive = alive_;
         try {
             std::thread([alive, name = hostName_.toStdString(), this] {
+                const ThreadSignalStack signalStack;
                 const std::string address = System::Network::LookupIPAddress(name);
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, address, this] {
                     if (alive.expired()) return;

@@ -2,6 +2,7 @@
 
 #include "DebugLog.h"
 #include "FolderItem.h"
+#include "ThreadSignalStack.h"
 
 #include <QFileSystemWatcher>
 #include <QThread>
@@ -134,6 +135,7 @@ public:
 protected:
     void run() override
     {
+        const ThreadSignalStack signalStack;
         if (!state_.Open()) return;
         QFileSystemWatcher watcher;
         QTimer settle;

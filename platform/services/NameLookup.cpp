@@ -1,5 +1,7 @@
 #include "NameLookup.h"
 
+#include "ThreadSignalStack.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -72,6 +74,7 @@ std::vector<std::string> System::Network::LookupIPAddresses(const std::vector<st
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
         try {
             std::thread([answers, resolver, i, name = hostNames[i]] {
+                const ThreadSignalStack signalStack;
                 std::string address = Resolve(resolver, name);
                 std::lock_guard lock(answers->mutex);
                 answers->addresses[i] = std::move(address);

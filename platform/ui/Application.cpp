@@ -40,15 +40,6 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
 
-bool Application::DisplayAvailable()
-{
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
-
 bool Application::HasDisplay()
 {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;

@@ -34,8 +34,9 @@ public:
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
 
-    // Whether a window can be shown at all: a display to connect to, or a platform chosen for the
-    // toolkit (QT_QPA_PLATFORM, offscreen in tests). Without one the toolkit would abort.
+    // Whether a window can reach a screen, asked before the toolkit starts (which aborts without one):
+    // an X server or Wayland compositor that accepts a connection now. The headless platforms
+    // (offscreen, minimal) count as none.
     static bool DisplayAvailable();
 
     // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),

@@ -53,7 +53,7 @@ protected:
         makeBundle("Applications/App Store.app", "com.apple.appstore", "App Store");
         makeBundle("Library/Extensions/Driver.kext", "com.example.driver", "Driver");
         makeBundle("Library/Extensions/Escape.kext", "com.example.escape", "../../../../bin/sh");
-        fs::create_directories(root_ / "Library/Logs/CrashReporter");
+        fs::create_directories(root_ / "Users/anna/Library/Logs/CrashReporter");
         fs::create_directories(root_ / "Applications/Sparkle.framework");
     }
     void TearDown() override
@@ -79,6 +79,7 @@ protected:
 
 constexpr const char* kProfile = R"json({
   "root": ".",
+  "homeFolder": "/Users/anna",
   "model": "MacBookAir4,2", "cpuSpeedHz": 1.8e9, "processorCount": 4,
   "physicalMemoryBytes": 4294967296, "videoMemoryBytes": 402653184,
   "userName": "Jörg Müller", "computerName": "Jörgs MacBook Air", "osName": "Mac OS X", "osVersion": "10.8.5",

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <pwd.h>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -21,6 +23,7 @@ protected:
         folder_ = fs::temp_directory_path() / ("profile-test-" + std::to_string(::getpid()));
         fs::create_directories(folder_ / "root/Applications/App Store.app");
         fs::create_directories(folder_ / "root/Library/Logs");
+        fs::create_directories(folder_ / "root/Users/anna/Library/Logs");
     }
     void TearDown() override { fs::remove_all(folder_); }
 
@@ -53,6 +56,7 @@ constexpr const char* kFullProfile = R"json({
   "osName": "Mac OS X",
   "osVersion": "Version 10.11.6 (Build 15G31)",
   "root": "root",
+  "homeFolder": "/Users/anna",
   "volume": {"totalBytes": 512000000000, "freeBytes": 125952000000},
   "sysctl": {"hw.cpufamily": 1418770316},
   "gestalt": {"sys1": 10, "sys2": 11, "sys3": 6},
@@ -89,7 +93,7 @@ TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile) {
     EXPECT_EQ(m->applicationFor("com.apple.Safari"), std::nullopt);
     EXPECT_EQ(m->bluetoothReport(), "Bluetooth:\n      LMP Version: 0x6\n");
     EXPECT_EQ(m->backingScaleFactor(), 2.0);
-    EXPECT_EQ(m->logsFolder(), m->rootFolder() / "Library/Logs");
+    EXPECT_EQ(m->logsFolder(), m->rootFolder() / "Users/anna/Library/Logs");
     EXPECT_EQ(m->vmStatistics().wiredPages, 4000u);
     EXPECT_EQ(m->taskInfo().pageIns, 17u);
     EXPECT_EQ(m->resourceUsage().maxResidentBytes, 60000000u);
@@ -139,6 +143,20 @@ TEST_F(ProfileMachineTest, MacPathsStayUnderTheRoot) {
     EXPECT_EQ(m->hostPath("/Library/../Applications"), m->rootFolder() / "Applications");
 }
 
+// Crash logs are the user's, under the home folder; "/Library/Logs" is the machine's.
+TEST_F(ProfileMachineTest, TheLogsFolderIsTheUsersOwn) {
+    EXPECT_EQ(parse(R"({"root": "root"})")->logsFolder(), std::nullopt) << "root/Library/Logs exists";
+    const passwd* user = getpwuid(getuid());
+    ASSERT_NE(user, nullptr);
+    fs::create_directories(folder_ / "root/Users" / user->pw_name / "Library/Logs");
+    const auto m = parse(R"({"root": "root"})");
+    EXPECT_EQ(m->logsFolder(), m->rootFolder() / "Users" / user->pw_name / "Library/Logs");
+    EXPECT_EQ(parse(R"({"root": "root", "homeFolder": "/Users/anna"})")->logsFolder(),
+              m->rootFolder() / "Users/anna/Library/Logs");
+    EXPECT_EQ(parse(R"({"root": "root", "homeFolder": "/Users/../../Users/anna"})")->logsFolder(),
+              m->rootFolder() / "Users/anna/Library/Logs");
+}
+
 TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"modle": "iMac12,2"})", "modle"},
@@ -151,6 +169,8 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
         {R"({"physicalMemoryBytes": 1.5})", "physicalMemoryBytes"},
         {R"({"physicalMemoryBytes": 1e30})", "physicalMemoryBytes"},
         {R"({"root": "no-such-folder"})", "root"},
+        {R"({"homeFolder": "Users/anna"})", "homeFolder"},
+        {R"({"homeFolder": 7})", "homeFolder"},
         {R"({"volume": {"totalBytes": 10}})", "volume.freeBytes"},
         {R"({"volume": {"totalBytes": 10, "freeBytes": 20}})", "volume.freeBytes"},
         {R"({"volume": {"totalBytes": 10, "freeBytes": 2, "usedBytes": 8}})", "volume.usedBytes"},

@@ -70,13 +70,29 @@ TEST(CrashReport, HooksRunBeforeAndAfterOpenCLWasUsed)
     }
 }
 
-TEST(CrashReport, WithoutADisplayALineOnStandardErrorAndCodeOne)
+// No display variable, one naming a dead X server, or the headless platform with nobody to answer
+// the form: the reason on standard error, no form, and the crashed process ends with code 1.
+TEST(CrashReport, WithoutADisplayTheReasonOnStandardErrorAndCodeOne)
 {
-    const ChildOutcome outcome = RunCrasher("segv", "no-display");
-    ASSERT_TRUE(outcome.exited) << Describe(outcome);
-    EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(LineValue(outcome.out, "Reason"), "");
-    EXPECT_NE(outcome.err.find("Signal 11 on Mac OS X); there is no display"), std::string::npos) << Describe(outcome);
+    for (const char* variant : {"no-display", "dead-display", "unanswered"}) {
+        SCOPED_TRACE(variant);
+        const ChildOutcome outcome = RunCrasher("segv", variant);
+        ASSERT_TRUE(outcome.exited) << Describe(outcome);
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(LineValue(outcome.out, "Reason"), "");
+        EXPECT_NE(outcome.err.find("Zelvanto crashed: Signal 11 on Mac OS X\n"
+                                   "Zelvanto: there is no display to show the problem report on."),
+                  std::string::npos)
+            << Describe(outcome);
+    }
+}
+
+// The reserve cannot be laid in: the hooks are there all the same.
+TEST(CrashReport, HooksStandWhenTheReserveCannotBeLaidIn)
+{
+    const ChildOutcome outcome = RunCrasher("segv", "little-memory");
+    EXPECT_NE(outcome.out.find("No reserve\n"), std::string::npos) << Describe(outcome);
+    ExpectReport(outcome, {"segv", SignalReason(SIGSEGV), true});
 }
 
 TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
@@ -95,12 +111,14 @@ TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
     EXPECT_NE(outcome.err.find("cannot start the problem reporter"), std::string::npos) << Describe(outcome);
 }
 
-TEST(CrashReport, ASecondFaultWhileReportingEndsAtOnceWithCodeOne)
+// Signals sent while the form is up wait for it: the crashed process ends with it, with code 1.
+TEST(CrashReport, SignalsSentWhileReportingWaitForTheForm)
 {
     const ChildOutcome outcome = RunCrasher("segv", "second-fault");
     ASSERT_TRUE(outcome.exited) << Describe(outcome);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.out.find("Crashed process still there"), std::string::npos) << Describe(outcome);
+    EXPECT_NE(outcome.out.find("Crashed process still there"), std::string::npos) << Describe(outcome);
+    EXPECT_EQ(LineValue(outcome.out, "Reason"), kLead + SignalReason(SIGSEGV)) << Describe(outcome);
 }
 
 // An exception in a button's Action event of the running app: the form with the class name after

@@ -1,6 +1,7 @@
 // A small app that crashes on purpose, for the crash tests and the benchmark.
 //
-//   zelvanto_crasher <fault> [opencl-before|opencl-after|no-display|no-reporter|second-fault]
+//   zelvanto_crasher <fault> [opencl-before|opencl-after|no-display|dead-display|unanswered|
+//                             little-memory|no-reporter|second-fault]
 //   zelvanto_crasher unhandled quit|continue
 //
 // It starts like the app (toolkit, plug-ins, companions, application object), installs the
@@ -15,6 +16,7 @@
 #include "entries/OpenCLQXT.h"
 #include "reporter/CrashReportProcess.h"
 #include "reporter/BugReporter.h"
+#include "runtime/Exceptions.h"
 #include "runtime/HostArray.h"
 #include "services/NameLookup.h"
 #include "ui/MessageDialog.h"
@@ -24,6 +26,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -68,11 +73,31 @@ int RaiseInAControlHandler(bool quit)
     return 0;
 }
 
+// Room for small allocations only: the reporter's 1 MiB reserve cannot be laid in.
+void InitWithLittleMemory()
+{
+    rlimit before {};
+    getrlimit(RLIMIT_AS, &before);
+    std::ifstream status("/proc/self/status");
+    long long kilobytes = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmSize:", 0) == 0) kilobytes = std::atoll(line.c_str() + 7);
+    const rlimit tight {static_cast<rlim_t>(kilobytes + 512) * 1024, before.rlim_max};
+    setrlimit(RLIMIT_AS, &tight);
+    try {
+        BugReporter::init();
+    } catch (const OutOfMemoryException&) {
+        std::printf("No reserve\n");
+    }
+    setrlimit(RLIMIT_AS, &before);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv, &AnswerReport);
+    if (CrashReportProcess::Requested(argc, argv))
+        return CrashReportProcess::Run(argc, argv, std::getenv(FormAnswer::kUnanswered) ? nullptr : &AnswerReport);
     if (argc < 2) return 2;
     const std::string_view fault = argv[1];
     const std::string_view variant = argc > 2 ? argv[2] : "";
@@ -84,11 +109,14 @@ int main(int argc, char** argv)
         return RaiseInAControlHandler(variant == "quit");
     }
     if (variant == "opencl-before") UseOpenCL();
-    BugReporter::init();
+    if (variant == "little-memory") InitWithLittleMemory();
+    else BugReporter::init();
     if (variant == "opencl-after") UseOpenCL();
-    if (variant == "no-display") {
+    if (variant == "no-display" || variant == "dead-display") {
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
     }
+    if (variant == "dead-display") setenv("DISPLAY", ":9999", 1); // no server listens there
+    if (variant == "unanswered") setenv(FormAnswer::kUnanswered, "1", 1);
     // Run from a copy only: the hooks can then not start the report process.
     if (variant == "no-reporter") std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"));
     if (variant == "second-fault") setenv(FormAnswer::kSecondFault, "1", 1);

@@ -152,13 +152,13 @@ TEST_F(EntryPoints, CheckForCrashesOffersTheReportWhoseNameSortsLast)
     for (const LogsCase& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path root = Temp(std::string("root-") + c.name);
-        const fs::path reports = root / "Library/Logs/CrashReporter";
-        fs::create_directories(c.files.empty() ? root / "Library/Logs" : reports);
+        const fs::path reports = root / "Users/anna/Library/Logs/CrashReporter";
+        fs::create_directories(c.files.empty() ? root / "Users/anna/Library/Logs" : reports);
         for (const auto& [name, content] : c.files) {
             if (name.back() == '/') fs::create_directories(reports / name);
             else std::ofstream(reports / name) << content << "\n";
         }
-        UseMachine(std::string(kMachine) + R"(, "root": ")" + root.string() + "\"");
+        UseMachine(std::string(kMachine) + R"(, "homeFolder": "/Users/anna", "root": ")" + root.string() + "\"");
 
         const auto shown = Shown([] { BugReporter::CheckForCrashes("at start"); });
         if (c.offered.empty()) {

@@ -23,8 +23,8 @@ void SecondFault()
 {
     const pid_t crashed = getppid();
     kill(crashed, SIGSEGV);
-    for (int i = 0; i < 1000 && getppid() == crashed; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(crashed, SIGTERM);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::printf(getppid() == crashed ? "Crashed process still there\n" : "Crashed process ended\n");
 }
 

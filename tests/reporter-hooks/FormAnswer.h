@@ -5,9 +5,11 @@
 // closes the form.
 namespace FormAnswer {
 
-// With this variable set, the report process first sends SIGSEGV to the crashed process, which
-// must end at once, and waits for it to go.
+// With this variable set, the report process first sends SIGSEGV and SIGTERM to the crashed process,
+// which must wait for the form, and prints whether it is still there.
 inline constexpr char kSecondFault[] = "CRASHER_SECOND_FAULT";
+// With this variable set, the report process has nobody to answer its form.
+inline constexpr char kUnanswered[] = "CRASHER_UNANSWERED";
 
 void Arm();
 

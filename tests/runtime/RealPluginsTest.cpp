@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -37,7 +38,10 @@ protected:
     static void SetUpTestSuite()
     {
         const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-        results = PluginHost::LoadFolder(std::filesystem::path(bundle ? bundle : "") / "Contents" / "PlugIns");
+        // Checked against the seal the build wrote: the three match their records.
+        const std::filesystem::path folder = std::filesystem::path(bundle ? bundle : "") / "Contents" / "PlugIns";
+        seal = PluginSeal::Read(folder / PluginSeal::kFileName);
+        results = PluginHost::LoadFolder(folder, seal ? &*seal : nullptr);
         missing = EntryTable::Fill();
         ClassRegistry& classes = ClassRegistry::Instance();
         classes.RegisterSubclass<MySignalHandler>(
@@ -47,12 +51,15 @@ protected:
             "MyGlobalExceptionHandler", "GlobalExceptionHandlerQXT",
             {{"GotException", reinterpret_cast<void*>(&MyGlobalExceptionHandler::GotException)}});
     }
+    static inline std::optional<PluginSeal> seal;
     static inline std::vector<PluginHost::LoadResult> results;
     static inline std::size_t missing = 0;
 };
 
 TEST_F(RealPlugins, TheThreeLibrariesLoadTogetherAndTheirTextsResolve)
 {
+    ASSERT_TRUE(seal);
+    EXPECT_EQ(seal->records.size(), 3U);
     std::vector<std::string> loaded;
     for (const auto& r : results) {
         if (r.loaded) loaded.push_back(r.path.filename());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
 #include <string>
 #include <thread>
@@ -44,4 +45,14 @@ TEST_F(NameLookupTest, TheSystemResolverKnowsLocalhostFromTheHostsFile)
 {
     EXPECT_FALSE(Network::LookupIPAddress("localhost").empty());
     EXPECT_EQ(Network::LookupIPAddress(""), "");
+}
+
+// A lookup thread is one the app starts: a stack overflow on it must reach the crash hooks.
+TEST_F(NameLookupTest, LookupThreadsHaveAnAlternateSignalStack)
+{
+    Network::SetResolver([](const std::string&) -> std::string {
+        stack_t stack {};
+        return sigaltstack(nullptr, &stack) == 0 && (stack.ss_flags & SS_DISABLE) == 0 ? "10.0.0.1" : "";
+    });
+    EXPECT_EQ(Network::LookupIPAddresses({"a.test", "b.test"}, 5s), (std::vector<std::string>{"10.0.0.1", "10.0.0.1"}));
 }

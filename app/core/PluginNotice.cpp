@@ -1,0 +1,45 @@
+#include "PluginNotice.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace PluginNotice {
+namespace {
+
+struct Needed {
+    std::string_view file;
+    std::string_view name;
+    std::string_view loss;
+};
+
+constexpr Needed kNeeded[] = {
+    {"Corvalin.so", "Corvalin", "Die OpenCL-Tests laufen nicht; ihre Zeilen zeigen „?“ und kein Licht."},
+    {"Tormelin.so", "Tormelin", "Abstürze werden nicht gemeldet."},
+    {"Halvoric.so", "Halvoric", "Unbehandelte C++-Ausnahmen werden nicht gemeldet."},
+};
+
+std::string_view State(const PluginHost::LoadResult* result)
+{
+    if (!result || result->error == "missing") return "fehlt";
+    if (result->error.starts_with("damaged")) return "ist beschädigt";
+    return "lässt sich nicht laden";
+}
+
+} // namespace
+
+std::optional<std::string> Text(const std::vector<PluginHost::LoadResult>& results)
+{
+    std::string lines;
+    for (const Needed& needed : kNeeded) {
+        const auto found = std::find_if(results.begin(), results.end(), [&](const PluginHost::LoadResult& result) {
+            return result.path.filename() == needed.file;
+        });
+        const PluginHost::LoadResult* result = found == results.end() ? nullptr : &*found;
+        if (result && result->loaded) continue;
+        lines += std::string(needed.name) + " " + std::string(State(result)) + ": " + std::string(needed.loss) + "\n";
+    }
+    if (lines.empty()) return std::nullopt;
+    return "Zelvanto läuft ohne diese Zusatzmodule weiter:\n\n" + lines;
+}
+
+} // namespace PluginNotice

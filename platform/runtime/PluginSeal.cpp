@@ -1,0 +1,76 @@
+#include "PluginSeal.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kMaxSealBytes = 64 * 1024;
+constexpr std::size_t kMaxRecords = 256;
+
+bool IsSha256(const std::string& text)
+{
+    if (text.size() != 64) return false;
+    for (const char c : text) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text(kMaxSealBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSealBytes) return std::nullopt;
+    PluginSeal seal;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        std::istringstream fields(line);
+        Record record;
+        std::string size;
+        std::string rest;
+        if (!(fields >> record.name >> size >> record.sha256) || (fields >> rest)) return std::nullopt;
+        const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), record.size);
+        if (error != std::errc() || end != size.data() + size.size() || !IsSha256(record.sha256)) return std::nullopt;
+        if (seal.records.size() == kMaxRecords) return std::nullopt;
+        seal.records.push_back(std::move(record));
+    }
+    return seal;
+}
+
+std::optional<std::string> PluginSeal::Check(const std::filesystem::path& library) const
+{
+    const std::string name = library.filename().string();
+    for (const Record& record : records) {
+        if (record.name != name) continue;
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(library, ec);
+        if (ec) return "damaged: " + ec.message();
+        // The size first: it catches a truncated file without reading it.
+        if (size != record.size)
+            return "damaged: " + std::to_string(size) + " bytes, sealed with " + std::to_string(record.size);
+        if (FileSha256(library) != record.sha256) return "damaged: its content differs from the seal";
+        return std::nullopt;
+    }
+    return "not in the bundle's seal";
+}
+
+std::string PluginSeal::FileSha256(const std::filesystem::path& file)
+{
+    QFile in(QFile::decodeName(file.c_str()));
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&in)) return {};
+    return hash.result().toHex().toStdString();
+}
