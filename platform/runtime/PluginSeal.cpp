@@ -1,10 +1,11 @@
 #include "PluginSeal.h"
 
-#include <QCryptographicHash>
-#include <QFile>
+#include <openssl/evp.h>
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <system_error>
 
@@ -68,9 +69,24 @@ std::optional<std::string> PluginSeal::Check(const std::filesystem::path& librar
 
 std::string PluginSeal::FileSha256(const std::filesystem::path& file)
 {
-    QFile in(QFile::decodeName(file.c_str()));
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&in)) return {};
-    return hash.result().toHex().toStdString();
+    // The crypto library's digest uses the processor's SHA instructions where there are some: the
+    // check runs at every start.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!in || !context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
+        if (EVP_DigestUpdate(context.get(), buffer, n) != 1) return {};
+    }
+    if (std::ferror(in.get())) return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < length; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 0xF];
+    }
+    return text;
 }
