@@ -13,9 +13,12 @@ MyGlobalExceptionHandlerQXT* gExceptionHandler = nullptr;
 void Install()
 {
     CrashHandoff::Prepare();
-    if (!gSignalHandler) gSignalHandler = MySignalHandlerQXT::New().Release();
-    for (const int signal : kSignals) gSignalHandler->SetEventHandler(signal, false);
-    if (!gExceptionHandler) gExceptionHandler = MyGlobalExceptionHandlerQXT::New().Release();
+    if (!gSignalHandler && MySignalHandlerQXT::Available()) gSignalHandler = MySignalHandlerQXT::New().Release();
+    if (gSignalHandler) {
+        for (const int signal : kSignals) gSignalHandler->SetEventHandler(signal, false);
+    }
+    if (!gExceptionHandler && MyGlobalExceptionHandlerQXT::Available())
+        gExceptionHandler = MyGlobalExceptionHandlerQXT::New().Release();
 }
 
 MySignalHandlerQXT* SignalHandler()

@@ -14,7 +14,8 @@ inline constexpr int kSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGFPE, SIGKILL, SI
 
 // Prepares the hand-over to a report process, creates the two objects on the first call and
 // registers the nine signals on the signal handler object (again on later calls; SIGKILL's
-// request fails and is ignored). Throws RuntimeException when a plug-in class is missing.
+// request fails and is ignored). A hook whose plug-in did not load is left out, and the other
+// installed: start-up has named the missing plug-in to the user.
 void Install();
 
 // The kept objects; nullptr before the first Install.

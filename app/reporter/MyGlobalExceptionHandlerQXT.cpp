@@ -15,6 +15,11 @@ bool MyGlobalExceptionHandlerQXT::RegisterClass()
                {{"GotException", reinterpret_cast<void*>(&MyGlobalExceptionHandlerQXT::Event_GotException)}}) != nullptr;
 }
 
+bool MyGlobalExceptionHandlerQXT::Available()
+{
+    return ClassRegistry::Instance().Find(kClassName) != nullptr;
+}
+
 Ref<MyGlobalExceptionHandlerQXT> MyGlobalExceptionHandlerQXT::New()
 {
     return ClassRegistry::Instance().New<MyGlobalExceptionHandlerQXT>(kClassName);

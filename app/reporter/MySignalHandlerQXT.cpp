@@ -16,6 +16,11 @@ bool MySignalHandlerQXT::RegisterClass()
                {{"Signal(n as integer)", reinterpret_cast<void*>(&MySignalHandlerQXT::Event_Signal)}}) != nullptr;
 }
 
+bool MySignalHandlerQXT::Available()
+{
+    return ClassRegistry::Instance().Find(kClassName) != nullptr;
+}
+
 Ref<MySignalHandlerQXT> MySignalHandlerQXT::New()
 {
     return ClassRegistry::Instance().New<MySignalHandlerQXT>(kClassName);

@@ -10,6 +10,8 @@ class MySignalHandlerQXT : public REALobjectStruct {
 public:
     // Describes the class to the host, once the plug-ins are loaded; false without Tormelin.
     static bool RegisterClass();
+    // Whether the class is known: its plug-in loaded and RegisterClass ran.
+    static bool Available();
     // Throws RuntimeException when the class is unknown.
     static Ref<MySignalHandlerQXT> New();
 

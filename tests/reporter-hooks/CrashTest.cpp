@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -95,17 +96,47 @@ TEST(CrashReport, HooksStandWhenTheReserveCannotBeLaidIn)
     ExpectReport(outcome, {"segv", SignalReason(SIGSEGV), true});
 }
 
+// A copy of the crasher in a bundle of its own, with copies of the named plug-ins and the build's seal.
+class CrasherCopy {
+public:
+    explicit CrasherCopy(const std::vector<std::string>& plugins)
+    {
+        const fs::path built = fs::canonical(original_.parent_path().parent_path() / "PlugIns");
+        fs::create_directories(bundle_ / "MacOS");
+        fs::create_directories(bundle_ / "Resources");
+        fs::create_directories(bundle_ / "PlugIns");
+        for (const std::string& file : plugins) fs::copy_file(built / file, bundle_ / "PlugIns" / file);
+        fs::copy_file(built / "Seal.txt", bundle_ / "PlugIns" / "Seal.txt");
+        fs::copy_file(original_, Executable());
+    }
+    ~CrasherCopy() { fs::remove_all(bundle_); }
+    CrasherCopy(const CrasherCopy&) = delete;
+    CrasherCopy& operator=(const CrasherCopy&) = delete;
+
+    std::string Executable() const { return (bundle_ / "MacOS" / original_.filename()).string(); }
+
+private:
+    const fs::path original_ = ZELVANTO_CRASHER;
+    const fs::path bundle_ = fs::temp_directory_path() / ("crasher-copy-" + std::to_string(getpid()));
+};
+
+// Without Tormelin the C++ exception hook is installed all the same, and start-up names what is lost.
+TEST(CrashReport, AMissingPlugInLeavesTheOtherHookInPlaceAndIsNamed)
+{
+    const CrasherCopy copy({"Corvalin.so", "Halvoric.so"});
+    const ChildOutcome outcome = RunCrasher("throw-main", "", copy.Executable());
+    ExpectReport(outcome, {"throw-main", "C++ exception", true});
+    EXPECT_NE(outcome.err.find("Zelvanto läuft ohne diese Zusatzmodule weiter:\n\n"
+                               "Tormelin fehlt: Abstürze werden nicht gemeldet.\n"),
+              std::string::npos)
+        << Describe(outcome);
+}
+
 TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
 {
     // A copy of the crasher that deletes itself: its hooks find nothing to start.
-    const fs::path bundle = fs::temp_directory_path() / ("crasher-copy-" + std::to_string(getpid()));
-    const fs::path original = ZELVANTO_CRASHER;
-    fs::create_directories(bundle / "MacOS");
-    fs::create_directories(bundle / "Resources");
-    fs::create_directory_symlink(fs::canonical(original.parent_path().parent_path() / "PlugIns"), bundle / "PlugIns");
-    fs::copy_file(original, bundle / "MacOS" / original.filename());
-    const ChildOutcome outcome = RunCrasher("segv", "no-reporter", (bundle / "MacOS" / original.filename()).string());
-    fs::remove_all(bundle);
+    const CrasherCopy copy({"Corvalin.so", "Halvoric.so", "Tormelin.so"});
+    const ChildOutcome outcome = RunCrasher("segv", "no-reporter", copy.Executable());
     ASSERT_TRUE(outcome.exited) << Describe(outcome);
     EXPECT_EQ(outcome.exitCode, 1);
     EXPECT_NE(outcome.err.find("cannot start the problem reporter"), std::string::npos) << Describe(outcome);
