@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <barrier>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -25,10 +26,11 @@ namespace {
 constexpr char kGot[] = "Report process got:\n";
 
 volatile bool gDeeper = true;
+int* volatile gNowhere = nullptr; // read at run time: a literal null write is dropped as undefined
 
 [[gnu::noinline]] void NullWrite()
 {
-    *static_cast<volatile int*>(nullptr) = 1;
+    *static_cast<volatile int*>(gNowhere) = 1;
 }
 
 [[gnu::noinline]] int Recurse(int depth)
@@ -150,6 +152,23 @@ TEST_F(HandOff, AFaultWhileReportingEndsTheProcessAtOnce)
     const ChildOutcome outcome = Crash([] { CrashHandoff::Report(reinterpret_cast<const char*>(16)); });
     EXPECT_FALSE(outcome.timedOut) << Describe(outcome);
     EXPECT_EQ(outcome.termSignal, SIGSEGV) << Describe(outcome);
+    EXPECT_EQ(Reports(outcome.out), 0U) << Describe(outcome);
+}
+
+// Symbolising the stack needs the loader's lock, which another thread holds for ever: the watchdog
+// ends the process.
+TEST_F(HandOff, ARecordingStuckOnTheLoadersLockEndsTheProcess)
+{
+    const ChildOutcome outcome = Crash(
+        [] {
+            std::thread([] { dlopen(ZELVANTO_LOADER_LOCK_HOLDER, RTLD_NOW); }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            NullWrite();
+        },
+        std::chrono::seconds(40));
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_NE(outcome.err.find("recording the crash took too long"), std::string::npos) << Describe(outcome);
     EXPECT_EQ(Reports(outcome.out), 0U) << Describe(outcome);
 }
 
