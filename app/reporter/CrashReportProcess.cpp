@@ -23,6 +23,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,6 +77,8 @@ bool Requested(int argc, char** argv)
 
 int Run(int argc, char** argv, void (*beforeForm)())
 {
+    // Nothing this process starts may hold the crashed process's wait open.
+    fcntl(CrashHandoff::kFormShownDescriptor, F_SETFD, FD_CLOEXEC);
     std::optional<CrashedProcess> crashed = CrashedProcess::Read(&ReadStandardInput);
     if (!crashed) {
         std::fprintf(stderr, "Zelvanto: no crash to report on standard input\n");

@@ -27,12 +27,12 @@ bool ReadNumber(std::string_view line, N& number)
 
 std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
 {
+    const auto next = [&text] { return TakeLine(text).substr(0, kMaxLineBytes); };
     CrashedProcess crashed;
-    if (!ReadNumber(TakeLine(text), crashed.processId) || crashed.processId <= 0) return std::nullopt;
-    crashed.reason = TakeLine(text).substr(0, kMaxLineBytes);
-    if (crashed.reason.empty() || !ReadNumber(TakeLine(text), crashed.objectCount)) return std::nullopt;
-    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames))
-        crashed.stack.emplace_back(TakeLine(text).substr(0, kMaxLineBytes));
+    if (!ReadNumber(next(), crashed.processId) || crashed.processId <= 0) return std::nullopt;
+    crashed.reason = next();
+    if (crashed.reason.empty() || !ReadNumber(next(), crashed.objectCount)) return std::nullopt;
+    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames)) crashed.stack.emplace_back(next());
     return crashed;
 }
 
