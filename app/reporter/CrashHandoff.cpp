@@ -138,8 +138,18 @@ bool FormCameUp() noexcept
     }
 }
 
-// The descriptor as from in the report process: dup2 leaves close-on-exec set on a descriptor
-// that already has the number.
+// Moves a descriptor above those the report process is given (standard input, the form's), so that
+// passing one on never overwrites another; it stays where it is when that fails.
+int AboveThePassedOnes(int fd)
+{
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (moved < 0) return fd;
+    close(fd);
+    return moved;
+}
+
+// Gives the report process descriptor from as number as; dup2 onto the same number would leave
+// close-on-exec set.
 bool PassOn(int from, int as) noexcept
 {
     if (from == as) return fcntl(as, F_SETFD, 0) == 0;
@@ -175,10 +185,10 @@ void Prepare(const char* reportExecutable)
         close(ends[1]);
         return;
     }
-    gReadEnd = ends[0];
-    gWriteEnd = ends[1];
-    gShownReadEnd = shown[0];
-    gShownWriteEnd = shown[1];
+    gReadEnd = AboveThePassedOnes(ends[0]);
+    gWriteEnd = AboveThePassedOnes(ends[1]);
+    gShownReadEnd = AboveThePassedOnes(shown[0]);
+    gShownWriteEnd = AboveThePassedOnes(shown[1]);
     fcntl(gWriteEnd, F_SETPIPE_SZ, kPipeBytes); // the default 64 KiB serves when refused
     fcntl(gWriteEnd, F_SETFL, O_NONBLOCK);
 
