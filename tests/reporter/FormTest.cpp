@@ -280,6 +280,7 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
     form->SetClassificationBugReport();
     form->Reason().SetText("Please enter your bug report in this form:");
     form->SetDetails("screenshot", nullptr, nullptr);
+    form->Status().SetText("Error: 109");
     form->Show();
     const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
     fs::create_directories(folder);
@@ -296,5 +297,11 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
                                           : static_cast<Control&>(form->iDetails());
         const QPoint inside = field.Widget()->mapTo(form->Widget(), QPoint(field.Width() - 30, field.Height() - 6));
         EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()).lightness(), 255) << names[tab];
+        // What became of an upload can be read in the form.
+        const QRect status = form->Status().Widget()->geometry();
+        int dark = 0;
+        for (int x = status.left(); x <= status.right(); ++x)
+            if (shot.pixelColor(QPoint(x, status.center().y()) * shot.devicePixelRatio()).lightness() < 128) ++dark;
+        EXPECT_GT(dark, 0) << names[tab];
     }
 }
