@@ -10,6 +10,9 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
 {
     if (file.Directory()) return nullptr;
     const std::filesystem::path& target = file.Path();
+    // The move into place would replace a file the user may not write: it stays as it is.
+    std::error_code error;
+    if (std::filesystem::exists(target, error) && ::access(target.c_str(), W_OK) != 0) return nullptr;
     // Beside the target, so that the move into place is a rename within one file system.
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = mkstemp(pattern.data());

@@ -12,7 +12,7 @@ class FolderItem;
 // disk) leaves no file behind, and a file that was there as it was.
 class TextOutputStream {
 public:
-    // nullptr when the file cannot be created there.
+    // nullptr when the file cannot be created there, or is there and may not be written.
     static std::unique_ptr<TextOutputStream> Create(const FolderItem& file);
     // Without a successful Close the temporary file is removed and the item left as it was.
     ~TextOutputStream();

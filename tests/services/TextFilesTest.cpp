@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -91,6 +92,12 @@ TEST_F(TextFilesTest, CannotCreateInAMissingFolderOrOverAFolder)
 {
     EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(folder_ / "missing" / "Report.txt")));
     EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(folder_)));
+    const fs::path readOnly = folder_ / "Kept.txt";
+    std::ofstream(readOnly) << "kept";
+    fs::permissions(readOnly, fs::perms::owner_read);
+    if (getuid() != 0) {
+        EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(readOnly)));
+    }
 }
 
 // The profile's address is there for the address book; a card without an address raises, so the
