@@ -140,8 +140,8 @@ private:
             Fail(lastError);
             return;
         }
+        socket_.abort();  // first: what the last attempt still reports belongs to it
         const QHostAddress& address = addresses_[next_++];
-        socket_.abort();
         idle_.start();
         // A TLS server must prove the host name of the URL, not the address it was found at.
         if (tls_) socket_.connectToHostEncrypted(address.toString(), port_, hostName_);
