@@ -101,7 +101,7 @@ TEST_F(BugReporterForm, FieldsAreNamedByTheirLabels)
         {form->iName(), "Your name:"},         {form->iCompany(), "Your Company:"},
         {form->iEmail(), "Your email address:"}, {form->iComputer(), "Your Computer:"},
         {form->iProduct(), "Product:"},        {form->iComment(), "Comments:"},
-        {form->iDetails(), "Application details"},
+        {form->iClassification(), "Classification:"}, {form->iDetails(), "Application details"},
     };
     form->iName().SetText("Anna Berg");
     for (const auto& [field, name] : fields) {
