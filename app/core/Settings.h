@@ -40,6 +40,8 @@ inline std::array<std::string, 5> ProbeHosts()
     return {"www.duckduckgo.com", "www.apple.com", "www.microsoft.com", MakerServerHost(), "www.wikipedia.org"};
 }
 inline constexpr std::chrono::milliseconds kProbeDeadline{3000};
+// An upload ends after this long whatever the server does, besides the socket's idle timeout.
+inline constexpr std::chrono::milliseconds kUploadDeadline{120000};
 
 // The feedback forum page, shown in the forum window or the browser.
 inline std::string FeedbackPage() { return MakerServer() + "/Zelvanto/Feedback"; }

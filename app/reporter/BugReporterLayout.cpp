@@ -2,7 +2,10 @@
 // in a form of 600 x 500.
 #include "BugReporter.h"
 
+#include "core/Settings.h"
+
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -18,7 +21,8 @@ struct ControlDef {
 };
 
 constexpr std::array<ControlDef, 24> kControls{{
-    {Kind::Label, "Status", 0, 606, 1235, 460, 20, ""},
+    // Inside the form beside the buttons, so that what became of an upload can be seen.
+    {Kind::Label, "Status", 0, 20, 460, 346, 20, "LRB"},
     {Kind::Button, "SendButton", 0, 485, 460, 95, 20, "RB", "Send"},
     {Kind::Button, "CancelButton", 0, 378, 460, 95, 20, "RB", "Cancel"},
     {Kind::Tabs, "Tab", 0, 20, 14, 560, 434, "LTRB"},
@@ -42,6 +46,13 @@ constexpr std::array<ControlDef, 24> kControls{{
     {Kind::Label, "StaticText8", 2, 40, 255, 135, 20, "LT", "Comments:"},
     {Kind::TextField, "iComment", 2, 187, 254, 373, 177, "LTRB"},
     {Kind::TextArea, "iDetails", 3, 40, 55, 520, 376, "LTRB"},
+}};
+
+// Screen readers name each field by the label beside it (iDetails by its page).
+constexpr std::array<std::pair<const char*, const char*>, 9> kLabelFor{{
+    {"StaticText4", "iDescription"}, {"StepLabel", "iSteps"}, {"LabelName", "iName"},
+    {"StaticText2", "iCompany"},     {"StaticText3", "iEmail"}, {"StaticText5", "iComputer"},
+    {"StaticText6", "iProduct"},     {"StaticText7", "iClassification"}, {"StaticText8", "iComment"},
 }};
 
 bool Has(const char* locks, char side) { return std::string_view(locks).find(side) != std::string_view::npos; }
@@ -100,6 +111,8 @@ void BugReporter::CreateControls()
 
     SetTabOrder({&CancelButton(), &SendButton(), &Tab(), &iDescription(), &iSteps(), &iName(), &iCompany(), &iEmail(),
                  &iComputer(), &iProduct(), &iClassification(), &iComment(), &iDetails()});
+    for (const auto& [label, field] : kLabelFor) Named<Label>(label).SetLabelFor(*ControlNamed(field));
+    iDetails().SetAccessibleName("Application details");
     Status().SetTextAlign(1);
     Status().SetFont("System", 11, false, false, false);  // the small system font
     Reason().SetMultiline(true);
@@ -125,6 +138,7 @@ void BugReporter::CreateControls()
     timer1_.Action = [this](Timer&) { Timer1_Action(); };
     autoSendTimer_.SetPeriod(1000);
     autoSendTimer_.Action = [this](Timer&) { AutoSendTimer_Action(); };
+    sock_.Deadline = Settings::kUploadDeadline;
     sock_.Connected = [this](HTTPSocket&) { sock_Connected(); };
     sock_.Error = [this](HTTPSocket&, std::int32_t code) { sock_Error(code); };
     sock_.PageReceived = [this](HTTPSocket&, const std::string& url, std::int32_t status, const HTTPSocket::Headers&,

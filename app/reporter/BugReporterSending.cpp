@@ -25,6 +25,14 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
     return text;
 }
 
+// An upload that ended without the server's OK, told the user with the status it left; the form
+// stays open for another try or a save.
+void TellUploadFailed(const std::string& status)
+{
+    MsgBox("The report could not be sent (" + status + "). Press Send to try again, or hold the Alt key and press "
+           "Save... to keep the report as a text file.");
+}
+
 } // namespace
 
 void BugReporter::CheckSending()
@@ -70,16 +78,17 @@ void BugReporter::sock_Connected() { Status().SetText("Connected"); }
 void BugReporter::sock_Error(std::int32_t code)
 {
     if (!IsOpen()) return;
-    switch (code) {
-        case HTTPSocket::kLostConnection: return;
-        case HTTPSocket::kNameResolutionError:
-            HaveInternet = false;
-            MsgBox("There is a problem with the internet connection. You can now save the report and send it "
-                   "manually by email.");
-            DoSave();
-            return;
-        default: Status().SetText("Error: " + Text::Str(std::int64_t{code}));
+    if (code == HTTPSocket::kNameResolutionError) {
+        HaveInternet = false;
+        MsgBox("There is a problem with the internet connection. You can now save the report and send it "
+               "manually by email.");
+        DoSave();
+        return;
     }
+    // The socket ends each request once, by a reply or by an error: an error while the form is open,
+    // a closed connection among them, means the report did not arrive.
+    Status().SetText("Error: " + Text::Str(std::int64_t{code}));
+    TellUploadFailed(Status().Text());
 }
 
 void BugReporter::sock_PageReceived(const std::string&, std::int32_t httpStatus, const std::string& content)
@@ -87,6 +96,7 @@ void BugReporter::sock_PageReceived(const std::string&, std::int32_t httpStatus,
     if (!IsOpen()) return;
     Status().SetText("Page Received: " + Text::Str(std::int64_t{httpStatus}));
     if (Text::BeginsWith(content, "OK")) Close();
+    else TellUploadFailed(Status().Text());
 }
 
 void BugReporter::DoSave()

@@ -59,10 +59,16 @@ std::string CountText(double value)
 
 std::vector<std::string> ReportLines(const FormFields& f)
 {
-    std::vector<std::string> lines = {
-        "Reason: " + f.reason,   "Name: " + f.name,       "Company: " + f.company,
-        "Email: " + f.email,     "Computer: " + f.computer, "Product: " + f.product,
-        "Classification: " + f.classification, ""};
+    // The single-line fields stay one line whatever reaches them: a line break in a value would
+    // add a line of its own making to the fixed header.
+    std::vector<std::string> lines = {"Reason: " + f.reason,
+                                      "Name: " + Text::OneLine(f.name),
+                                      "Company: " + Text::OneLine(f.company),
+                                      "Email: " + Text::OneLine(f.email),
+                                      "Computer: " + Text::OneLine(f.computer),
+                                      "Product: " + Text::OneLine(f.product),
+                                      "Classification: " + f.classification,
+                                      ""};
     const auto section = [&lines](const char* heading, const std::string& text) {
         lines.emplace_back(heading);
         for (std::string& line : SplitLines(text)) lines.push_back(std::move(line));
@@ -70,7 +76,7 @@ std::vector<std::string> ReportLines(const FormFields& f)
     };
     section("Description:", f.description);
     section("Steps:", f.steps);
-    section("Comment:", f.comment);
+    section("Comment:", Text::OneLine(f.comment));
     section("Details:", f.details);
     return lines;
 }

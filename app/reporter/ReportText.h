@@ -33,7 +33,7 @@ struct FormFields {
 };
 
 // The report: the header lines, then the description, steps, comment and details sections, each
-// followed by a blank line.
+// followed by a blank line. The single-line fields (name to product, comment) give one line each.
 std::vector<std::string> ReportLines(const FormFields& fields);
 
 } // namespace ReportText

@@ -3,6 +3,10 @@
 //   BM_ShowFilledForm  what an entry point does: a new form, its classification and reason, the
 //                      details, the connectivity probe, and the form shown (goal: under 150 ms)
 //   BM_MakeReport      the report lines of a form whose details hold 10,000 lines
+//   BM_ReadReply/N     the upload's reply reader on a 1 MiB chunked reply arriving in pieces of N
+//                      bytes (goal: the same "looked at per byte" for every N, under 3, and at least
+//                      40 MB/s even at one byte a read; a reader that parses anew on every read
+//                      would fall by the square of the reply's size)
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/reporter/bench_reporter
 #include "companions/Companions.h"
@@ -12,6 +16,7 @@
 #include "runtime/EntryTable.h"
 #include "services/AddressBook.h"
 #include "services/DebugLog.h"
+#include "services/HttpReply.h"
 #include "services/NameLookup.h"
 #include "ui/Application.h"
 
@@ -93,6 +98,25 @@ void BM_MakeReport(benchmark::State& state)
     Drain();
 }
 BENCHMARK(BM_MakeReport)->Unit(benchmark::kMillisecond);
+
+void BM_ReadReply(benchmark::State& state)
+{
+    std::string reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const std::string chunk = "10;x=y\r\n" + std::string(16, 'z') + "\r\n";
+    while (reply.size() < (1u << 20)) reply += chunk;
+    reply += "0\r\n\r\n";
+    const auto piece = static_cast<std::size_t>(state.range(0));
+    std::size_t lookedAt = 0;
+    for (auto _ : state) {
+        HttpReplyReader reader;
+        for (std::size_t at = 0; at < reply.size(); at += piece) reader.Read(std::string_view(reply).substr(at, piece));
+        if (reader.Current() != HttpReply::State::Complete) state.SkipWithError("reply not read");
+        lookedAt = reader.BytesLookedAt();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * reply.size()));
+    state.counters["looked at per byte"] = static_cast<double>(lookedAt) / static_cast<double>(reply.size());
+}
+BENCHMARK(BM_ReadReply)->Arg(1)->Arg(64)->Arg(65536)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -52,10 +52,13 @@ REALmemoryBlock SystemControl(REALmemoryBlock address)
     return Block(value->data(), value->size());
 }
 
+// Nil when the machine cannot give its statistics.
 REALobject GetVMStatistics()
 {
+    const auto values = Mac().vmStatistics();
+    if (!values) return nullptr;
     Ref<VMStatisticsObject> stats = New<VMStatisticsObject>("DarwinVMStatisticsQXT");
-    stats->values = Mac().vmStatistics();
+    stats->values = *values;
     return stats.Release();
 }
 

@@ -207,7 +207,7 @@ std::optional<fs::path> LiveMachine::logsFolder() const {
 }
 
 // Linux has no wired count; memory the kernel holds and cannot page out stands in for it.
-VMStatistics LiveMachine::vmStatistics() const {
+std::optional<VMStatistics> LiveMachine::vmStatistics() const {
     const auto info = parseMeminfo(read("proc/meminfo"));
     auto bytes = [&](const char* key) {
         auto it = info.find(key);

@@ -45,7 +45,9 @@ public:
     virtual std::optional<double> backingScaleFactor() const = 0; // nullopt: ask the window's screen
     virtual std::optional<std::filesystem::path> logsFolder() const = 0;
 
-    virtual VMStatistics vmStatistics() const = 0;
+    // nullopt when the machine cannot give them: a profile without them, whose figures the host's
+    // would only falsify.
+    virtual std::optional<VMStatistics> vmStatistics() const = 0;
     // The described process's figures (this process unless describeProcess named another).
     virtual TaskInfo taskInfo() const = 0;
     virtual ResourceUsage resourceUsage() const = 0;

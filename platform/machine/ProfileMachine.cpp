@@ -409,9 +409,7 @@ std::optional<fs::path> ProfileMachine::logsFolder() const {
     return fs::is_directory(logs, ec) ? std::optional(logs) : std::nullopt;
 }
 
-VMStatistics ProfileMachine::vmStatistics() const {
-    return vmStatistics_ ? *vmStatistics_ : LiveMachine::vmStatistics();
-}
+std::optional<VMStatistics> ProfileMachine::vmStatistics() const { return vmStatistics_; }
 TaskInfo ProfileMachine::taskInfo() const { return taskInfo_ ? *taskInfo_ : LiveMachine::taskInfo(); }
 ResourceUsage ProfileMachine::resourceUsage() const {
     return resourceUsage_ ? *resourceUsage_ : LiveMachine::resourceUsage();

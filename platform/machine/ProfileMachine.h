@@ -43,7 +43,7 @@ public:
     std::string bluetoothReport() const override;
     std::optional<double> backingScaleFactor() const override;
     std::optional<std::filesystem::path> logsFolder() const override;
-    VMStatistics vmStatistics() const override;
+    std::optional<VMStatistics> vmStatistics() const override;
     TaskInfo taskInfo() const override;
     ResourceUsage resourceUsage() const override;
     std::vector<NetworkInterface> networkInterfaces() const override;

@@ -252,6 +252,18 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
+std::string OneLine(std::string_view text)
+{
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        line += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return line;
+}
+
 bool BeginsWith(std::string_view text, std::string_view prefix) noexcept
 {
     return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);

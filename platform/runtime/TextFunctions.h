@@ -39,6 +39,9 @@ std::string_view NthField(std::string_view text, std::string_view separator, int
 // Without leading and trailing blanks, tabs and line breaks.
 std::string_view Trim(std::string_view text);
 
+// The text as one line: each line break (CR LF, CR or LF) becomes one blank.
+std::string OneLine(std::string_view text);
+
 // Whether text begins with prefix, ignoring ASCII letter case.
 bool BeginsWith(std::string_view text, std::string_view prefix) noexcept;
 

@@ -14,8 +14,11 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -31,38 +34,51 @@ std::int32_t FrameworkCode(QAbstractSocket::SocketError error)
     }
 }
 
-// Nothing heard for this long ends the request.
-constexpr int kIdleTimeoutMs = 60000;
+// What the socket may hold unread before the reply reader takes it.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+
+int Milliseconds(std::chrono::milliseconds duration)
+{
+    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 1, INT_MAX));
+}
 
 } // namespace
 
-// One request: the connection, the bytes received, and the socket its events go to. Once dropped
-// (owner_ cleared) it raises nothing more; it is deleted on a later turn of the event loop.
+// One request: the connection, the reply as it is read, and the socket its events go to. Once
+// dropped (owner_ cleared) it raises nothing more; it is deleted on a later turn of the event loop.
 class HTTPSocket::Request {
 public:
     Request(HTTPSocket& owner, std::string url, QByteArray message)
         : owner_(&owner), url_(std::move(url)), message_(std::move(message))
     {
         QObject::connect(&socket_, &QSslSocket::connected, &socket_, [this] {
+            connected_ = true;
             if (!tls_) Connected();
         });
         QObject::connect(&socket_, &QSslSocket::encrypted, &socket_, [this] { Connected(); });
-        QObject::connect(&socket_, &QSslSocket::readyRead, &socket_, [this] {
-            idle_.start();
-            received_ += socket_.readAll();
-            Read(false);
+        QObject::connect(&socket_, &QSslSocket::bytesWritten, &socket_, [this] { idle_.start(); });
+        QObject::connect(&socket_, &QSslSocket::readyRead, &socket_, [this] { Read(); });
+        QObject::connect(&socket_, &QSslSocket::disconnected, &socket_, [this] {
+            if (connected_) Ended();
         });
-        QObject::connect(&socket_, &QSslSocket::disconnected, &socket_, [this] { Ended(); });
         QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError error) {
-            if (error == QAbstractSocket::RemoteHostClosedError) Ended();
+            if (!connected_) TryNextLater(FrameworkCode(error));
+            else if (error == QAbstractSocket::RemoteHostClosedError) Ended();
             else Fail(FrameworkCode(error));
         });
         // Any doubt about the server's certificate ends the request: the report is personal.
         QObject::connect(&socket_, &QSslSocket::sslErrors, &socket_, [this] { Fail(kOpenDriverError); });
         socket_.setProxy(QNetworkProxy::NoProxy);
+        socket_.setReadBufferSize(kReadBufferBytes);
         idle_.setSingleShot(true);
-        idle_.setInterval(kIdleTimeoutMs);
-        QObject::connect(&idle_, &QTimer::timeout, &socket_, [this] { Fail(kOpenDriverError); });
+        idle_.setInterval(Milliseconds(owner.IdleTimeout));
+        QObject::connect(&idle_, &QTimer::timeout, &socket_, [this] {
+            if (!connected_) TryNext(kOpenDriverError);  // this address does not answer: the next one
+            else Fail(kOpenDriverError);
+        });
+        deadline_.setSingleShot(true);
+        deadline_.setInterval(Milliseconds(owner.Deadline));
+        QObject::connect(&deadline_, &QTimer::timeout, &socket_, [this] { Fail(kOpenDriverError); });
     }
 
     void Start(const QUrl& url)
@@ -75,9 +91,11 @@ public:
             return;
         }
         port_ = static_cast<quint16>(port);
+        deadline_.start();
         idle_.start();
         if (QHostAddress literal; literal.setAddress(hostName_)) {
-            Connect(literal);
+            addresses_ = {literal};
+            TryNext(kOpenDriverError);
             return;
         }
         // The name goes through the framework's resolver, off the event loop; the answer comes back
@@ -86,12 +104,13 @@ public:
         try {
             std::thread([alive, name = hostName_.toStdString(), this] {
                 const ThreadSignalStack signalStack;
-                const std::string address = System::Network::LookupIPAddress(name);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, address, this] {
+                const std::vector<std::string> found = System::Network::LookupAllIPAddresses(name);
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, found, this] {
                     if (alive.expired()) return;
-                    QHostAddress resolved;
-                    if (address.empty() || !resolved.setAddress(QString::fromStdString(address))) Fail(kNameResolutionError);
-                    else Connect(resolved);
+                    for (const std::string& text : found)
+                        if (QHostAddress address; address.setAddress(QString::fromStdString(text))) addresses_.push_back(address);
+                    if (addresses_.empty()) Fail(kNameResolutionError);
+                    else TryNext(kOpenDriverError);
                 }, Qt::QueuedConnection);
             }).detach();
         } catch (const std::system_error&) {
@@ -108,16 +127,36 @@ public:
     {
         owner_ = nullptr;
         idle_.stop();
+        deadline_.stop();
         socket_.abort();
     }
 
+    ReadCounts Counts() const { return {reader_.BytesReceived(), reader_.BytesLookedAt(), reader_.MostBytesKept()}; }
+
 private:
-    void Connect(const QHostAddress& address)
+    // Connects to the next address; with none left the request fails with the last address's error.
+    void TryNext(std::int32_t lastError)
     {
         if (!owner_) return;
+        if (next_ == addresses_.size()) {
+            Fail(lastError);
+            return;
+        }
+        socket_.abort();  // first: what the last attempt still reports belongs to it
+        const QHostAddress& address = addresses_[next_++];
+        idle_.start();
         // A TLS server must prove the host name of the URL, not the address it was found at.
         if (tls_) socket_.connectToHostEncrypted(address.toString(), port_, hostName_);
         else socket_.connectToHost(address, port_);
+    }
+
+    // The socket cannot connect again from inside its own error signal. One attempt may report more
+    // than one error: only the first moves on.
+    void TryNextLater(std::int32_t lastError)
+    {
+        QTimer::singleShot(0, &socket_, [this, lastError, attempt = next_] {
+            if (next_ == attempt) TryNext(lastError);
+        });
     }
 
     void Connected()
@@ -128,30 +167,46 @@ private:
         EventDispatch::Raise([owner] { owner->Event_Connected(); });
     }
 
-    // Reads what has arrived; the reply is raised once it is whole.
-    void Read(bool atEnd)
+    void Read()
     {
         if (!owner_) return;
-        HttpReply reply;
-        const std::string_view bytes(received_.constData(), static_cast<std::size_t>(received_.size()));
-        switch (ParseHttpReply(bytes, atEnd, reply)) {
-            case HttpReply::State::Incomplete: return;
-            case HttpReply::State::Malformed: Fail(kLostConnection); return;
-            case HttpReply::State::Complete: break;
-        }
-        HTTPSocket* owner = owner_;
-        const std::string url = url_;
-        owner->Finished();  // drops this request: nothing below may touch its members
-        EventDispatch::Raise([owner, &url, &reply] {
-            owner->Event_PageReceived(url, reply.status, reply.headers, reply.body);
-        });
+        idle_.start();
+        Reached(Take());
     }
 
     void Ended()
     {
         if (!owner_) return;
-        if (received_.isEmpty()) Fail(kLostConnection);
-        else Read(true);
+        if (Take() == HttpReply::State::Incomplete) {
+            if (reader_.BytesReceived() == 0) return Fail(kLostConnection);
+            reader_.End();
+        }
+        Reached(reader_.Current());
+    }
+
+    // Hands what the socket holds to the reader.
+    HttpReply::State Take()
+    {
+        const QByteArray bytes = socket_.readAll();
+        return reader_.Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    }
+
+    // The reply is raised once it is whole; a refused one ends the request.
+    void Reached(HttpReply::State state)
+    {
+        if (!owner_) return;
+        switch (state) {
+            case HttpReply::State::Incomplete: return;
+            case HttpReply::State::Malformed: Fail(kRefusedReply); return;
+            case HttpReply::State::Complete: break;
+        }
+        HTTPSocket* owner = owner_;
+        const std::string url = url_;
+        const HttpReply reply = reader_.TakeReply();
+        owner->Finished();  // drops this request: nothing below may touch its members
+        EventDispatch::Raise([owner, &url, &reply] {
+            owner->Event_PageReceived(url, reply.status, reply.headers, reply.body);
+        });
     }
 
     void Fail(std::int32_t code)
@@ -167,7 +222,11 @@ private:
     QByteArray message_;
     QSslSocket socket_;
     QTimer idle_;
-    QByteArray received_;
+    QTimer deadline_;
+    HttpReplyReader reader_;
+    std::vector<QHostAddress> addresses_;
+    std::size_t next_ = 0;
+    bool connected_ = false;  // to the current address
     QString hostName_;
     quint16 port_ = 0;
     bool tls_ = false;
@@ -222,6 +281,7 @@ void HTTPSocket::Disconnect() { Finished(); }
 void HTTPSocket::Finished()
 {
     if (!request_) return;
+    lastCounts_ = request_->Counts();
     request_->Drop();
     if (!QCoreApplication::instance()) {
         request_.reset();  // no event loop any more: nothing can be inside a signal

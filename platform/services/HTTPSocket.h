@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@ public:
     static constexpr std::int32_t kInvalidState = 106;
     static constexpr std::int32_t kInvalidPort = 107;
     static constexpr std::int32_t kOutOfMemory = 108;
+    // The reply was refused: malformed, over the reader's limits, or cut off before its end.
+    static constexpr std::int32_t kRefusedReply = 109;
 
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
@@ -32,13 +36,25 @@ public:
     void SetFormData(const std::vector<std::pair<std::string, std::string>>& fields);
     const std::string& PostContent() const { return content_; }
 
-    // Posts to an "http://" or "https://" URL without waiting. An https server must prove itself
-    // with a certificate the system trusts for its host name.
+    // A request ends with kOpenDriverError when nothing is heard for IdleTimeout, and in any case
+    // once Deadline has passed since Post: a server that trickles cannot hold it.
+    std::chrono::milliseconds IdleTimeout{60000};
+    std::chrono::milliseconds Deadline{120000};
+
+    // Posts to an "http://" or "https://" URL without waiting. Each address the host name resolves
+    // to is tried in turn until one connects. An https server must prove itself with a certificate
+    // the system trusts for its host name.
     void Post(const std::string& url);
     // True from Post until the request has ended by PageReceived or Error.
     bool Busy() const;
     // Drops the request under way; no further event is raised for it.
     void Disconnect();
+
+    // How the reply reader fared on the last request that ended (see HttpReplyReader).
+    struct ReadCounts {
+        std::size_t received = 0, lookedAt = 0, mostKept = 0;
+    };
+    ReadCounts LastReadCounts() const { return lastCounts_; }
 
     virtual void Event_Connected();
     virtual void Event_Error(std::int32_t code);
@@ -57,4 +73,5 @@ private:
     std::string content_;
     std::string contentType_;
     std::unique_ptr<Request> request_;
+    ReadCounts lastCounts_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -23,17 +24,6 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-// The next line up to LF (a CR before it dropped), or nullopt when no LF has arrived yet.
-std::optional<std::string_view> NextLine(std::string_view bytes, std::size_t& pos)
-{
-    const std::size_t end = bytes.find('\n', pos);
-    if (end == std::string_view::npos) return std::nullopt;
-    std::string_view line = bytes.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    pos = end + 1;
-    return line;
-}
-
 template <class N>
 bool ParseNumber(std::string_view text, N& value, int base = 10)
 {
@@ -52,83 +42,159 @@ std::optional<int> StatusOf(std::string_view line)
     return status;
 }
 
-State ReadChunked(std::string_view bytes, std::size_t pos, std::string& body)
+} // namespace
+
+std::size_t HttpReplyReader::BytesKept() const { return line_.size() + headKept_ + reply_.body.size(); }
+
+HttpReply::State HttpReplyReader::Read(std::string_view bytes)
 {
-    for (;;) {
-        const auto sizeLine = NextLine(bytes, pos);
-        if (!sizeLine) return State::Incomplete;
-        std::string_view digits = *sizeLine;
-        digits = Trim(digits.substr(0, digits.find(';')));
-        std::size_t size = 0;
-        if (!ParseNumber(digits, size, 16)) return State::Malformed;
-        if (size > kHttpReplyMaxBody - body.size()) return State::Malformed;
-        if (size == 0) return State::Complete;  // trailers are not needed
-        if (bytes.size() - pos < size + 2) return State::Incomplete;
-        body.append(bytes.substr(pos, size));
-        pos += size;
-        if (bytes.substr(pos, 2) != "\r\n" && bytes[pos] != '\n') return State::Malformed;
-        pos += bytes[pos] == '\r' ? 2 : 1;
+    received_ += bytes.size();
+    while (state_ == State::Incomplete && !bytes.empty()) {
+        switch (step_) {
+            case Step::StatusLine:
+                if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) StatusLine();
+                break;
+            case Step::HeaderLine:
+                if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) HeaderLine();
+                break;
+            case Step::Body:
+                TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
+                if (bodyLeft_ == 0) state_ = State::Complete;
+                break;
+            case Step::BodyToEnd:
+                if (bytes.size() > kHttpReplyMaxBody - reply_.body.size()) state_ = State::Malformed;
+                else TakeBody(bytes, bytes.size());
+                break;
+            case Step::ChunkSize:
+                if (TakeLine(bytes, kHttpReplyMaxChunkLine)) ChunkSize();
+                break;
+            case Step::ChunkData:
+                TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
+                if (bodyLeft_ == 0) step_ = Step::ChunkEnd;
+                break;
+            case Step::ChunkEnd:
+                if (TakeLine(bytes, 2)) ChunkEnd();
+                break;
+        }
+        mostKept_ = std::max(mostKept_, BytesKept());
+    }
+    return state_;
+}
+
+HttpReply::State HttpReplyReader::End()
+{
+    if (state_ == State::Incomplete) state_ = step_ == Step::BodyToEnd ? State::Complete : State::Malformed;
+    return state_;
+}
+
+bool HttpReplyReader::TakeLine(std::string_view& bytes, std::size_t limit)
+{
+    const void* found = std::memchr(bytes.data(), '\n', bytes.size());
+    const std::size_t length = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
+    lookedAt_ += length + (found ? 1 : 0);
+    // The LF needs room too: a line that cannot end within the limit is refused at once.
+    if (line_.size() + length + 1 > limit) {
+        state_ = State::Malformed;
+        return false;
+    }
+    line_.append(bytes.data(), length);
+    lookedAt_ += length;
+    bytes.remove_prefix(length + (found ? 1 : 0));
+    if (!found) return false;
+    if (step_ == Step::StatusLine || step_ == Step::HeaderLine) headBytes_ += line_.size() + 1;
+    if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+    lookedAt_ += line_.size();  // the parse of the whole line
+    return true;
+}
+
+void HttpReplyReader::TakeBody(std::string_view& bytes, std::size_t count)
+{
+    reply_.body.append(bytes.data(), count);
+    lookedAt_ += count;
+    bytes.remove_prefix(count);
+    bodyLeft_ -= std::min(bodyLeft_, count);
+}
+
+void HttpReplyReader::StatusLine()
+{
+    const std::optional<int> status = StatusOf(line_);
+    line_.clear();
+    if (!status) state_ = State::Malformed;
+    reply_.status = status.value_or(0);
+    step_ = Step::HeaderLine;
+}
+
+void HttpReplyReader::HeaderLine()
+{
+    const std::string line = std::exchange(line_, {});
+    if (line.empty()) {
+        HeadEnded();
+        return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos || colon == 0) {
+        state_ = State::Malformed;
+        return;
+    }
+    const std::string_view name = std::string_view(line).substr(0, colon);
+    const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
+    if (SameText(name, "Content-Length")) {
+        std::size_t length = 0;
+        if (!ParseNumber(value, length) || length > kHttpReplyMaxBody || (hasLength_ && bodyLeft_ != length)) {
+            state_ = State::Malformed;
+            return;
+        }
+        hasLength_ = true;
+        bodyLeft_ = length;
+    } else if (SameText(name, "Transfer-Encoding")) {
+        if (!SameText(value, "chunked")) {
+            state_ = State::Malformed;
+            return;
+        }
+        chunked_ = true;
+    }
+    reply_.headers.emplace_back(name, value);
+    headKept_ += name.size() + value.size();
+}
+
+void HttpReplyReader::HeadEnded()
+{
+    // Replies to a request that carry no body.
+    if (reply_.status < 200 || reply_.status == 204 || reply_.status == 304) state_ = State::Complete;
+    else if (chunked_) step_ = Step::ChunkSize;
+    else if (!hasLength_) step_ = Step::BodyToEnd;
+    else if (bodyLeft_ == 0) state_ = State::Complete;
+    else step_ = Step::Body;
+}
+
+void HttpReplyReader::ChunkSize()
+{
+    const std::string_view line = line_;
+    const std::string_view digits = Trim(line.substr(0, line.find(';')));
+    std::size_t size = 0;
+    const bool valid = ParseNumber(digits, size, 16) && size <= kHttpReplyMaxBody - reply_.body.size();
+    line_.clear();
+    if (!valid) state_ = State::Malformed;
+    else if (size == 0) state_ = State::Complete;  // trailers are not needed
+    else {
+        bodyLeft_ = size;
+        step_ = Step::ChunkData;
     }
 }
 
-} // namespace
+void HttpReplyReader::ChunkEnd()
+{
+    // The data of a chunk ends with a line ending and nothing else.
+    if (!line_.empty()) state_ = State::Malformed;
+    line_.clear();
+    step_ = Step::ChunkSize;
+}
 
 HttpReply::State ParseHttpReply(std::string_view bytes, bool atEnd, HttpReply& reply)
 {
-    std::size_t pos = 0;
-    const auto statusLine = NextLine(bytes, pos);
-    if (!statusLine) {
-        if (bytes.size() > kHttpReplyMaxHead || atEnd) return State::Malformed;
-        return State::Incomplete;
-    }
-    const std::optional<int> status = StatusOf(*statusLine);
-    if (!status) return State::Malformed;
-
-    HttpReply parsed;
-    parsed.status = *status;
-    std::optional<std::size_t> contentLength;
-    bool chunked = false;
-    for (;;) {
-        const auto line = NextLine(bytes, pos);
-        if (pos > kHttpReplyMaxHead || (!line && bytes.size() > kHttpReplyMaxHead)) return State::Malformed;
-        if (!line) return atEnd ? State::Malformed : State::Incomplete;
-        if (line->empty()) break;
-        const std::size_t colon = line->find(':');
-        if (colon == std::string_view::npos || colon == 0) return State::Malformed;
-        const std::string_view name = line->substr(0, colon);
-        const std::string_view value = Trim(line->substr(colon + 1));
-        if (SameText(name, "Content-Length")) {
-            std::size_t length = 0;
-            if (!ParseNumber(value, length) || length > kHttpReplyMaxBody) return State::Malformed;
-            if (contentLength && *contentLength != length) return State::Malformed;
-            contentLength = length;
-        } else if (SameText(name, "Transfer-Encoding")) {
-            if (!SameText(value, "chunked")) return State::Malformed;
-            chunked = true;
-        }
-        parsed.headers.emplace_back(name, value);
-    }
-
-    // Replies to a request that carry no body.
-    if (parsed.status < 200 || parsed.status == 204 || parsed.status == 304) {
-        reply = std::move(parsed);
-        return State::Complete;
-    }
-    if (chunked) {
-        const State state = ReadChunked(bytes, pos, parsed.body);
-        if (state == State::Incomplete && atEnd) return State::Malformed;
-        if (state == State::Complete) reply = std::move(parsed);
-        return state;
-    }
-    const std::string_view rest = bytes.substr(pos);
-    if (contentLength) {
-        if (rest.size() < *contentLength) return atEnd ? State::Malformed : State::Incomplete;
-        parsed.body.assign(rest.substr(0, *contentLength));
-    } else {
-        if (rest.size() > kHttpReplyMaxBody) return State::Malformed;
-        if (!atEnd) return State::Incomplete;
-        parsed.body.assign(rest);
-    }
-    reply = std::move(parsed);
-    return State::Complete;
+    HttpReplyReader reader;
+    HttpReply::State state = reader.Read(bytes);
+    if (atEnd) state = reader.End();
+    if (state == HttpReply::State::Complete) reply = reader.TakeReply();
+    return state;
 }

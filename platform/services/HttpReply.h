@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-// Reading an HTTP/1.x reply from the bytes received so far. Pure: no sockets, no Qt.
+// Reading an HTTP/1.x reply from the bytes received. Pure: no sockets, no Qt.
 struct HttpReply {
     enum class State { Incomplete, Complete, Malformed };
 
@@ -15,10 +15,61 @@ struct HttpReply {
     std::string body;                                           // chunked bodies decoded
 };
 
-// The largest reply head and body accepted; anything longer is Malformed.
+// The largest reply head, body and chunk-size line accepted; anything longer is Malformed.
 inline constexpr std::size_t kHttpReplyMaxHead = 64 * 1024;
 inline constexpr std::size_t kHttpReplyMaxBody = 16 * 1024 * 1024;
+inline constexpr std::size_t kHttpReplyMaxChunkLine = 4 * 1024;
 
+// Reads a reply piece by piece as it arrives. Each byte is looked at a bounded number of times,
+// whatever the pieces, and what the reader keeps is bounded by the limits above: a peer that
+// trickles or never ends a line costs linear time and bounded memory.
+//
 // Complete once the whole body has arrived: by Content-Length, by the last chunk of a chunked body,
-// or (without either) when the connection has ended (atEnd). reply is filled only when Complete.
+// or (without either) when the connection has ended. Complete and Malformed are final.
+class HttpReplyReader {
+public:
+    using State = HttpReply::State;
+
+    State Read(std::string_view bytes);
+    // The connection has ended: nothing more is waited for.
+    State End();
+    State Current() const { return state_; }
+    // Whole once Complete.
+    HttpReply TakeReply() { return std::move(reply_); }
+
+    // What the reader did so far, for tests and benchmarks: the bytes handed to Read, the byte
+    // visits (scanning, copying and parsing each count), the bytes kept now and at most.
+    std::size_t BytesReceived() const { return received_; }
+    std::size_t BytesLookedAt() const { return lookedAt_; }
+    std::size_t BytesKept() const;
+    std::size_t MostBytesKept() const { return mostKept_; }
+
+private:
+    enum class Step { StatusLine, HeaderLine, Body, BodyToEnd, ChunkSize, ChunkData, ChunkEnd };
+
+    // Consumes bytes up to the next LF into line_; true when the line is whole (its LF and a CR
+    // before it dropped). Longer than limit (LF included) makes the reply Malformed.
+    bool TakeLine(std::string_view& bytes, std::size_t limit);
+    void TakeBody(std::string_view& bytes, std::size_t count);
+    void StatusLine();
+    void HeaderLine();
+    void HeadEnded();
+    void ChunkSize();
+    void ChunkEnd();
+
+    State state_ = State::Incomplete;
+    Step step_ = Step::StatusLine;
+    HttpReply reply_;
+    std::string line_;
+    std::size_t headBytes_ = 0;   // the head consumed so far, line endings included
+    std::size_t headKept_ = 0;    // header names and values held
+    std::size_t bodyLeft_ = 0;    // of the Content-Length or the current chunk
+    bool hasLength_ = false;
+    bool chunked_ = false;
+    std::size_t received_ = 0;
+    std::size_t lookedAt_ = 0;
+    std::size_t mostKept_ = 0;
+};
+
+// A reply read from all its bytes at once; reply is filled only when Complete.
 HttpReply::State ParseHttpReply(std::string_view bytes, bool atEnd, HttpReply& reply);

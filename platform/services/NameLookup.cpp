@@ -6,6 +6,7 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,35 +24,44 @@ System::Network::Resolver CurrentResolver()
     return gResolver;
 }
 
-std::string SystemLookup(const std::string& hostName)
+std::vector<std::string> SystemLookup(const std::string& hostName)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (hostName.empty() || getaddrinfo(hostName.c_str(), nullptr, &hints, &found) != 0 || !found) return {};
-    char text[INET6_ADDRSTRLEN] = {};
-    const void* address = nullptr;
-    if (found->ai_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-    else if (found->ai_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(found->ai_addr)->sin6_addr;
-    std::string result;
-    if (address && inet_ntop(found->ai_family, address, text, sizeof text)) result = text;
+    std::vector<std::string> addresses;
+    for (const addrinfo* entry = found; entry; entry = entry->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* address = nullptr;
+        if (entry->ai_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
+        else if (entry->ai_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
+        if (!address || !inet_ntop(entry->ai_family, address, text, sizeof text)) continue;
+        if (std::find(addresses.begin(), addresses.end(), text) == addresses.end()) addresses.emplace_back(text);
+    }
     freeaddrinfo(found);
-    return result;
+    return addresses;
 }
 
-std::string Resolve(const System::Network::Resolver& resolver, const std::string& hostName)
+std::vector<std::string> Resolve(const System::Network::Resolver& resolver, const std::string& hostName)
 {
     try {
-        return resolver ? resolver(hostName) : SystemLookup(hostName);
+        std::vector<std::string> addresses = resolver ? resolver(hostName).list : SystemLookup(hostName);
+        std::erase(addresses, std::string());
+        return addresses;
     } catch (...) {
         return {};  // a failing resolver is a name that does not resolve
     }
 }
 
+std::string First(const std::vector<std::string>& addresses) { return addresses.empty() ? std::string() : addresses.front(); }
+
 } // namespace
 
-std::string System::Network::LookupIPAddress(std::string_view hostName)
+std::string System::Network::LookupIPAddress(std::string_view hostName) { return First(LookupAllIPAddresses(hostName)); }
+
+std::vector<std::string> System::Network::LookupAllIPAddresses(std::string_view hostName)
 {
     return Resolve(CurrentResolver(), std::string(hostName));
 }
@@ -75,7 +85,7 @@ std::vector<std::string> System::Network::LookupIPAddresses(const std::vector<st
         try {
             std::thread([answers, resolver, i, name = hostNames[i]] {
                 const ThreadSignalStack signalStack;
-                std::string address = Resolve(resolver, name);
+                std::string address = First(Resolve(resolver, name));
                 std::lock_guard lock(answers->mutex);
                 answers->addresses[i] = std::move(address);
                 if (--answers->pending == 0) answers->done.notify_all();

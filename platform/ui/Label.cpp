@@ -23,6 +23,8 @@ void Label::SetText(std::string text)
     label_->setText(shown);
 }
 
+void Label::SetLabelFor(Control& control) { label_->setBuddy(control.Widget()); }
+
 void Label::SetTextColor(Color colour)
 {
     textColor_ = colour;

@@ -15,6 +15,8 @@ public:
     // A carriage return (or CR LF) in the text breaks the line.
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
+    // Screen readers name the control by this label's text, as it reads now and later.
+    void SetLabelFor(Control& control);
 
     void SetTextColor(Color colour);
     Color TextColor() const { return textColor_; }

@@ -3,7 +3,28 @@
 #include "EventGuard.h"
 #include "TextFont.h"
 
+#include "runtime/TextFunctions.h"
+
 #include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// A field holds one line: a line break pasted, typed or set by code becomes a blank.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& position) const override
+    {
+        if (!input.contains(QLatin1Char('\r')) && !input.contains(QLatin1Char('\n'))) return Acceptable;
+        // A CR LF before the cursor becomes one character.
+        position -= static_cast<int>(input.left(position).count(QLatin1String("\r\n")));
+        input = QString::fromStdString(Text::OneLine(input.toStdString()));
+        return Acceptable;
+    }
+};
+
+} // namespace
 
 TextField::TextField(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), edit_(new QLineEdit(Content()))
@@ -11,7 +32,7 @@ TextField::TextField(Window& owner, std::string name, int index)
     // textEdited comes from the user only, never from setText.
     QObject::connect(edit_, &QLineEdit::textEdited, edit_,
                      [this] { EventGuard::Dispatch([this] { Event_TextChange(); }); });
-    QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this](const QString& text) { edit_->setAccessibleName(text); });
+    edit_->setValidator(new OneLineValidator(edit_));
     Attach(edit_);
 }
 

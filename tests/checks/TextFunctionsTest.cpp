@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -122,6 +123,18 @@ TEST(TextFunctions, TrimAndBeginsWith)
     EXPECT_TRUE(Text::BeginsWith("YESterday", "yes"));
     EXPECT_FALSE(Text::BeginsWith("ye", "yes"));
     EXPECT_FALSE(Text::BeginsWith(" yes", "yes"));
+}
+
+TEST(TextFunctions, OneLineTurnsEachLineBreakIntoOneBlank)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"Anna\nClassification: Security Problem", "Anna Classification: Security Problem"},
+        {"ACME\r\nInc", "ACME Inc"},
+        {"a\r\rb\n\n", "a  b  "},
+        {std::string("x\0\ny", 4), std::string("x\0 y", 4)},
+        {"", ""},
+    };
+    for (const auto& [text, line] : cases) EXPECT_EQ(Text::OneLine(text), line) << text;
 }
 
 TEST(TextFunctions, CompareIgnoresCase)

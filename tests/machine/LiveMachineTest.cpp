@@ -25,7 +25,7 @@ TEST(LiveMachineTest, ThisMachineIsSane) {
     EXPECT_GT(task.residentBytes, 100u << 10);
     EXPECT_GE(task.virtualBytes, task.residentBytes);
     EXPECT_GT(m.resourceUsage().maxResidentBytes, 100u << 10); // converted from kilobytes
-    const VMStatistics vm = m.vmStatistics();
+    const VMStatistics vm = m.vmStatistics().value();
     EXPECT_GT(vm.pageSize, 0u);
     EXPECT_GT(vm.freePages + vm.inactivePages + vm.activePages, 0u);
     EXPECT_LT(vm.freePages * vm.pageSize, m.physicalMemoryBytes() * 2);
@@ -92,7 +92,7 @@ TEST_F(FixtureTree, OddContentGivesUnknown) {
     EXPECT_GT(m.physicalMemoryBytes(), 0u); // sysinfo when the blocks are unreadable
     EXPECT_EQ(m.videoMemoryBytes(), 0u);
     EXPECT_FALSE(m.osName().empty());
-    EXPECT_EQ(m.vmStatistics().inactivePages, 0u);
+    EXPECT_EQ(m.vmStatistics()->inactivePages, 0u);
 }
 
 TEST_F(FixtureTree, NothingThereGivesUnknown) {

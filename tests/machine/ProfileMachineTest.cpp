@@ -94,7 +94,7 @@ TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile) {
     EXPECT_EQ(m->bluetoothReport(), "Bluetooth:\n      LMP Version: 0x6\n");
     EXPECT_EQ(m->backingScaleFactor(), 2.0);
     EXPECT_EQ(m->logsFolder(), m->rootFolder() / "Users/anna/Library/Logs");
-    EXPECT_EQ(m->vmStatistics().wiredPages, 4000u);
+    EXPECT_EQ(m->vmStatistics()->wiredPages, 4000u);
     EXPECT_EQ(m->taskInfo().pageIns, 17u);
     EXPECT_EQ(m->resourceUsage().maxResidentBytes, 60000000u);
     ASSERT_EQ(m->networkInterfaces().size(), 1u);
@@ -134,6 +134,9 @@ TEST_F(ProfileMachineTest, OmittedFactsAreTheLiveMachines) {
     EXPECT_EQ(m->gestalt("sys1"), std::nullopt);
     EXPECT_EQ(m->backingScaleFactor(), std::nullopt);
     EXPECT_EQ(m->failureFor("SystemInformationQXT.CPUSpeed"), nullptr);
+    // Except the memory statistics: the host's free memory beside the profile's installed memory
+    // would describe no machine at all.
+    EXPECT_EQ(m->vmStatistics().has_value(), false);
 }
 
 TEST_F(ProfileMachineTest, MacPathsStayUnderTheRoot) {

@@ -2,13 +2,17 @@
 
 #include "services/LocalizedString.h"
 
+#include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QTest>
+#include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <cstdlib>
+#include <utility>
 
 using Lines = std::vector<std::string>;
 
@@ -41,7 +45,7 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->Controls().size(), 24u);  // and the two timers and the socket as members
     const Placement placements[] = {
-        {"Status", 0, 606, 1235, 460, 20},      {"SendButton", 0, 485, 460, 95, 20},
+        {"Status", 0, 20, 460, 346, 20},        {"SendButton", 0, 485, 460, 95, 20},
         {"CancelButton", 0, 378, 460, 95, 20},  {"Tab", 0, 20, 14, 560, 434},
         {"iDescription", 1, 40, 134, 520, 136}, {"Reason", 1, 40, 55, 520, 35},
         {"iSteps", 1, 40, 314, 520, 117},       {"iName", 2, 187, 55, 373, 22},
@@ -76,13 +80,54 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
     EXPECT_EQ((std::vector{form->Tab().Caption(0), form->Tab().Caption(1), form->Tab().Caption(2)}),
               (std::vector<std::string>{"Description", "Your details", "Application details"}));
 
-    // Status lies beyond the form: it shows only once the form is enlarged to reach it.
+    // Status shows inside the form, beside the buttons, at any size.
     form->Show();
-    const QRect content = form->Content()->rect();
-    EXPECT_FALSE(content.intersects(form->Status().Widget()->geometry()));
-    form->SetSize(1066, 1255);
-    EXPECT_EQ(form->Status().Left(), 606);
-    EXPECT_TRUE(form->Content()->rect().contains(form->Status().Widget()->geometry()));
+    for (const auto& [width, height] : {std::pair{600, 500}, std::pair{900, 700}}) {
+        form->SetSize(width, height);
+        const QRect status = form->Status().Widget()->geometry();
+        EXPECT_TRUE(form->Content()->rect().contains(status)) << width;
+        EXPECT_LT(status.right(), form->CancelButton().Widget()->geometry().left()) << width;
+        EXPECT_EQ(status.top(), form->CancelButton().Widget()->geometry().top()) << width;
+    }
+}
+
+// A screen reader names each field by the label beside it, not by what the field holds.
+TEST_F(BugReporterForm, FieldsAreNamedByTheirLabels)
+{
+    auto form = NewForm();
+    form->StaticText4().SetText("Please describe the feature:");  // an entry point replaces this caption
+    const std::pair<Control&, const char*> fields[] = {
+        {form->iDescription(), "Please describe the feature:"}, {form->iSteps(), "Steps to reproduce:"},
+        {form->iName(), "Your name:"},         {form->iCompany(), "Your Company:"},
+        {form->iEmail(), "Your email address:"}, {form->iComputer(), "Your Computer:"},
+        {form->iProduct(), "Product:"},        {form->iComment(), "Comments:"},
+        {form->iClassification(), "Classification:"}, {form->iDetails(), "Application details"},
+    };
+    form->iName().SetText("Anna Berg");
+    for (const auto& [field, name] : fields) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field.Widget());
+        ASSERT_NE(accessible, nullptr) << name;
+        EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), name);
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(form->iName().Widget())->text(QAccessible::Value).toStdString(),
+              "Anna Berg");
+}
+
+// A line break pasted into a single-line field becomes a blank, so it cannot reach the report.
+TEST_F(BugReporterForm, SingleLineFieldsHoldOneLine)
+{
+    auto form = NewForm();
+    form->Show();
+    QGuiApplication::clipboard()->setText("Anna\nClassification: Security Problem");
+    form->iName().SetText("");
+    form->iName().Editor()->paste();
+    EXPECT_EQ(form->iName().Text(), "Anna Classification: Security Problem");
+    form->iCompany().SetText("ACME\r\nInc");
+    EXPECT_EQ(form->iCompany().Text(), "ACME Inc");
+    const Lines report = form->MakeReport();
+    EXPECT_EQ(report[1], "Name: Anna Classification: Security Problem");
+    EXPECT_EQ(report[2], "Company: ACME Inc");
+    EXPECT_EQ(report[6], "Classification: ");
 }
 
 TEST_F(BugReporterForm, ComputerCaptionIsLocalized)
@@ -235,6 +280,7 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
     form->SetClassificationBugReport();
     form->Reason().SetText("Please enter your bug report in this form:");
     form->SetDetails("screenshot", nullptr, nullptr);
+    form->Status().SetText("Error: 109");
     form->Show();
     const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
     fs::create_directories(folder);
@@ -251,5 +297,11 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
                                           : static_cast<Control&>(form->iDetails());
         const QPoint inside = field.Widget()->mapTo(form->Widget(), QPoint(field.Width() - 30, field.Height() - 6));
         EXPECT_EQ(shot.pixelColor(inside * shot.devicePixelRatio()).lightness(), 255) << names[tab];
+        // What became of an upload can be read in the form.
+        const QRect status = form->Status().Widget()->geometry();
+        int dark = 0;
+        for (int x = status.left(); x <= status.right(); ++x)
+            if (shot.pixelColor(QPoint(x, status.center().y()) * shot.devicePixelRatio()).lightness() < 128) ++dark;
+        EXPECT_GT(dark, 0) << names[tab];
     }
 }

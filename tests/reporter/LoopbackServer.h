@@ -1,6 +1,7 @@
 #pragma once
 // A web server on 127.0.0.1 for one test: plain or TLS (with the test's own certificate), it records
-// each request and answers with the bytes the test gives, or closes the connection unanswered.
+// each request and answers with the bytes the test gives, closes the connection unanswered, holds
+// it, resets it after the reply's first bytes, or goes on sending a piece every few milliseconds.
 
 #include <QFile>
 #include <QSslCertificate>
@@ -9,6 +10,9 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
+
+#include <sys/socket.h>
 
 #include <cstdlib>
 #include <optional>
@@ -17,7 +21,7 @@
 
 class LoopbackServer {
 public:
-    enum class Answer { Reply, Close, Hold };
+    enum class Answer { Reply, Close, Hold, Reset, Stream };
 
     explicit LoopbackServer(bool tls)
     {
@@ -49,6 +53,8 @@ public:
 
     Answer answer = Answer::Reply;
     std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK";
+    std::string piece;         // Stream: sent after the reply, every streamIntervalMs, until the client goes
+    int streamIntervalMs = 1;
     std::vector<std::string> requests;  // each whole request as received
     int connections = 0;
 
@@ -90,8 +96,34 @@ private:
                     break;
                 case Answer::Close: socket->disconnectFromHost(); break;
                 case Answer::Hold: held_.push_back(socket); break;
+                case Answer::Reset: ResetAfter(socket, reply); break;
+                case Answer::Stream: StreamTo(socket); break;
             }
         });
+    }
+
+    // The reply's bytes, then (once the client has had time to read them) a reset in place of a close.
+    static void ResetAfter(QTcpSocket* socket, const std::string& bytes)
+    {
+        socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        socket->flush();
+        QTimer::singleShot(100, socket, [socket] {
+            const linger abortive{1, 0};
+            setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+            socket->abort();
+        });
+    }
+
+    void StreamTo(QTcpSocket* socket)
+    {
+        socket->write(reply.data(), static_cast<qint64>(reply.size()));
+        auto* timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+            // Only as fast as the client reads: the test measures the client, not this buffer.
+            if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1 << 20)
+                socket->write(piece.data(), static_cast<qint64>(piece.size()));
+        });
+        timer->start(streamIntervalMs);
     }
 
     // The head and as many body bytes as Content-Length says.

@@ -205,6 +205,15 @@ TEST_F(BugReporterReport, MissingStatisticsLeaveOutTheirLines)
     const std::string details = form->iDetails().Text();
     EXPECT_EQ(details.find("Computer Free Memory"), std::string::npos);
     EXPECT_NE(details.find("Application Page Ins: 1234\n\nNetwork Inteface count: 2"), std::string::npos);
+
+    // A profile that gives no memory statistics: the host's would sit beside the profile's memory.
+    UseMachine(R"("physicalMemoryBytes": 1073741824)");
+    auto simulated = NewForm();
+    simulated->SetDetails("", nullptr, nullptr);
+    const std::string simulatedDetails = simulated->iDetails().Text();
+    EXPECT_NE(simulatedDetails.find("PhysicalRAM: 1024 MB\n"), std::string::npos);
+    for (const char* line : {"Computer Free Memory", "Computer Inactive Memory", "Computer Total Used Memory"})
+        EXPECT_EQ(simulatedDetails.find(line), std::string::npos) << line;
 }
 
 TEST_F(BugReporterReport, DateStringAndClassNames)

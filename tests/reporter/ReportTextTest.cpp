@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,4 +99,26 @@ TEST(ReportText, ReportLinesOfAFeatureRequest)
     };
     EXPECT_EQ(ReportText::ReportLines(f), expected);
     EXPECT_EQ(ReportText::JoinLines({"a", "b", ""}), "a\nb\n");
+}
+
+// A line break that reaches a single-line field (pasted, or set by code) cannot add a header line
+// or leave a bare CR in the report.
+TEST(ReportText, SingleLineFieldsGiveOneLineEach)
+{
+    ReportText::FormFields f;
+    f.name = "Anna\nClassification: Security Problem";
+    f.company = "ACME\r\nInc";
+    f.email = "a@b\r";
+    f.computer = "Mac\n\nDetails:";
+    f.product = "Zelvanto\r1.0";
+    f.comment = "first\nsecond";
+    const Lines lines = ReportText::ReportLines(f);
+    const Lines header(lines.begin() + 1, lines.begin() + 8);
+    EXPECT_EQ(header, (Lines{"Name: Anna Classification: Security Problem", "Company: ACME Inc", "Email: a@b ",
+                             "Computer: Mac  Details:", "Product: Zelvanto 1.0", "Classification: ", ""}));
+    const auto comment = std::find(lines.begin(), lines.end(), "Comment:");
+    ASSERT_NE(comment, lines.end());
+    EXPECT_EQ(*(comment + 1), "first second");
+    EXPECT_EQ(*(comment + 2), "");
+    for (const std::string& line : lines) EXPECT_EQ(line.find('\r'), std::string::npos) << line;
 }

@@ -2,6 +2,7 @@
 #include "ReporterFixture.h"
 
 #include "reporter/ReportText.h"
+#include "services/HttpReply.h"
 
 #include <QTest>
 #include <QTimer>
@@ -97,42 +98,94 @@ TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
         QCoreApplication::processEvents();
         EXPECT_EQ(form->IsOpen(), !c.closes) << c.reply;
         EXPECT_EQ(form->Status().Text(), c.status) << c.reply;
+        EXPECT_EQ(messages.size(), c.closes ? 0u : 1u) << c.reply;  // a reply without OK is a failed upload
+        messages.clear();
         form->Close();
     }
 }
 
-TEST_F(BugReporterSending, SocketErrorsLeaveTheFormOpen)
+// Every way an upload can fail under a broken or hostile server, on loopback: the form shows the
+// error inside itself and in a message box, and stays open; the reply reader's own counters show
+// that it kept a bounded number of bytes and looked at each a few times, whatever the server sent.
+TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
 {
-    // The server closes the connection without a word: error 102, which changes nothing.
-    LoopbackServer closing(true);
-    closing.answer = LoopbackServer::Answer::Close;
-    auto form = OnlineForm(closing.URL(true));
-    form->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !closing.requests.empty() && !form->sock().Busy(); }, kWaitMs));
-    EXPECT_TRUE(form->IsOpen());
-    EXPECT_EQ(form->Status().Text(), "Connected");
-    EXPECT_TRUE(form->HaveInternet);
-    form->Close();
-
-    // Nobody listens on the port.
-    std::string refusedURL;
+    using Answer = LoopbackServer::Answer;
+    using namespace std::chrono_literals;
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string oneByteChunks = chunkedHead + "2\r\nOK\r\n";
+    for (int i = 0; i < 100000; ++i) oneByteChunks += "1\r\nz\r\n";
+    oneByteChunks += "0\r\n\r\n";
+    std::string nobodyListens;
     {
         LoopbackServer gone(false);
-        refusedURL = gone.URL(false);
+        nobodyListens = gone.URL(false);
     }
-    auto refused = OnlineForm(refusedURL);
-    refused->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !refused->Status().Text().empty(); }, kWaitMs));
-    EXPECT_EQ(refused->Status().Text(), "Error: 100");
-    EXPECT_TRUE(refused->IsOpen());
-
-    // A server setting that is no web address.
-    auto misnamed = OnlineForm("ftp://127.0.0.1");
-    misnamed->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !misnamed->Status().Text().empty(); }, kWaitMs));
-    EXPECT_EQ(misnamed->Status().Text(), "Error: 106");
-    EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(dialogs.empty());
+    constexpr std::size_t kAnyReply = kHttpReplyMaxHead + kHttpReplyMaxBody;
+    const struct {
+        const char* what;
+        Answer answer;
+        std::string reply;
+        std::string piece = {};  // Stream: sent again and again
+        int intervalMs = 1;
+        std::chrono::milliseconds deadline = Settings::kUploadDeadline;
+        std::vector<std::string> addresses = {};  // of the server's name "upload.test", else 127.0.0.1
+        std::string url = {};                     // in place of the server's
+        const char* status = "";
+        std::size_t mostKept = kAnyReply;
+    } cases[] = {
+        {"endless chunk-size line", Answer::Stream, chunkedHead + "1;x=", std::string(60000, 'a'), 1,
+         Settings::kUploadDeadline, {}, {}, "Error: 109", kHttpReplyMaxChunkLine + 256},
+        {"one byte every 20 ms", Answer::Stream, "HTTP/1.1 200 OK\r\n", "X", 20, 500ms, {}, {}, "Error: 100", 1024},
+        {"refused first address", Answer::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK", {}, 1,
+         Settings::kUploadDeadline, {"::1", "127.0.0.1"}, {}, "Page Received: 200", 1024},
+        {"body over the limit", Answer::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\nOK", {}, 1,
+         Settings::kUploadDeadline, {}, {}, "Error: 109", 1024},
+        {"reset mid-reply", Answer::Reset, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK", {}, 1,
+         Settings::kUploadDeadline, {}, {}, "Error: 109", 1024},
+        {"closed unanswered", Answer::Close, "", {}, 1, Settings::kUploadDeadline, {}, {}, "Error: 102", 0},
+        {"a large reply in one-byte chunks", Answer::Reply, oneByteChunks, {}, 1, Settings::kUploadDeadline, {}, {},
+         "Page Received: 200", 100000 + 1024},
+        {"nobody listens", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, nobodyListens, "Error: 100", 0},
+        {"no web address", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, "ftp://127.0.0.1", "Error: 106", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoopbackServer server(false);
+        server.answer = c.answer;
+        server.reply = c.reply;
+        server.piece = c.piece;
+        server.streamIntervalMs = c.intervalMs;
+        const std::string url = !c.url.empty() ? c.url : server.URL(false, c.addresses.empty() ? "127.0.0.1" : "upload.test");
+        const std::vector<std::string> addresses = c.addresses;
+        System::Network::SetResolver([addresses](const std::string& name) -> System::Network::Addresses {
+            if (name == "upload.test") return addresses;
+            return std::string(IsProbeHost(name, 5) ? "127.0.0.2" : "");
+        });
+        auto form = OnlineForm(url);
+        EXPECT_EQ(form->sock().Deadline, Settings::kUploadDeadline);
+        form->sock().Deadline = c.deadline;
+        messages.clear();
+        form->SendButton().Push();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->sock().Busy(); }, kWaitMs)) << form->Status().Text();
+        EXPECT_EQ(form->Status().Text(), c.status);
+        if (std::string_view(c.status) == "Page Received: 200") {
+            EXPECT_FALSE(form->IsOpen());
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_TRUE(form->IsOpen());
+            EXPECT_EQ(messages, (Lines{"The report could not be sent (" + std::string(c.status) +
+                                       "). Press Send to try again, or hold the Alt key and press Save... to keep "
+                                       "the report as a text file."}));
+        }
+        EXPECT_TRUE(dialogs.empty());
+        if (!c.addresses.empty()) {
+            EXPECT_EQ(server.connections, 1);
+        }
+        const HTTPSocket::ReadCounts counts = form->sock().LastReadCounts();
+        EXPECT_LE(counts.mostKept, c.mostKept);
+        EXPECT_LE(counts.lookedAt, 3 * counts.received);
+        form->Close();
+    }
 }
 
 TEST_F(BugReporterSending, AServerWithAnUntrustedCertificateGetsNothing)
@@ -269,4 +322,21 @@ TEST_F(BugReporterSending, SavesTheReportAsText)
     EXPECT_EQ(bytes.rfind("Reason: Please enter your bug report in this form:\n", 0), 0u);
     EXPECT_NE(bytes.find("\nDescription:\n\xC3\xBC\nline two\n\n"), std::string::npos);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\n\n");
+}
+
+// Not the working directory (from "/" it proposed "/Report.txt"): Documents, else home.
+TEST_F(BugReporterSending, TheSaveDialogStartsInDocumentsElseHome)
+{
+    const fs::path home = Temp("home");
+    fs::create_directories(home);
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+    const fs::path withoutDocuments = SaveDialogStartPath("Report.txt");
+    fs::create_directories(home / "Documents");
+    const fs::path withDocuments = SaveDialogStartPath("Report.txt");
+    setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(withoutDocuments, home / "Report.txt");
+    EXPECT_EQ(withDocuments, home / "Documents" / "Report.txt");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 using State = HttpReply::State;
 
@@ -44,9 +45,55 @@ TEST(HttpReply, ReadsWholeRepliesAndWaitsForTheRest)
     for (const auto& c : cases) {
         HttpReply reply;
         EXPECT_EQ(ParseHttpReply(c.bytes, c.atEnd, reply), c.state) << c.bytes;
+        // Byte by byte, as a trickling server sends it, the reply reads the same.
+        HttpReplyReader reader;
+        for (const char& byte : std::string_view(c.bytes)) reader.Read(std::string_view(&byte, 1));
+        if (c.atEnd) reader.End();
+        EXPECT_EQ(reader.Current(), c.state) << c.bytes;
         if (c.state != State::Complete) continue;
         EXPECT_EQ(reply.status, c.status) << c.bytes;
         EXPECT_EQ(reply.body, c.body) << c.bytes;
+        EXPECT_EQ(reader.TakeReply().body, c.body) << c.bytes;
+    }
+}
+
+// A peer that never ends a line, or sends a reply in the smallest pieces: what the reader keeps stays
+// within its limits, and it looks at each byte a bounded number of times, whatever the pieces.
+TEST(HttpReply, KeepsBoundedBytesAndLooksAtEachByteAFewTimes)
+{
+    const std::string chunkedHead = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    std::string oneByteChunks = chunkedHead;
+    for (int i = 0; i < 20000; ++i) oneByteChunks += "1;x=y\r\nz\r\n";
+    oneByteChunks += "0\r\n\r\n";
+    const struct {
+        const char* what;
+        std::string start;    // sent once
+        char filler;          // then sent forever, unless 0
+        std::size_t piece;    // bytes per read
+        State state;
+        std::size_t mostKept;
+    } cases[] = {
+        {"endless chunk-size line", chunkedHead + "1;x=", 'a', 1, State::Malformed, kHttpReplyMaxChunkLine + 64},
+        {"endless chunk-size line, large reads", chunkedHead + "1;x=", 'a', 60000, State::Malformed,
+         kHttpReplyMaxChunkLine + 64},
+        {"endless header line", "HTTP/1.1 200 OK\r\nX: ", 'a', 7, State::Malformed, kHttpReplyMaxHead},
+        {"endless status line", "HTTP/1.1 200 ", 'a', 1000, State::Malformed, kHttpReplyMaxHead},
+        {"endless body", "HTTP/1.0 200 OK\r\n\r\n", 'a', 65536, State::Malformed, kHttpReplyMaxBody},
+        {"oversized chunk", chunkedHead + "1000001\r\n", 0, 1, State::Malformed, 64},
+        {"oversized length", "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n", 0, 1, State::Malformed, 64},
+        {"one-byte chunks, byte by byte", oneByteChunks, 0, 1, State::Complete, 20000 + 64},
+    };
+    for (const auto& c : cases) {
+        HttpReplyReader reader;
+        for (std::size_t at = 0; at < c.start.size() && reader.Current() == State::Incomplete; at += c.piece)
+            reader.Read(std::string_view(c.start).substr(at, c.piece));
+        const std::string filler(c.piece, c.filler);
+        for (std::size_t sent = 0; c.filler && reader.Current() == State::Incomplete && sent < 2 * kHttpReplyMaxBody;
+             sent += c.piece)
+            reader.Read(filler);
+        EXPECT_EQ(reader.Current(), c.state) << c.what;
+        EXPECT_LE(reader.MostBytesKept(), c.mostKept) << c.what;
+        EXPECT_LE(reader.BytesLookedAt(), 3 * reader.BytesReceived()) << c.what;
     }
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,10 +48,56 @@ TEST_F(TextFilesTest, WritesLinesWithTheDelimiterInPlaceOfWhatWasThere)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Reason: \xC3\xBC\n\n");
 }
 
+// A write that fails part-way (here the file size limit, where a full disk would stop it) or a stream
+// given up without Close leaves no file behind, and a file that was there as it was.
+TEST_F(TextFilesTest, OnlyAWholeFileTakesThePlace)
+{
+    const fs::path file = folder_ / "Report.txt";
+    const struct {
+        const char* before;  // nullptr: no file before
+        bool sizeLimit;
+        bool close;
+    } cases[] = {{nullptr, true, true}, {"the older report", true, true}, {nullptr, false, false},
+                 {"the older report", false, false}};
+    const std::string line(99, 'x');
+    for (const auto& c : cases) {
+        fs::remove(file);
+        if (c.before) std::ofstream(file) << c.before;
+        auto out = TextOutputStream::Create(*FolderItem::Make(file));
+        ASSERT_TRUE(out);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        if (c.sizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{16384, saved.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        for (int i = 0; i < 400; ++i) out->WriteLine(line);
+        const bool closed = c.close && out->Close();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        out.reset();
+        EXPECT_FALSE(closed);
+        if (c.before) {
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.before);
+        } else {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), c.before ? 1 : 0)
+            << "no temporary file is left";
+    }
+}
+
 TEST_F(TextFilesTest, CannotCreateInAMissingFolderOrOverAFolder)
 {
     EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(folder_ / "missing" / "Report.txt")));
     EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(folder_)));
+    const fs::path readOnly = folder_ / "Kept.txt";
+    std::ofstream(readOnly) << "kept";
+    fs::permissions(readOnly, fs::perms::owner_read);
+    if (getuid() != 0) {
+        EXPECT_FALSE(TextOutputStream::Create(*FolderItem::Make(readOnly)));
+    }
 }
 
 // The profile's address is there for the address book; a card without an address raises, so the
