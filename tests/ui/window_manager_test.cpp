@@ -1,8 +1,12 @@
 // Windows under a real window manager (run by window_manager_test.sh): a minimized window comes back
-// when shown, and a window placed on the main screen appears centred there.
+// when shown, and a window placed on the main screen appears centred there. And the X11 platform's
+// browser launch, which the offscreen platform does not have.
 #include "UiTestSupport.h"
 
 #include "../fixtures/WaitFor.h"
+
+#include "services/DebugLog.h"
+#include "ui/ShowURL.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -99,6 +105,19 @@ TEST_F(WindowManagerTest, AWindowPlacedOnTheMainScreenAppearsCentredThereOnce)
     window->Show();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Widget()->frameGeometry().topLeft(), QPoint(100, 80));
+}
+
+TEST_F(WindowManagerTest, ShowURLWithoutABrowserLauncherSaysSo)
+{
+    // No launcher on the path and none named: nothing can open the address.
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", std::filesystem::temp_directory_path().c_str(), 1);
+    unsetenv("BROWSER");
+    unsetenv("DEFAULT_BROWSER");
+    System::DebugLogCapture log;
+    EXPECT_FALSE(ShowURL("http://127.0.0.1:9/Zelvanto/Feedback"));
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_TRUE(log.Contains("ShowURL: no browser opened http://127.0.0.1:9/Zelvanto/Feedback"));
 }
 
 } // namespace
