@@ -101,6 +101,7 @@ TEST_F(ScannerRunTest, BothScansEndOnABareDisk)
         EXPECT_FALSE(c.window->bar().Visible()) << c.name;
         EXPECT_EQ(c.timer().Mode(), Timer::kModeOff) << c.name;
         EXPECT_EQ(c.window->List().ListCount(), 0) << c.name;
+        SaveScreenshot(*c.window, std::string(c.name) + "-bare");
     }
 }
 
