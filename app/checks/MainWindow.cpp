@@ -24,6 +24,7 @@
 #include "services/Gestalt.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"
+#include "ui/MsgBox.h"
 #include "ui/ShowURL.h"
 
 namespace {
@@ -81,12 +82,15 @@ void MainWindow::PPCButton_Action() { Programme::Get()->Show(); }
 
 void MainWindow::ExtensionsButton_Action() { SystemExtensionsWindow::Get()->Show(); }
 
-// With the Option key the page goes to the browser and the forum window is left alone; without it a
-// second click loads the page again into the window already open.
+// With the Option key the page goes to the browser and the forum window is left alone (when no browser
+// opens, the user is given the address to open it by hand); without it a second click loads the page
+// again into the window already open.
 void MainWindow::FehlerButton_Action()
 {
     if (Keyboard::AsyncOptionKey()) {
-        ShowURL(Settings::FeedbackPage());
+        const std::string page = Settings::FeedbackPage();
+        if (!ShowURL(page))
+            MsgBox("Der Webbrowser konnte nicht geöffnet werden. Sie erreichen die Seite unter dieser Adresse:\n" + page);
         return;
     }
     ForumFenster::Get()->Show();

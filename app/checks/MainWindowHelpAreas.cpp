@@ -39,15 +39,15 @@ void MainWindow::BindHelpArea(Canvas& area, bool onFeatureTab)
     area.Open = [this, handlers](Control&) { (this->*handlers->open)(); };
 }
 
-// Open shows the question mark (and names the area after it); taking the press is what delivers the
-// release of the same click, which opens the topic.
-#define ZELVANTO_AREA_HANDLERS(area, topic)                                    \
-    void MainWindow::area##_Open()                                             \
-    {                                                                          \
-        Named<Canvas>(#area).SetBackdrop(button_fragezeichen());               \
-        Named<Canvas>(#area).SetAccessibleName("?");                           \
-    }                                                                          \
-    bool MainWindow::area##_MouseDown(int, int) { return true; }              \
+// Open shows the question mark and names the area after its topic, so that a screen reader tells the
+// twenty apart; taking the press is what delivers the release of the same click, which opens the topic.
+#define ZELVANTO_AREA_HANDLERS(area, topic)                                               \
+    void MainWindow::area##_Open()                                                        \
+    {                                                                                     \
+        Named<Canvas>(#area).SetBackdrop(button_fragezeichen());                          \
+        Named<Canvas>(#area).SetAccessibleName(InfoWindow::AreaName(&InfoWindow::topic)); \
+    }                                                                                     \
+    bool MainWindow::area##_MouseDown(int, int) { return true; }                          \
     void MainWindow::area##_MouseUp(int, int) { InfoWindow::Get()->topic(); }
 ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA_HANDLERS)
 #undef ZELVANTO_AREA_HANDLERS

@@ -70,24 +70,26 @@ void InfoWindow::ShowTopic(const HelpTopic& topic)
     Show();
 }
 
-void InfoWindow::ShowCPU() { ShowTopic(HelpTopics::CPU); }
-void InfoWindow::ShowRAM() { ShowTopic(HelpTopics::RAM); }
-void InfoWindow::ShowHD() { ShowTopic(HelpTopics::HD); }
-void InfoWindow::ShowOpenCL() { ShowTopic(HelpTopics::OpenCL); }
-void InfoWindow::Show64() { ShowTopic(HelpTopics::SixtyFourBit); }
-void InfoWindow::ShowVRAM() { ShowTopic(HelpTopics::VRAM); }
-void InfoWindow::ShowRosetta() { ShowTopic(HelpTopics::Rosetta); }
-void InfoWindow::ShowAppStore() { ShowTopic(HelpTopics::AppStore); }
-void InfoWindow::ShowOS() { ShowTopic(HelpTopics::OS); }
-void InfoWindow::ShowModell() { ShowTopic(HelpTopics::Modell); }
-void InfoWindow::ShowKEXT() { ShowTopic(HelpTopics::KEXT); }
-void InfoWindow::ShowAirdrop() { ShowTopic(HelpTopics::Airdrop); }
-void InfoWindow::ShowHandoff() { ShowTopic(HelpTopics::Handoff); }
-void InfoWindow::ShowSMS() { ShowTopic(HelpTopics::SMS); }
-void InfoWindow::ShowCloud() { ShowTopic(HelpTopics::Cloud); }
-void InfoWindow::ShowAnruf() { ShowTopic(HelpTopics::Anruf); }
-void InfoWindow::ShowHotspot() { ShowTopic(HelpTopics::Hotspot); }
-void InfoWindow::ShowMetal() { ShowTopic(HelpTopics::Metal); }
-void InfoWindow::ShowSiri() { ShowTopic(HelpTopics::Siri); }
-void InfoWindow::ShowAutoUnlock() { ShowTopic(HelpTopics::AutoUnlock); }
-void InfoWindow::ShowApplePay() { ShowTopic(HelpTopics::ApplePay); }
+#define ZELVANTO_HELP_TOPICS(X)                                                                             \
+    X(ShowCPU, CPU) X(ShowRAM, RAM) X(ShowHD, HD) X(ShowOpenCL, OpenCL) X(Show64, SixtyFourBit) X(ShowVRAM, VRAM) \
+    X(ShowRosetta, Rosetta) X(ShowAppStore, AppStore) X(ShowOS, OS) X(ShowModell, Modell) X(ShowKEXT, KEXT)    \
+    X(ShowAirdrop, Airdrop) X(ShowHandoff, Handoff) X(ShowSMS, SMS) X(ShowCloud, Cloud) X(ShowAnruf, Anruf)    \
+    X(ShowHotspot, Hotspot) X(ShowMetal, Metal) X(ShowSiri, Siri) X(ShowAutoUnlock, AutoUnlock)                \
+    X(ShowApplePay, ApplePay)
+
+#define ZELVANTO_TOPIC_METHOD(method, topic) \
+    void InfoWindow::method() { ShowTopic(HelpTopics::topic); }
+ZELVANTO_HELP_TOPICS(ZELVANTO_TOPIC_METHOD)
+#undef ZELVANTO_TOPIC_METHOD
+
+std::string InfoWindow::AreaName(TopicMethod method)
+{
+    static const std::pair<TopicMethod, const HelpTopic*> kTopics[] = {
+#define ZELVANTO_TOPIC_ROW(method, topic) {&InfoWindow::method, &HelpTopics::topic},
+        ZELVANTO_HELP_TOPICS(ZELVANTO_TOPIC_ROW)
+#undef ZELVANTO_TOPIC_ROW
+    };
+    for (const auto& [shows, topic] : kTopics)
+        if (shows == method) return std::string("Hilfe: ") + topic->headline;
+    return "Hilfe";
+}

@@ -6,6 +6,7 @@
 #include "ui/Window.h"
 
 #include <memory>
+#include <string>
 
 struct HelpTopic;
 
@@ -46,6 +47,11 @@ public:
     void ShowSiri();
     void ShowAutoUnlock();
     void ShowApplePay();
+
+    // What a screen reader calls a help area that opens the topic of method: "Hilfe: " and the
+    // topic's headline ("Hilfe: CPU"), since every area shows the same question mark.
+    using TopicMethod = void (InfoWindow::*)();
+    static std::string AreaName(TopicMethod method);
 
 protected:
     void Layout() override;

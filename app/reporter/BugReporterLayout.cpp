@@ -67,6 +67,7 @@ void BugReporter::Layout()
     SetMaximumSize(32000, 32000);
     SetResizeable(true);
     SetFrame(ModalDialog);
+    SetPlacement(MainScreenPlacement);
     SetButtons(true, true, true);
     SetVisibleOnCreation(false);
 }

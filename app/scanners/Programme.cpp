@@ -26,7 +26,7 @@ Programme::Programme()
     : ScannerWindow(Design{"Installierte Power-PC-Programme.", 160, 80, {" ", "Name", "im Ordner"}, "20,30%",
                            "Auf Ihrem Mac wurden keine alten PPC-Programme gefunden, all Ihre\r"
                            "Software sollte unter Sierra funktionieren",
-                           "Diese Programme werden nicht unter OS X 10.12 laufen.", "hRAM"}),
+                           "Diese Programme werden nicht unter OS X 10.12 laufen.", "hRAM", &InfoWindow::ShowRosetta}),
       query_(std::make_unique<SpotlightQuery1Control>(*this)),
       timer_(std::make_unique<Timer1Control>(*this))
 {
@@ -187,4 +187,4 @@ void Programme::RevealButton_Action()
     Reveal([this] { return List().CellTag(List().ListIndex(), 0); });
 }
 
-void Programme::hRAM_MouseUp() { InfoWindow::Get()->ShowRosetta(); }
+void Programme::hRAM_MouseUp() { ShowHelpTopic(); }

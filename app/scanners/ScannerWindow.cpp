@@ -84,7 +84,7 @@ void ScannerWindow::CreateControls()
     help->SetLocks(false, false, true, true);
     help->SetParentControl(closing);
     help->SetBackdrop(button_fragezeichen());
-    help->SetAccessibleName("?");  // what the picture shows
+    help->SetAccessibleName(InfoWindow::AreaName(design_.helpTopic));
     help->MouseDown = [](Canvas&, int, int) { return true; };
     help->MouseUp = [this](Canvas&, int, int) { HelpArea_MouseUp(); };
 

@@ -2,6 +2,7 @@
 
 #include "core/KolmeraCanvas.h"
 #include "core/SchriftZKCanvas.h"
+#include "help/InfoWindow.h"
 #include "runtime/Exceptions.h"
 #include "services/FolderItem.h"
 #include "ui/Canvas.h"
@@ -45,6 +46,7 @@ protected:
         const char* infoText;        // lines end with a carriage return
         const char* staticText1;
         const char* helpArea;        // the name of the help canvas
+        InfoWindow::TopicMethod helpTopic;  // what it opens
     };
     explicit ScannerWindow(Design design) : design_(std::move(design)) {}
 
@@ -53,6 +55,8 @@ protected:
 
     Canvas& HelpArea() const { return Named<Canvas>(design_.helpArea); }
     virtual void HelpArea_MouseUp() = 0;
+    // Opens the help area's topic in the help window.
+    void ShowHelpTopic() const { (InfoWindow::Get().get()->*design_.helpTopic)(); }
 
     // Shows the item that tag gives (a FolderItem) in the file manager; any failure, also in tag,
     // shows nothing.

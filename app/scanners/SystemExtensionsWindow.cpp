@@ -18,13 +18,26 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
+// Mac disks ignore letter case: a "PlugIns" folder is the "Plugins" the walk looks for. Only a real
+// folder counts: a "Plugins" link could lead back up and never end.
+Ref<FolderItem> PluginsFolder(const FolderItem& kext)
+{
+    if (const Ref<FolderItem> exact = kext.Child("Plugins"); exact && exact->Directory()) return exact;
+    const int count = kext.Count();
+    for (int index = 1; index <= count; ++index) {
+        const Ref<FolderItem> child = kext.Item(index);
+        if (child && Text::Compare(child->Name(), "Plugins") == 0 && child->Directory()) return child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SystemExtensionsWindow::SystemExtensionsWindow()
     : ScannerWindow(Design{"Systemerweiterungen", 165, 81, {" ", "Name", "Plattformen", "Pfad", "ID"}, "20,30%,20%",
                            "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\r"
                            "sind unter Sierra nicht zu erwarten.",
-                           "Diese Systemerweiterungen werden nicht unter OS X 10.12 laufen.", "hKEXT"}),
+                           "Diese Systemerweiterungen werden nicht unter OS X 10.12 laufen.", "hKEXT", &InfoWindow::ShowKEXT}),
       timer_(std::make_unique<Timer1Control>(*this))
 {
     timer_->SetMode(Timer::kModeOff);
@@ -63,9 +76,7 @@ void SystemExtensionsWindow::CheckFolder(const Ref<FolderItem>& folder)
         const std::string name = item->Name();
         if (name.size() == 11 && Text::BeginsWith(name, "System.kext")) continue;
         if (ReportText::EndsWith(name, ".kext")) {
-            // Only a real folder is walked: a "Plugins" link could lead back up and never end.
-            const Ref<FolderItem> plugins = item->Child("Plugins");
-            if (plugins && plugins->Directory()) CheckFolder(plugins);
+            if (const Ref<FolderItem> plugins = PluginsFolder(*item)) CheckFolder(plugins);
             else itemsToCheck.push_back(item);
         } else if (ReportText::EndsWith(name, ".bundle")) {
             itemsToCheck.push_back(item);
@@ -114,4 +125,4 @@ void SystemExtensionsWindow::RevealButton_Action()
     Reveal([this] { return List().RowTag(List().ListIndex()); });
 }
 
-void SystemExtensionsWindow::hKEXT_MouseUp() { InfoWindow::Get()->ShowKEXT(); }
+void SystemExtensionsWindow::hKEXT_MouseUp() { ShowHelpTopic(); }

@@ -31,15 +31,14 @@ int64_t VolumeKB(REALobject item, bool free)
 int64_t VolumeSizeKB(REALobject item) { return VolumeKB(item, false); }
 int64_t VolumeFreeSizeKB(REALobject item) { return VolumeKB(item, true); }
 
-// The path as the Mac shows it: below the machine's root folder, the parts under it.
-REALstring DisplayPath(REALobject item, REALstring delimiter)
+// The path as the Mac sees it: below the machine's root folder, the parts under it (on the live
+// machine, whose root is "/", the path itself), joined by separator after a leading one.
+std::string MacPath(const FolderItem& item, const std::string& separator)
 {
-    const fs::path path = Self<FolderItem>(item).Path();
-    const fs::path root = Mac().rootFolder();
-    fs::path shown = path.lexically_relative(root);
+    const fs::path& path = item.Path();
+    fs::path shown = path.lexically_relative(Mac().rootFolder());
     if (shown.empty() || *shown.begin() == "..") shown = path.relative_path();
     else if (shown == ".") shown.clear();
-    const std::string separator = delimiter ? HostString::ToUTF8(delimiter) : "/";
     std::string text = separator;
     bool first = true;
     for (const fs::path& part : shown) {
@@ -47,12 +46,18 @@ REALstring DisplayPath(REALobject item, REALstring delimiter)
         text += part.string();
         first = false;
     }
-    return HostString::FromUTF8(text).Release();
+    return text;
+}
+
+REALstring DisplayPath(REALobject item, REALstring delimiter)
+{
+    const std::string separator = delimiter ? HostString::ToUTF8(delimiter) : "/";
+    return HostString::FromUTF8(MacPath(Self<FolderItem>(item), separator)).Release();
 }
 
 REALstring Unixpath(REALobject item)
 {
-    return HostString::FromUTF8(Self<FolderItem>(item).POSIXPath()).Release();
+    return HostString::FromUTF8(MacPath(Self<FolderItem>(item), "/")).Release();
 }
 
 // The desktop icon theme's icon for the item's type, or nil.

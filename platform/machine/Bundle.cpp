@@ -1,8 +1,11 @@
 #include "Bundle.h"
 
+#include "Machine.h"
+
 #include <plist/plist.h>
 
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -51,6 +54,68 @@ std::optional<std::map<std::string, std::string>> readStrings(const fs::path& fi
     }
     return strings;
 }
+
+constexpr int kMaxLinks = 40;  // as many as the kernel follows on one path
+
+// Where the link at `link` leads on the Mac whose file system starts at `root`: an absolute target
+// starts at root, ".." never climbs above it, and every link on the way is followed the same way.
+// nullopt for a link outside root, a missing part, or too many links.
+std::optional<fs::path> resolveUnderRoot(fs::path root, const fs::path& link) {
+    root = root.lexically_normal();
+    if (!root.has_filename() && root != root.root_path())
+        root = root.parent_path();
+    const fs::path folder = link.parent_path().lexically_relative(root);
+    if (folder.empty() || *folder.begin() == "..")
+        return std::nullopt;
+    std::vector<fs::path> resolved;  // the parts below root, none of them a link
+    for (const fs::path& part : folder)
+        if (part != ".")
+            resolved.push_back(part);
+    const auto here = [&] {
+        fs::path at = root;
+        for (const fs::path& part : resolved)
+            at /= part;
+        return at;
+    };
+    std::deque<fs::path> pending;
+    int links = 0;
+    const auto follow = [&](const fs::path& at) {
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec || target.empty() || ++links > kMaxLinks)
+            return false;
+        if (target.is_absolute())
+            resolved.clear();
+        const fs::path parts = target.relative_path();
+        pending.insert(pending.begin(), parts.begin(), parts.end());
+        return true;
+    };
+    if (!follow(link))
+        return std::nullopt;
+    while (!pending.empty()) {
+        const fs::path part = std::move(pending.front());
+        pending.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (!resolved.empty())
+                resolved.pop_back();
+            continue;
+        }
+        const fs::path at = here() / part;
+        std::error_code ec;
+        const auto status = fs::symlink_status(at, ec);
+        if (fs::is_symlink(status)) {
+            if (!follow(at))
+                return std::nullopt;
+        } else if (fs::exists(status)) {
+            resolved.push_back(part);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return here();
+}
 } // namespace
 
 Bundle::Bundle(fs::path folder, std::map<std::string, std::string> strings)
@@ -76,11 +141,14 @@ std::optional<fs::path> Bundle::executable() const {
     if (it == strings_.end())
         return std::nullopt;
     const std::string& name = it->second;
-    if (name.empty() || name == "." || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
         return std::nullopt;
     fs::path file = folder_ / "Contents" / "MacOS" / name;
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec)))
+    const auto status = fs::symlink_status(file, ec);
+    if (fs::is_symlink(status))
+        return resolveUnderRoot(currentMachine().rootFolder(), file);
+    if (!fs::exists(status))
         return std::nullopt;
     return file;
 }

@@ -16,8 +16,9 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
     std::optional<std::string> identifier() const;
 
-    // Contents/MacOS/<CFBundleExecutable> when it exists. A name with "/" or ".." is refused, so
-    // a bundle cannot point outside itself.
+    // Contents/MacOS/<CFBundleExecutable> when it exists. A name with "/", or "." or "..", is
+    // refused, so a bundle cannot point outside itself by name. An executable that is a symbolic link
+    // leads where it would on the Mac: resolved under the machine's root folder, never outside it.
     std::optional<std::filesystem::path> executable() const;
 
 private:

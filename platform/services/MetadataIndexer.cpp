@@ -136,7 +136,10 @@ protected:
     void run() override
     {
         const ThreadSignalStack signalStack;
-        if (!state_.Open()) return;
+        if (!state_.Open()) {
+            Flush(true);  // nothing to index is a first pass that found nothing
+            return;
+        }
         QFileSystemWatcher watcher;
         QTimer settle;
         settle.setSingleShot(true);
@@ -181,14 +184,16 @@ protected:
                 lastFlush = now;
             }
         });
-        Flush();
+        Flush(true);
         if (done && !stop.load()) exec();
     }
 
 private:
-    void Flush()
+    // The end of the first pass is reported even when it found nothing: a listener waiting for the
+    // first findings learns that there are none.
+    void Flush(bool endOfFirstPass = false)
     {
-        if (state_.pending.empty() || stop.load()) return;
+        if ((state_.pending.empty() && !endOfFirstPass) || stop.load()) return;
         sink_(std::exchange(state_.pending, {}));
     }
 

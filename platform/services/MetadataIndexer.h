@@ -11,7 +11,8 @@
 // The index behind the metadata query. On a thread of its own it walks a volume once (links never
 // followed, bundles never entered, the volume never left, nothing on a pseudo file system), then
 // watches every folder it saw and reports what appears later. Findings go to the sink in batches,
-// on the indexer's thread.
+// on the indexer's thread; the batch that ends the first walk comes even when empty (also when the
+// volume cannot be walked at all).
 class MetadataIndexer {
 public:
     using Paths = std::vector<std::filesystem::path>;

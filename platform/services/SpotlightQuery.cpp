@@ -61,7 +61,7 @@ void SpotlightQuery::Stop()
 
 void SpotlightQuery::Deliver(std::uint64_t run, const std::vector<std::string>& paths)
 {
-    if (run != run_ || paths.empty()) return;
+    if (run != run_) return;
     // Inside the event's guard: nothing raised here may cross the event loop.
     EventDispatch::Raise([this, &paths] { Event_Changed(ItemsFor(paths), {}, {}); });
 }

@@ -13,9 +13,9 @@ class QObject;
 // The framework's metadata query, on Linux: Run searches the machine's root volume for what the
 // query text asks for (see SpotlightQueryText). Asynchronous (the default), the volume is indexed on
 // a worker thread and its folders watched afterwards; what is found arrives as "added" items in
-// Changed events on the event loop, in batches, until Stop. Synchronous, Run walks the volume itself
-// and raises one Changed with everything before it returns. Items are never reported as changed or
-// removed.
+// Changed events on the event loop, in batches, until Stop. The end of the first pass raises Changed
+// even when it found nothing. Synchronous, Run walks the volume itself and raises one Changed with
+// everything (perhaps nothing) before it returns. Items are never reported as changed or removed.
 class SpotlightQuery {
 public:
     using Items = std::vector<Ref<SpotlightItem>>;

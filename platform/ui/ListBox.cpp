@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QResizeEvent>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 // Keeps the column widths in step with the list's width until the user sizes a column.
 class ListBox::Grid : public QTableWidget {
@@ -29,9 +30,15 @@ private:
     ListBox* list_;
 };
 
+// The grid lies in a frame of its own: controls placed on the list become the frame's children beside
+// the grid, where assistive technology finds them (a table offers only its cells).
 ListBox::ListBox(Window& owner, std::string name, int index)
-    : Control(owner, std::move(name), index), table_(new Grid(this, Content()))
+    : Control(owner, std::move(name), index), frame_(new QWidget(Content())), table_(new Grid(this, frame_))
 {
+    auto* layout = new QVBoxLayout(frame_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table_);
+    frame_->setFocusProxy(table_);
     table_->setColumnCount(columns_);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->hide();
@@ -54,7 +61,7 @@ ListBox::ListBox(Window& owner, std::string name, int index)
     QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_, [this] {
         if (!applyingWidths_) userSizedColumns_ = true;
     });
-    Attach(table_);
+    Attach(frame_);
 }
 
 ListBox::~ListBox()

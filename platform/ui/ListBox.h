@@ -12,6 +12,7 @@
 #include <vector>
 
 class QTableWidget;
+class QWidget;
 
 // The framework's list box: rows of text cells under optional column headings, a picture per row in
 // the first column, a tag per row and per cell. Rows and columns count from 0. Widths are given as
@@ -71,7 +72,8 @@ private:
     void CheckCell(int row, int column) const;
     void ApplyWidths();
 
-    QTableWidget* table_;  // owned by the window's widget tree
+    QWidget* frame_;       // the control's widget, owned by the window's widget tree
+    QTableWidget* table_;  // in frame_
     int columns_ = 1;
     std::vector<Row> rows_;
     int lastIndex_ = -1;

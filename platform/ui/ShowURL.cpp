@@ -1,5 +1,7 @@
 #include "ShowURL.h"
 
+#include "services/DebugLog.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -13,14 +15,13 @@ ShowURLHandler& Handler()
 
 } // namespace
 
-void ShowURL(std::string_view url)
+bool ShowURL(std::string_view url)
 {
     const std::string text(url);
-    if (const ShowURLHandler& handler = Handler()) {
-        handler(text);
-        return;
-    }
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(text)));
+    const ShowURLHandler& handler = Handler();
+    const bool opened = handler ? handler(text) : QDesktopServices::openUrl(QUrl(QString::fromStdString(text)));
+    if (!opened) System::DebugLog("ShowURL: no browser opened " + text);
+    return opened;
 }
 
 ShowURLHandler SetShowURLHandler(ShowURLHandler handler) { return std::exchange(Handler(), std::move(handler)); }

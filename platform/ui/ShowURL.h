@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
-// Opens the address in the default web browser; nothing is reported when that fails.
-void ShowURL(std::string_view url);
+// Opens the address in the default web browser. False when no browser took it (none installed, or
+// it could not be started); that is written to the debug log, and telling the user is the caller's.
+bool ShowURL(std::string_view url);
 
-// Replaces what ShowURL does (tests); an empty function restores the browser. Returns the previous one.
-using ShowURLHandler = std::function<void(const std::string& url)>;
+// Replaces what ShowURL does (tests): the handler answers whether a browser took the address. An empty
+// function restores the browser. Returns the previous one.
+using ShowURLHandler = std::function<bool(const std::string& url)>;
 ShowURLHandler SetShowURLHandler(ShowURLHandler handler);

@@ -15,9 +15,11 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -200,10 +202,23 @@ void Window::ChooseMenuItem(std::string_view itemName)
 void Window::Show()
 {
     if (!open_) return;
+    ApplyPlacement();
     const bool wasVisible = widget_->isVisible();
+    // A minimized window stays visible to the toolkit; showing it again must bring it back.
+    if (widget_->isMinimized()) widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();
     if (wasVisible) widget_->raise();  // to the front; a window just shown is there already
     widget_->activateWindow();
+}
+
+void Window::ApplyPlacement()
+{
+    if (std::exchange(placed_, true) || placement_ != MainScreenPlacement) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame = widget_->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    widget_->move(frame.topLeft());
 }
 
 void Window::ShowModal()

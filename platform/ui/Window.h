@@ -24,6 +24,9 @@ class WindowWidget;
 class Window : public std::enable_shared_from_this<Window> {
 public:
     enum Frame { DocumentWindow = 0, ModalDialog = 1 };
+    // Where the window first appears (the framework's numbers): where the toolkit or the window
+    // manager puts it, or centred on the main screen.
+    enum Placement { DefaultPlacement = 0, MainScreenPlacement = 2 };
 
     Window();
     virtual ~Window();
@@ -75,6 +78,8 @@ public:
     void SetResizeable(bool resizeable);
     void SetFrame(Frame frame) { frame_ = frame; }
     Frame FrameType() const { return frame_; }
+    void SetPlacement(Placement placement) { placement_ = placement; }
+    Placement PlacementType() const { return placement_; }
     void SetButtons(bool close, bool minimize, bool maximize);
     void SetBackColor(Color colour);  // and HasBackColor
     void SetVisibleOnCreation(bool visible) { visibleOnCreation_ = visible; }
@@ -83,6 +88,7 @@ public:
     std::shared_ptr<::MenuBar> MenuBar() const { return menuBar_; }
     void SetMenuBarVisible(bool visible) { menuBarVisible_ = visible; }
 
+    // Makes the window visible, restored when the user minimized it, and brings it to the front.
     void Show();
     // Shows the window modal to the whole application and returns once it has closed; the event loop
     // goes on serving timers, sockets and other windows' events meanwhile.
@@ -146,6 +152,7 @@ private:
     [[noreturn]] static void ThrowNoControl(std::string_view name);
     void Build();
     void ApplySize();
+    void ApplyPlacement();
     void ContentResized(int width, int height);
     void Closed();
 
@@ -163,5 +170,7 @@ private:
     bool menuBarVisible_ = true;
     bool closeButton_ = true;
     bool open_ = false;
+    bool placed_ = false;  // the placement applies when the window is first shown
     Frame frame_ = DocumentWindow;
+    Placement placement_ = DefaultPlacement;
 };

@@ -156,7 +156,10 @@ TEST_F(CanvasTest, BannerWidensWithTheWindowBlackRightOfItsPicture)
 TEST_F(CanvasTest, BannerClickOpensTheHomePageWhereverTheMouseIsReleased)
 {
     std::vector<std::string> opened;
-    SetShowURLHandler([&](const std::string& url) { opened.push_back(url); });
+    SetShowURLHandler([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
     QWidget* banner = window_->banner->Widget();
     QTest::mousePress(banner, Qt::LeftButton, {}, QPoint(100, 20));
     EXPECT_TRUE(opened.empty());

@@ -66,6 +66,8 @@ TEST_F(MainWindowHelpAreasTest, EveryAreaOpensItsTopic)
         {"hCloud", 1, "iCloud Drive (ab Yosemite)"},
     };
     for (const auto& a : areas) {
+        // Every area shows the same question mark; a screen reader tells them apart by their topic.
+        EXPECT_EQ(Area(a.area, a.tab)->accessibleName().toStdString(), std::string("Hilfe: ") + a.headline) << a.area;
         Click(a.area, a.tab);
         EXPECT_EQ(HelpHeadline(), a.headline) << a.area;
         ASSERT_NE(Help(), nullptr);

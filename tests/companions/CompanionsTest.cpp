@@ -133,7 +133,8 @@ TEST_F(CompanionsTest, ProfileValuesReachTheApp)
     Ref<FolderItem> extensions = FolderItem::FromMacPath("/Library/Extensions");
     EXPECT_EQ(folderitemMainExtensionQXT::DisplayPathQXT(extensions), "/Library/Extensions");
     EXPECT_EQ(folderitemMainExtensionQXT::DisplayPathQXT(volume), "/");
-    EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(extensions), (root_ / "Library/Extensions").string());
+    EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(extensions), "/Library/Extensions");  // as the Mac sees it
+    EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(volume), "/");
     EXPECT_EQ(folderitemIconExtensionQXT::IconQXT(extensions, 16), nullptr); // no picture maker here
 
     Ref<FolderItem> appStore = LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", "");

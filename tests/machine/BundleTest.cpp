@@ -1,4 +1,6 @@
 #include "Bundle.h"
+#include "Machine.h"
+#include "ProfileMachine.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -121,11 +123,64 @@ TEST_F(BundleTest, MissingKeysAndMissingExecutable) {
 TEST_F(BundleTest, ExecutableNamesThatLeaveTheBundleAreRefused) {
     fs::create_directories(folder_ / "outside");
     std::ofstream(folder_ / "outside/evil") << "#!";
-    for (const char* name : {"../../../outside/evil", "/bin/sh", "sub/Tool", "..", "Tool..", ""}) {
+    for (const char* name : {"../../../outside/evil", "/bin/sh", "sub/Tool", "..", ".", ""}) {
         const auto bundle = Bundle::open(make("Evil.app", binary("com.example.evil", name)));
         ASSERT_TRUE(bundle) << name;
         EXPECT_EQ(bundle->executable(), std::nullopt) << name;
     }
+}
+
+// Only a ".." part leaves the folder; two dots inside a name are just characters.
+TEST_F(BundleTest, NamesWithDotsThatStayInTheBundleAreExecutables) {
+    for (const char* name : {"A..B", "Tool..", "..Tool", "...", ".Tool"}) {
+        const fs::path folder = make("Dots.app", binary("com.example.dots", name));
+        std::ofstream(folder / "Contents/MacOS" / name) << "#!";
+        const auto bundle = Bundle::open(folder);
+        ASSERT_TRUE(bundle) << name;
+        EXPECT_EQ(bundle->executable(), folder / "Contents/MacOS" / name) << name;
+    }
+}
+
+// On a mounted Mac disk a link's absolute target lies in the Mac's tree, not the host's; nothing
+// leads outside that tree.
+TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac) {
+    const fs::path root = folder_ / "mac";
+    fs::create_directories(root / "usr/local/bin");
+    std::ofstream(root / "usr/local/bin/tool") << "#!";
+    fs::create_directories(root / "opt/real");
+    std::ofstream(root / "opt/real/tool") << "#!";
+    fs::create_directory_symlink("/opt/real", root / "opt/linked");
+    fs::create_directories(folder_ / "outside");
+    std::ofstream(folder_ / "outside/evil") << "#!";
+    const fs::path profile = folder_ / "machine.json";
+    std::ofstream(profile) << "{\"root\": \"" << root.string() << "/\"}\n";
+    zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
+
+    const fs::path macos = root / "Applications/Linked.app/Contents/MacOS";
+    const struct {
+        std::string target;
+        std::optional<fs::path> leadsTo;
+    } cases[] = {
+        {"/usr/local/bin/tool", root / "usr/local/bin/tool"},
+        {"Tool", macos / "Tool"},
+        {"../MacOS/./Tool", macos / "Tool"},
+        {"/opt/linked/tool", root / "opt/real/tool"},           // a link on the way, followed under root
+        {"/../../../../usr/local/bin/tool", root / "usr/local/bin/tool"},  // ".." stops at the root
+        {"../../../../../../../../outside/evil", std::nullopt},  // not in the Mac's tree
+        {"/outside/evil", std::nullopt},
+        {(folder_ / "outside/evil").string(), std::nullopt},     // the host's path means nothing on the Mac
+        {"/usr/local/bin/missing", std::nullopt},
+        {"Self", std::nullopt},                                 // a loop
+    };
+    for (const auto& c : cases) {
+        const fs::path folder = make("mac/Applications/Linked.app", binary("com.example.linked", "Self"));
+        fs::remove(folder / "Contents/MacOS/Self");
+        fs::create_symlink(c.target, folder / "Contents/MacOS/Self");
+        const auto bundle = Bundle::open(folder);
+        ASSERT_TRUE(bundle) << c.target;
+        EXPECT_EQ(bundle->executable(), c.leadsTo) << c.target;
+    }
+    zelvanto::machine::replaceCurrentMachine(nullptr);
 }
 
 TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing) {

@@ -43,6 +43,7 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
     EXPECT_EQ(form->Width(), 600);
     EXPECT_EQ(form->Height(), 500);
     EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(form->PlacementType(), Window::MainScreenPlacement);
     EXPECT_EQ(form->Controls().size(), 24u);  // and the two timers and the socket as members
     const Placement placements[] = {
         {"Status", 0, 20, 460, 346, 20},        {"SendButton", 0, 485, 460, 95, 20},

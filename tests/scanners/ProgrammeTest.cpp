@@ -63,8 +63,9 @@ TEST_F(ProgrammeTest, WalkQueuesApplicationsThreeLevelsDownAndChecksThemLastFoun
 
     TickUntilIdle(*window);
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Zulu", "Deep", "Alpha"}));
-    EXPECT_EQ(Column(window->List(), 2)[0], apps.string());
-    EXPECT_EQ(Column(window->List(), 2)[1], (apps / "L1" / "L2" / "L3").string());
+    // Folders as the Mac sees them, as the extension window shows them.
+    EXPECT_EQ(Column(window->List(), 2)[0], "/Applications");
+    EXPECT_EQ(Column(window->List(), 2)[1], "/Applications/L1/L2/L3");
     EXPECT_EQ(RefCast<FolderItem>(window->List().CellTag(0, 0))->Path(), apps / "Zulu");
     EXPECT_FALSE(window->bar().Visible());
     EXPECT_FALSE(window->InfoLabel().Visible());

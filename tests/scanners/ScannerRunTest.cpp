@@ -77,6 +77,34 @@ TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
     EXPECT_EQ(Window::Find<SystemExtensionsWindow>(), extensions);
 }
 
+// A disk without /Applications and without extensions: the live query's first pass, though it finds
+// nothing, ends the PowerPC scan as the empty walks end the other.
+TEST_F(ScannerRunTest, BothScansEndOnABareDisk)
+{
+    Write(Mac("/Users/anna/Notes.txt"), "no application anywhere");
+    UseMachine(SupportedMac(), root_);
+    auto main = MainWindow::Get();
+    main->PPCButton().Push();
+    main->ExtensionsButton().Push();
+    const struct {
+        const char* name;
+        ScannerWindow* window;
+        std::function<Timer&()> timer;
+    } cases[] = {
+        {"programme", Window::Find<Programme>().get(), [] () -> Timer& { return Window::Find<Programme>()->Timer1(); }},
+        {"extensions", Window::Find<SystemExtensionsWindow>().get(),
+         [] () -> Timer& { return Window::Find<SystemExtensionsWindow>()->Timer1(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.window) << c.name;
+        EXPECT_TRUE(WaitFor([&] { return c.window->InfoLabel().Visible(); }, 10000)) << c.name;
+        EXPECT_FALSE(c.window->bar().Visible()) << c.name;
+        EXPECT_EQ(c.timer().Mode(), Timer::kModeOff) << c.name;
+        EXPECT_EQ(c.window->List().ListCount(), 0) << c.name;
+        SaveScreenshot(*c.window, std::string(c.name) + "-bare");
+    }
+}
+
 } // namespace
 
 namespace {
@@ -91,6 +119,7 @@ TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
         {[] () -> Canvas& { return SystemExtensionsWindow::Get()->hKEXT(); }, "Extensions suchen"},
     };
     for (const auto& c : cases) {
+        EXPECT_EQ(c.area().AccessibleName(), std::string("Hilfe: ") + c.headline);
         QWidget* area = c.area().Widget();
         QTest::mousePress(area, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_FALSE(Window::Find<InfoWindow>() && Window::Find<InfoWindow>()->Visible()) << c.headline;

@@ -32,6 +32,9 @@ TEST_F(SystemExtensionsTest, WalkQueuesExtensionsAndBundlesThroughPluginsPastSys
     Bundle(system / "Family.kext" / "Plugins" / "SYSTEM.KEXT", "System", kI386Object);
     Bundle(system / "Family.kext" / "Plugins" / "Inner.kext" / "Plugins" / "Grandchild.bundle", "G", kI386Object);
     Bundle(system / "Deep.kext" / "Contents" / "PlugIns" / "Hidden.kext", "Hidden", kI386Object);
+    // Mac disks ignore case: "PlugIns" and "PLUGINS" are the "Plugins" folder.
+    Bundle(system / "Mixed.kext" / "PlugIns" / "MixedChild.kext", "MixedChild", kI386Object);
+    Bundle(system / "Upper.kext" / "PLUGINS" / "UpperChild.bundle", "UpperChild", kI386Object);
     Bundle(system / "Deep.kext", "Deep", kI386Object);
     fs::create_directories(system / "Folder" / "Lost.kext");
     Write(system / "readme.txt", "ignored");
@@ -46,9 +49,11 @@ TEST_F(SystemExtensionsTest, WalkQueuesExtensionsAndBundlesThroughPluginsPastSys
               (std::vector<std::string>{"System/Library/Extensions/A.kext", "System/Library/Extensions/Deep.kext",
                                         "System/Library/Extensions/Family.kext/Plugins/Child.kext",
                                         "System/Library/Extensions/Family.kext/Plugins/Inner.kext/Plugins/Grandchild.bundle",
+                                        "System/Library/Extensions/Mixed.kext/PlugIns/MixedChild.kext",
+                                        "System/Library/Extensions/Upper.kext/PLUGINS/UpperChild.bundle",
                                         "System/Library/Extensions off/Off.kext", "Library/Extensions/Loop.kext",
                                         "Library/Extensions/Sound.bundle"}));
-    EXPECT_EQ(window->bar().Maximum(), 7);
+    EXPECT_EQ(window->bar().Maximum(), 9);
     EXPECT_EQ(window->bar().Value(), 0);
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeMultiple);
 }

@@ -53,10 +53,14 @@ protected:
         fs::create_directories(base_ / "elsewhere" / "C.app");
         fs::create_directory_symlink(root_ / "Applications" / "A.app", root_ / "Link.app");
         fs::create_directory_symlink(base_ / "elsewhere", root_ / "LinkedFolder");
-        const fs::path profile = base_ / "machine.json";
-        std::ofstream(profile) << "{\"root\": \"" << root_.string() << "\"}\n";
-        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
+        UseRoot(root_);
         MetadataIndexer::SetSettleTime(50);
+    }
+    void UseRoot(const fs::path& root)
+    {
+        const fs::path profile = base_ / "machine.json";
+        std::ofstream(profile) << "{\"root\": \"" << root.string() << "\"}\n";
+        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
     }
     void TearDown() override
     {
@@ -119,6 +123,30 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
 
     query.Stop();
     EXPECT_FALSE(query.IsRunning());
+}
+
+// A listener waiting for the first findings must learn that there are none.
+TEST_F(SpotlightQueryTest, AFirstPassThatFindsNothingIsReportedOnce)
+{
+    fs::create_directories(base_ / "bare/Users/anna");
+    std::ofstream(base_ / "bare/Users/anna/Doc.txt") << "x";
+    fs::create_directories(base_ / "empty");
+    for (const char* root : {"bare", "empty", "gone"}) {
+        fs::create_directories(base_ / "gone");
+        UseRoot(base_ / root);
+        fs::remove_all(base_ / "gone");  // a disk taken away after the machine was read
+        for (const bool synchronous : {true, false}) {
+            Recorder query;
+            query.root = base_ / root;
+            query.SetQuery(kAll);
+            query.SetSynchronous(synchronous);
+            query.Run();
+            ASSERT_TRUE(WaitFor([&] { return query.events == 1; })) << root << " " << synchronous;
+            WaitFor([] { return false; }, 150);  // longer than a batch interval: no further event follows
+            EXPECT_EQ(query.events, 1) << root << " " << synchronous;
+            EXPECT_TRUE(query.found.empty()) << root;
+        }
+    }
 }
 
 TEST_F(SpotlightQueryTest, AQueryItCannotSearchForIsRefused)

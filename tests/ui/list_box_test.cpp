@@ -8,6 +8,7 @@
 #include "runtime/Exceptions.h"
 #include "services/FolderItem.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,24 @@ TEST_F(ListBoxTest, LabelBreaksAtCarriageReturnAndLiesOnItsParentControl)
     EXPECT_EQ(label->mapTo(window->Content(), QPoint(0, 0)), QPoint(40, 139));
     window->list->SetVisible(false);
     EXPECT_FALSE(label->isVisible());
+}
+
+// A table offers only its cells to assistive technology: a label lying on the list must still be found.
+TEST_F(ListBoxTest, ALabelOnTheListIsInTheAccessibilityTree)
+{
+    auto window = Window::New<ListWindow>();
+    window->info->SetVisible(true);
+    const std::function<bool(QAccessibleInterface*)> holdsLabel = [&](QAccessibleInterface* node) {
+        if (!node) return false;
+        if (node->role() == QAccessible::StaticText && node->text(QAccessible::Name) == "erste Zeile\nzweite Zeile")
+            return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            if (holdsLabel(node->child(i))) return true;
+        return false;
+    };
+    EXPECT_TRUE(holdsLabel(QAccessible::queryAccessibleInterface(window->Widget())));
+    // The list's focus is the grid's, as before.
+    EXPECT_EQ(window->list->Widget()->focusProxy(), window->list->Table());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "reporter/ForumFenster.h"
 #include "services/DebugLog.h"
+#include "ui/MsgBox.h"
 #include "ui/ShowURL.h"
 
 #include <QWindow>
@@ -27,7 +28,10 @@ protected:
         MainWindowFixture::SetUp();
         server_.AddPage("/Zelvanto/Feedback", "<title>Kolmera-Forum</title><p>Zelvanto</p>");
         setenv("ZELVANTO_SERVER", server_.Base().c_str(), 1);
-        previousBrowser_ = SetShowURLHandler([this](const std::string& url) { browser_.push_back(url); });
+        previousBrowser_ = SetShowURLHandler([this](const std::string& url) {
+            browser_.push_back(url);
+            return browserOpens_;
+        });
         UseMachine(SupportedMac());
         main_ = MainWindow::Get();
     }
@@ -57,6 +61,7 @@ protected:
     LoopbackServer server_;
     std::shared_ptr<MainWindow> main_;
     std::vector<std::string> browser_;
+    bool browserOpens_ = true;
     ShowURLHandler previousBrowser_;
 };
 
@@ -65,6 +70,23 @@ TEST_F(FehlerButtonTest, OptionKeyOpensTheFeedbackPageInTheBrowserAndNoForumWind
     HoldOptionKey(true);
     main_->FehlerButton().Push();
     EXPECT_EQ(browser_, std::vector{Feedback()});
+    EXPECT_EQ(Window::Find<ForumFenster>(), nullptr);
+}
+
+// No browser launcher, or one that fails: the user gets the address to open by hand, the log a line.
+TEST_F(FehlerButtonTest, OptionKeyWithoutABrowserNamesTheAddressInAMessage)
+{
+    browserOpens_ = false;
+    std::vector<std::string> messages;
+    const MsgBoxHandler previous = SetMsgBoxHandler([&](const std::string& message) { messages.push_back(message); });
+    System::DebugLogCapture log;
+    HoldOptionKey(true);
+    main_->FehlerButton().Push();
+    SetMsgBoxHandler(previous);
+    EXPECT_EQ(browser_, std::vector{Feedback()});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Feedback()), std::string::npos) << messages[0];
+    EXPECT_TRUE(log.Contains("ShowURL: no browser opened " + Feedback()));
     EXPECT_EQ(Window::Find<ForumFenster>(), nullptr);
 }
 
