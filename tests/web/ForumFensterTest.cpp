@@ -338,12 +338,27 @@ TEST_F(ForumFensterTest, LoadThatInterruptsAnotherBeginsWithItsOwnAddress)
     ASSERT_NE(begin, lines.end());
     ASSERT_EQ(atBegin.size(), 2u);
     EXPECT_EQ(atBegin[1], std::make_pair(true, 0));
-    for (auto line = begin; line != lines.end(); ++line)
-        if (line->starts_with("ForumFenster.web.DocumentProgressChanged: "))
+    for (auto line = begin; line != lines.end(); ++line) {
+        if (line->starts_with("ForumFenster.web.DocumentProgressChanged: ")) {
             EXPECT_EQ(*line, "ForumFenster.web.DocumentProgressChanged: " + second);
+        }
+    }
     EXPECT_FALSE(log.Contains("ForumFenster.web.DocumentComplete: " + slow));
     EXPECT_EQ(window->Title(), "Zweite Seite");
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
+{
+    server_.AddRedirect("/umleitung", "/second");
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    window->web().LoadURL(server_.Url("/umleitung"));
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    EXPECT_TRUE(log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/second")));
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ForumFenster.web.DocumentBegin: "); }), 1);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)

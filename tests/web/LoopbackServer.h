@@ -38,9 +38,14 @@ public:
         Listen();
     }
 
-    void AddPage(const std::string& path, const std::string& html, const std::string& status = "200 OK")
+    void AddPage(const std::string& path, const std::string& html, const std::string& status = "200 OK",
+                 const std::string& headers = "")
     {
-        pages_[path] = {status, html};
+        pages_[path] = {status, headers, html};
+    }
+    void AddRedirect(const std::string& path, const std::string& target)
+    {
+        AddPage(path, "", "302 Found", "Location: " + target + "\r\n");
     }
     // A page whose request is held until AnswerSlowPages.
     void AddSlowPage(const std::string& path, const std::string& html)
@@ -102,9 +107,11 @@ private:
     {
         const auto page = pages_.find(path);
         const bool found = page != pages_.end();
-        const std::string status = found ? page->second.first : "404 Not Found";
-        const QByteArray body = found ? QByteArray::fromStdString(page->second.second) : "<h1>404</h1>";
-        socket->write("HTTP/1.1 " + QByteArray::fromStdString(status) + "\r\n" +
+        const Page missing{"404 Not Found", "", "<h1>404</h1>"};
+        const Page& answer = found ? page->second : missing;
+        const QByteArray body = QByteArray::fromStdString(answer.body);
+        socket->write("HTTP/1.1 " + QByteArray::fromStdString(answer.status) + "\r\n" +
+                      QByteArray::fromStdString(answer.headers) +
                       QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n") +
                       "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
@@ -112,7 +119,10 @@ private:
 
     std::unique_ptr<QTcpServer> server_;
     bool https_ = false;
-    std::map<std::string, std::pair<std::string, std::string>> pages_;  // status and body
+    struct Page {
+        std::string status, headers, body;
+    };
+    std::map<std::string, Page> pages_;
     std::set<std::string> slow_;
     std::vector<std::pair<QPointer<QTcpSocket>, std::string>> held_;
     std::map<QTcpSocket*, QByteArray> buffers_;

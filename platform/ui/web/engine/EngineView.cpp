@@ -1,6 +1,7 @@
 // The web view on Qt WebEngine: the module HTMLViewer loads when the first viewer is made.
 #include "../WebEngineView.h"
 
+#include <QList>
 #include <QMetaObject>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
@@ -72,13 +73,21 @@ public:
 
     WebEngine::View* NewWindow() { return listener_.NewWindow(); }
 
+    // A redirect continues the document load that asked for it, at another address.
+    void Redirected(const QUrl& url)
+    {
+        Later([this, url] {
+            if (loading_) addresses_.push_back(url);
+        });
+    }
+
     // A document load the engine is about to begin. The engine reports no start of its own for a
     // load that interrupts another, so every begin is told from here, with the new address.
     bool BeginNavigation(const QUrl& url)
     {
         if (listener_.CancelLoad(Text(url))) return false;
         Later([this, url] {
-            loadingUrl_ = url;
+            addresses_ = {url};
             loading_ = true;
             certificateRejected_ = false;
             listener_.LoadStarted(Text(url));
@@ -120,7 +129,7 @@ private:
     void LoadingChanged(const QWebEngineLoadingInfo& info)
     {
         // What an interrupted load reports after the next has begun concerns no page shown.
-        if (!loading_ || info.url() != loadingUrl_) return;
+        if (!loading_ || !addresses_.contains(info.url())) return;
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
         case QWebEngineLoadingInfo::LoadStoppedStatus: return;
@@ -163,7 +172,7 @@ private:
     QWebEngineView* view_;  // owned by the parent widget
     ViewerPage* page_;      // owned by view_
     QObject relay_;         // the engine's signals reach this view only while it lives
-    QUrl loadingUrl_;
+    QList<QUrl> addresses_;  // of the document load under way: its own and where it was redirected
     QString reportedTitle_;
     bool loading_ = false;
     bool failed_ = false;
@@ -178,8 +187,11 @@ QWebEnginePage* ViewerPage::createWindow(WebWindowType)
 
 bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    // A redirect continues the document load that asked for it.
-    if (!view_ || !isMainFrame || type == NavigationTypeRedirect) return true;
+    if (!view_ || !isMainFrame) return true;
+    if (type == NavigationTypeRedirect) {
+        view_->Redirected(url);
+        return true;
+    }
     return view_->BeginNavigation(url);
 }
 
