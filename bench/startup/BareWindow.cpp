@@ -1,12 +1,14 @@
 // The yardstick for the start-up benchmark: a bare Qt program showing a window with the main window's
-// widgets (two tabs, 97 labels, 3 buttons at the main window's places and size), which writes the
+// widgets (its menu bar, two tabs, 97 labels, 3 buttons, at the main window's size), which writes the
 // line the benchmark waits for once the window is shown.
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 
 #include <cstdio>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -14,6 +16,17 @@ int main(int argc, char** argv)
     QWidget window;
     window.setWindowTitle("Zelvanto");
     window.resize(640, 540);
+    auto* menus = new QMenuBar(&window);
+    QMenu* file = menus->addMenu("Ablage");
+    for (const char* item : {"Über...", "Nach Aktualisierung suchen..."}) file->addAction(item);
+    file->addAction("Schließen", QKeySequence("Ctrl+W"));
+    file->addAction("E&xit", QKeySequence("Ctrl+Q"));
+    QMenu* edit = menus->addMenu("Bearbeiten");
+    const std::pair<const char*, const char*> editItems[] = {{"Rückgängig", "Ctrl+Z"}, {"Ausschneiden", "Ctrl+X"},
+                                                             {"Kopieren", "Ctrl+C"}, {"Einfügen", "Ctrl+V"},
+                                                             {"Löschen", ""}, {"Alles auswählen", "Ctrl+A"}};
+    for (const auto& [text, keys] : editItems) edit->addAction(text, QKeySequence(keys));
+    menus->setGeometry(0, 0, 640, menus->sizeHint().height());
     auto* tabs = new QTabWidget(&window);
     tabs->setGeometry(20, 98, 600, 566);
     QWidget* pages[] = {new QWidget, new QWidget};
