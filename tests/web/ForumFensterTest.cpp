@@ -9,6 +9,7 @@
 #include "ui/web/LoadErrorText.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -309,7 +310,11 @@ TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindow
         EXPECT_FALSE(window->bar().Visible());
         EXPECT_EQ("Fehler " + std::string(c.box).substr(7, std::string(c.box).find(':') - 7) + ": " +
                       window->web().ShownText(), c.box);
+        EXPECT_TRUE(window->web().Widget()->findChild<QLabel*>()->isVisibleTo(window->Widget()));
     }
+    const std::filesystem::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ForumFenster::Get()->Widget()->grab().save(QString::fromStdString((folder / "forum-window-error.png").string())));
 }
 
 // A load that interrupts a slow one begins as every load does, with its own address.

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
@@ -51,7 +52,10 @@ public:
         view_->setPage(page_);
         Connect();
     }
-    ~EngineView() override { page_->Forget(); }
+    ~EngineView() override
+    {
+        if (page_) page_->Forget();
+    }
 
     QWidget* Widget() const override { return view_; }
     QWebEnginePage* Page() const { return page_; }
@@ -170,7 +174,7 @@ private:
 
     WebEngine::Listener& listener_;
     QWebEngineView* view_;  // owned by the parent widget
-    ViewerPage* page_;      // owned by view_
+    QPointer<ViewerPage> page_;  // owned by view_
     QObject relay_;         // the engine's signals reach this view only while it lives
     QList<QUrl> addresses_;  // of the document load under way: its own and where it was redirected
     QString reportedTitle_;
