@@ -1,12 +1,14 @@
 # The application bundle the app expects at run time:
-#   Zelvanto.app/Contents/{MacOS,Resources,PlugIns,Helpers}
+#   Zelvanto.app/Contents/{MacOS,Resources,PlugIns,Frameworks,Helpers}
+# PlugIns holds the plug-ins the host loads at start-up; Frameworks what the app loads on demand.
 set(ZELVANTO_BUNDLE ${CMAKE_BINARY_DIR}/Zelvanto.app)
 set(ZELVANTO_BUNDLE_MACOS ${ZELVANTO_BUNDLE}/Contents/MacOS)
 set(ZELVANTO_BUNDLE_RESOURCES ${ZELVANTO_BUNDLE}/Contents/Resources)
 set(ZELVANTO_BUNDLE_PLUGINS ${ZELVANTO_BUNDLE}/Contents/PlugIns)
+set(ZELVANTO_BUNDLE_FRAMEWORKS ${ZELVANTO_BUNDLE}/Contents/Frameworks)
 set(ZELVANTO_BUNDLE_HELPERS ${ZELVANTO_BUNDLE}/Contents/Helpers)
 file(MAKE_DIRECTORY ${ZELVANTO_BUNDLE_MACOS} ${ZELVANTO_BUNDLE_RESOURCES}
-     ${ZELVANTO_BUNDLE_PLUGINS} ${ZELVANTO_BUNDLE_HELPERS})
+     ${ZELVANTO_BUNDLE_PLUGINS} ${ZELVANTO_BUNDLE_FRAMEWORKS} ${ZELVANTO_BUNDLE_HELPERS})
 
 # A plug-in library: Name.so in Contents/PlugIns, exporting REALPluginMain only.
 function(zelvanto_add_plugin name)

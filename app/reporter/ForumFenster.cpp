@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr char kOwnTitle[] = "Problem melden";
+
 constexpr char kIntroduction[] =
     "Falls Sie einen Fehler in unserem Zelvanto gefunden haben, freuen wir uns über eine Mitteilung. Sie können "
     "in diesem Fenster die Mitteilungen anderer Anwender lesen und einen eigenen Kommentar dazu abgeben. Dieser "
@@ -21,7 +23,7 @@ std::shared_ptr<ForumFenster> ForumFenster::Get() { return OpenOrNew<ForumFenste
 
 void ForumFenster::Layout()
 {
-    SetTitle("Problem melden");
+    SetTitle(kOwnTitle);
     SetSize(600, 600);
     SetMinimumSize(600, 400);
     SetMaximumSize(32000, 32000);
@@ -138,13 +140,17 @@ void ForumFenster::web_StatusChanged(const std::string& text)
 void ForumFenster::web_TitleChanged(const std::string& title)
 {
     Log("TitleChanged: ", title);
-    SetTitle(title);
+    // A page without a title of its own leaves none of the previous page's.
+    SetTitle(title.empty() ? kOwnTitle : title);
 }
 
 void ForumFenster::web_Error(std::int32_t errorNumber, const std::string& message)
 {
     const std::string text = "Fehler " + std::to_string(errorNumber) + ": " + message;
     System::DebugLog(text);
+    // The viewer shows the message in place of a page: no page's title, no load under way.
+    SetTitle(kOwnTitle);
+    bar_->SetVisible(false);
     MsgBox(text);
 }
 

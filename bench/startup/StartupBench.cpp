@@ -1,11 +1,14 @@
 // Time from starting the Zelvanto process until its main window has rated every test (the debug-log
-// line "MainWindow.Open 2"), and the process's peak memory, over several runs.
+// line "MainWindow.Open 2"), and the process's peak memory, against a bare Qt program that shows a
+// window with the same widgets (BareWindow.cpp).
 //
-//   bench_startup [runs] [profile.json] [executable]
+//   bench_startup [rounds] [profile.json] [executable]
 //
-// Each run starts the app under the offscreen platform with its log mirrored to standard error, waits
-// for the line, then ends the process with SIGKILL (which no hook can catch) and reads its peak
-// resident size from wait4.
+// Each round starts, one after the other, the app without an OpenCL platform (the OpenCL loader
+// pointed at an empty vendor folder), the app with the machine's OpenCL platforms, and the bare
+// window, so that all three meet the same state of the machine. Each run starts its program under the
+// offscreen platform with the app's log mirrored to standard error, waits for the line, then ends the
+// process with SIGKILL (which no hook can catch) and reads its peak resident size from wait4.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,25 +36,32 @@ constexpr const char* kReadyLine = "MainWindow.Open 2";
 constexpr int kTimeoutMs = 20000;
 constexpr double kGoalMs = 300;
 constexpr double kGoalMB = 100;
+constexpr double kGoalRatio = 1.1;
 
 struct Run {
     double milliseconds;
     double peakMB;
 };
 
-std::vector<std::string> Environment(const std::string& profile)
+struct Variant {
+    const char* name;
+    std::string executable;
+    std::vector<std::string> environment;
+    std::vector<double> times, peaks;
+};
+
+// The environment of this process with the given entries in place of its own.
+std::vector<std::string> Environment(const std::vector<std::string>& replaced)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("ZELVANTO_LOG_STDERR=", 0) == 0 ||
-            entry.rfind("ZELVANTO_MACHINE=", 0) == 0)
-            continue;
-        env.push_back(entry);
+        const bool replacedHere = std::any_of(replaced.begin(), replaced.end(), [&](const std::string& r) {
+            return entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0;
+        });
+        if (!replacedHere) env.push_back(entry);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
-    env.push_back("ZELVANTO_LOG_STDERR=1");
-    env.push_back("ZELVANTO_MACHINE=" + profile);
+    env.insert(env.end(), replaced.begin(), replaced.end());
     return env;
 }
 
@@ -121,23 +131,56 @@ double Median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::string profile = argc > 2 ? argv[2] : ZELVANTO_DEFAULT_PROFILE;
     const std::string executable = argc > 3 ? argv[3] : ZELVANTO_APP_EXECUTABLE;
-    const auto environment = Environment(profile);
 
-    std::vector<double> times, peaks;
-    RunOnce(executable, environment);  // warm-up: file cache, font cache
-    for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> run = RunOnce(executable, environment);
-        if (!run) return 1;
-        std::printf("run %2d: %7.1f ms  %6.1f MB\n", i + 1, run->milliseconds, run->peakMB);
-        times.push_back(run->milliseconds);
-        peaks.push_back(run->peakMB);
+    char folder[] = "/tmp/zelvanto-no-opencl-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    const std::vector<std::string> app = {"QT_QPA_PLATFORM=offscreen", "ZELVANTO_LOG_STDERR=1",
+                                          "ZELVANTO_MACHINE=" + profile};
+    std::vector<std::string> noOpenCL = app;
+    noOpenCL.push_back(std::string("OCL_ICD_VENDORS=") + folder);
+    std::vector<Variant> variants = {
+        {"Zelvanto, no OpenCL platform", executable, Environment(noOpenCL), {}, {}},
+        {"Zelvanto, OpenCL platforms", executable, Environment(app), {}, {}},
+        {"bare Qt window, same widgets", ZELVANTO_BARE_WINDOW, Environment({"QT_QPA_PLATFORM=offscreen"}), {}, {}},
+    };
+    for (Variant& v : variants) RunOnce(v.executable, v.environment);  // warm-up: file cache, font cache
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("round %2d:", round + 1);
+        for (Variant& v : variants) {
+            const std::optional<Run> run = RunOnce(v.executable, v.environment);
+            if (!run) {
+                rmdir(folder);
+                return 1;
+            }
+            v.times.push_back(run->milliseconds);
+            v.peaks.push_back(run->peakMB);
+            std::printf("  %7.1f ms %6.1f MB", run->milliseconds, run->peakMB);
+        }
+        std::printf("\n");
     }
-    const double medianMs = Median(times);
-    const double peakMB = *std::max_element(peaks.begin(), peaks.end());
-    std::printf("start-up to rated main window: median %.1f ms (goal < %.0f ms), peak memory %.1f MB (goal < %.0f MB)\n",
-                medianMs, kGoalMs, peakMB, kGoalMB);
-    return medianMs < kGoalMs && peakMB < kGoalMB ? 0 : 2;
+    rmdir(folder);
+
+    const Variant& bare = variants.back();
+    const double bareMs = Median(bare.times), bareMB = Median(bare.peaks);
+    bool met = true;
+    std::printf("\nmedians over %d rounds, start to rated main window (goal < %.0f ms, < %.0f MB):\n", rounds, kGoalMs,
+                kGoalMB);
+    for (const Variant& v : variants) {
+        const double ms = Median(v.times), mb = Median(v.peaks);
+        std::printf("  %-30s %7.1f ms %6.1f MB", v.name, ms, mb);
+        if (&v != &bare) {
+            std::printf("   %.2fx the time, %.2fx the memory of the bare window", ms / bareMs, mb / bareMB);
+            met = met && ms < kGoalMs && mb < kGoalMB;
+        }
+        std::printf("\n");
+    }
+    const Variant& plain = variants.front();
+    const double timeRatio = Median(plain.times) / bareMs, memoryRatio = Median(plain.peaks) / bareMB;
+    std::printf("without an OpenCL platform: %.2fx the time and %.2fx the memory of the bare window (goal <= %.1fx)\n",
+                timeRatio, memoryRatio, kGoalRatio);
+    met = met && timeRatio <= kGoalRatio && memoryRatio <= kGoalRatio;
+    return met ? 0 : 2;
 }

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace MenuBarBuilder {
 namespace {
@@ -66,12 +66,20 @@ QMenuBar* Build(const MenuBar& model, std::function<void(const std::string&)> ch
 
 QKeySequence Shortcut(std::string_view frameworkShortcut)
 {
-    QString text = QString::fromUtf8(frameworkShortcut.data(), static_cast<qsizetype>(frameworkShortcut.size()));
-    text.replace(QRegularExpression(QStringLiteral("\\b(Cmd|Command)\\b"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Ctrl"));
-    text.replace(QRegularExpression(QStringLiteral("\\b(Option|Opt)\\b"), QRegularExpression::CaseInsensitiveOption),
-                 QStringLiteral("Alt"));
-    return QKeySequence::fromString(text, QKeySequence::PortableText);
+    // Word by word, not by a regular expression: compiling one costs more than the whole menu bar.
+    QStringList keys = QString::fromUtf8(frameworkShortcut.data(), static_cast<qsizetype>(frameworkShortcut.size()))
+                           .split(QLatin1Char('+'));
+    for (QString& key : keys) {
+        const QString word = key.trimmed();
+        if (word.compare(QLatin1String("Cmd"), Qt::CaseInsensitive) == 0 ||
+            word.compare(QLatin1String("Command"), Qt::CaseInsensitive) == 0) {
+            key = QStringLiteral("Ctrl");
+        } else if (word.compare(QLatin1String("Option"), Qt::CaseInsensitive) == 0 ||
+                   word.compare(QLatin1String("Opt"), Qt::CaseInsensitive) == 0) {
+            key = QStringLiteral("Alt");
+        }
+    }
+    return QKeySequence::fromString(keys.join(QLatin1Char('+')), QKeySequence::PortableText);
 }
 
 } // namespace MenuBarBuilder

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -38,8 +39,10 @@ class Watcher : public Timer {
             const auto* details = dynamic_cast<const TextArea*>(window->ControlNamed("iDetails"));
             std::string lines = details ? details->Text() : std::string();
             std::replace(lines.begin(), lines.end(), '\n', '|');
-            std::printf("Shown at %lld\nReason: %s\nDetails: %s\n", shown, reason ? reason->Text().c_str() : "?",
-                        lines.c_str());
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("Shown at %lld\nPeak memory: %ld kB\nReason: %s\nDetails: %s\n", shown, usage.ru_maxrss,
+                        reason ? reason->Text().c_str() : "?", lines.c_str());
             if (std::getenv(kSecondFault)) SecondFault();
             std::fflush(stdout);
             SetMode(kModeOff);

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "ui/MenuBarBuilder.h"
 #include "ui/MenuItem.h"
 #include "ui/TextArea.h"
 
@@ -108,6 +109,22 @@ TEST_F(MenuTest, EveryWindowGetsMenusBuiltFromTheModel)
     }
     ASSERT_NE(Action(*w, "UntitledSeparator0"), nullptr);
     EXPECT_TRUE(Action(*w, "UntitledSeparator0")->isSeparator());
+}
+
+TEST(MenuShortcut, FrameworkModifiersBecomeTheToolkitsWhateverTheirCase)
+{
+    const struct {
+        const char* framework;
+        QKeySequence toolkit;
+    } cases[] = {
+        {"Cmd+W", QKeySequence("Ctrl+W")},
+        {"command+shift+z", QKeySequence("Ctrl+Shift+Z")},
+        {"Option+Cmd+X", QKeySequence("Alt+Ctrl+X")},
+        {"opt+F1", QKeySequence("Alt+F1")},
+        {"Ctrl+Q", QKeySequence("Ctrl+Q")},
+        {"", QKeySequence()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MenuBarBuilder::Shortcut(c.framework), c.toolkit) << c.framework;
 }
 
 TEST_F(MenuTest, WindowHandlerComesBeforeTheApplicationsAndQuitIsTheDefault)

@@ -1,5 +1,6 @@
 // "Fehler melden" in the main window: the feedback page in the forum window, or in the browser with
-// the Option key held. The maker's server is a loopback server here.
+// the Option key held. The maker's server is a loopback server here. The test's bundle has the web
+// module only where a test links it in.
 
 #include "LoopbackServer.h"
 #include "WebTestSupport.h"
@@ -65,7 +66,7 @@ protected:
     ShowURLHandler previousBrowser_;
 };
 
-TEST_F(FehlerButtonTest, OptionKeyOpensTheFeedbackPageInTheBrowserAndNoForumWindow)
+TEST_F(FehlerButtonTest, OptionKeyOpensTheFeedbackPageInTheBrowserAndNoForumWindowEvenWithoutTheWebModule)
 {
     HoldOptionKey(true);
     main_->FehlerButton().Push();
@@ -92,6 +93,7 @@ TEST_F(FehlerButtonTest, OptionKeyWithoutABrowserNamesTheAddressInAMessage)
 
 TEST_F(FehlerButtonTest, ClickShowsTheFeedbackPageInOneForumWindowAndLoadsItAgainOnTheNext)
 {
+    LinkBuiltFrameworks(*bundle_);
     System::DebugLogCapture log;
     main_->FehlerButton().Push();
     auto forum = Window::Find<ForumFenster>();

@@ -1,9 +1,7 @@
 // The forum window on pages of a loopback server: what the viewer's events do to the window and the log.
 
 #include "LoopbackServer.h"
-#include "WebTestSupport.h"
-
-#include "../ui/UiTestSupport.h"
+#include "PageScripts.h"
 
 #include "reporter/ForumFenster.h"
 #include "services/DebugLog.h"
@@ -11,6 +9,7 @@
 #include "ui/web/LoadErrorText.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -62,6 +61,7 @@ protected:
     static void SetUpTestSuite()
     {
         StartToolkit();
+        Application::SetExecutablePath(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/MacOS/Zelvanto");
         // The engine starts with the first viewer; that is when it decides on its sandbox.
         System::DebugLogCapture log;
         Window::New<ForumFenster>()->Close();
@@ -184,10 +184,11 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
     ASSERT_FALSE(progressShown.empty());
     for (const auto& [progress, shown] : progressShown) EXPECT_EQ(shown, progress);
 
-    // A page without a title of its own leaves the window's title as it was.
+    // A page without a title of its own gives the window its own title back.
     web.LoadURL(server_.Url("/untitled"));
     ASSERT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
-    EXPECT_EQ(window->Title(), "Erste Seite");
+    EXPECT_EQ(window->Title(), "Problem melden");
+    EXPECT_TRUE(log.Contains("ForumFenster.web.TitleChanged: "));
 
     // The next page shows the bar again at 0, and the title follows it.
     window->bar().SetValue(55);
@@ -278,6 +279,91 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), boxes_[0]), 1);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Fehler"); }), 1);
     EXPECT_TRUE(window->IsOpen());
+}
+
+// After a failed load the window shows the message in place of the page, under its own title and
+// without the bar, however long the engine takes with its own error page.
+TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindowsOwnTitle)
+{
+    server_.AddPage("/leer", "", "404 Not Found");
+    const struct {
+        const char* name;
+        std::string url;
+        const char* box;
+    } cases[] = {
+        {"refused connection", LoopbackServer::ClosedPortUrl(),
+         "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden."},
+        {"404 without a page", server_.Url("/leer"), "Fehler 404: Die Seite wurde auf dem Server nicht gefunden."},
+        {"unsafe port", "http://127.0.0.1:25/",
+         "Fehler -312: Der Zugriff auf diesen Port ist aus Sicherheitsgründen gesperrt."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = OpenOn("/links", "Erste Seite");
+        EXPECT_EQ(window->web().ShownText(), "");
+        boxes_.clear();
+        window->web().LoadURL(c.url);
+        ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+        EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
+        QTest::qWait(300);  // what the engine still reports of its error page changes nothing
+        EXPECT_EQ(window->Title(), "Problem melden");
+        EXPECT_FALSE(window->bar().Visible());
+        EXPECT_EQ("Fehler " + std::string(c.box).substr(7, std::string(c.box).find(':') - 7) + ": " +
+                      window->web().ShownText(), c.box);
+        EXPECT_TRUE(window->web().Widget()->findChild<QLabel*>()->isVisibleTo(window->Widget()));
+    }
+    const std::filesystem::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(ForumFenster::Get()->Widget()->grab().save(QString::fromStdString((folder / "forum-window-error.png").string())));
+}
+
+// A load that interrupts a slow one begins as every load does, with its own address.
+TEST_F(ForumFensterTest, LoadThatInterruptsAnotherBeginsWithItsOwnAddress)
+{
+    server_.AddSlowPage("/slow", "<title>Langsam</title>");
+    auto window = OpenOn("/links", "Erste Seite");
+    HTMLViewer& web = window->web();
+    std::vector<std::pair<bool, int>> atBegin;
+    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v, const std::string& url) {
+        original(v, url);
+        atBegin.emplace_back(w->bar().Visible(), w->bar().Value());
+    };
+    System::DebugLogCapture log;
+    const std::string slow = server_.Url("/slow"), second = server_.Url("/second");
+    web.LoadURL(slow);
+    ASSERT_TRUE(WaitUntil([&] { return server_.Holding() && log.Contains("ForumFenster.web.DocumentBegin: " + slow); }));
+    window->bar().SetValue(40);
+    web.LoadURL(second);
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    server_.AnswerSlowPages();
+    QTest::qWait(200);
+
+    const auto lines = log.Lines();
+    const auto begin = std::find(lines.begin(), lines.end(), "ForumFenster.web.DocumentBegin: " + second);
+    ASSERT_NE(begin, lines.end());
+    ASSERT_EQ(atBegin.size(), 2u);
+    EXPECT_EQ(atBegin[1], std::make_pair(true, 0));
+    for (auto line = begin; line != lines.end(); ++line) {
+        if (line->starts_with("ForumFenster.web.DocumentProgressChanged: ")) {
+            EXPECT_EQ(*line, "ForumFenster.web.DocumentProgressChanged: " + second);
+        }
+    }
+    EXPECT_FALSE(log.Contains("ForumFenster.web.DocumentComplete: " + slow));
+    EXPECT_EQ(window->Title(), "Zweite Seite");
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
+{
+    server_.AddRedirect("/umleitung", "/second");
+    auto window = ForumFenster::Get();
+    System::DebugLogCapture log;
+    window->web().LoadURL(server_.Url("/umleitung"));
+    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    EXPECT_TRUE(log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/second")));
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ForumFenster.web.DocumentBegin: "); }), 1);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
@@ -379,8 +465,14 @@ TEST(LoadErrorText, CommonNetworkErrorsInTheUsersWordsOthersAsTheEngineSaysThem)
         {-118, "net::ERR_CONNECTION_TIMED_OUT", "Zeitüberschreitung bei der Anforderung."},
         {-200, "net::ERR_CERT_COMMON_NAME_INVALID",
          "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
-        {-300, "net::ERR_INVALID_URL", "net::ERR_INVALID_URL"},
+        {-312, "net::ERR_UNSAFE_PORT", "Der Zugriff auf diesen Port ist aus Sicherheitsgründen gesperrt."},
+        {-324, "net::ERR_EMPTY_RESPONSE", "Der Server hat keine Daten gesendet."},
+        {404, "", "Die Seite wurde auf dem Server nicht gefunden."},
+        {503, "", "Der Server hat die Anforderung mit dem Status 503 beantwortet."},
         {-3, "net::ERR_ABORTED", "net::ERR_ABORTED"},
+        {-299, "net::ERR_CERT_END", "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
+        {-199, "net::ERR_199", "net::ERR_199"},
+        {600, "net::ERR_600", "net::ERR_600"},
     };
     for (const auto& c : cases) EXPECT_EQ(LoadErrorText(c.number, c.engine), c.shown) << c.number;
 }

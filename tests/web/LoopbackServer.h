@@ -1,11 +1,13 @@
 #pragma once
 // A web server on 127.0.0.1 for the viewer tests: answers GET with the page registered for the path
-// (404 otherwise) and closes the connection. Given a certificate and key, it speaks https.
+// (404 otherwise) and closes the connection. Given a certificate and key, it speaks https. A page
+// may come with another status, and a slow page is answered only when the test says so.
 
 #include <QByteArray>
 #include <QHostAddress>
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -14,6 +16,9 @@
 #include <QTcpSocket>
 
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -33,7 +38,28 @@ public:
         Listen();
     }
 
-    void AddPage(const std::string& path, const std::string& html) { pages_[path] = html; }
+    void AddPage(const std::string& path, const std::string& html, const std::string& status = "200 OK",
+                 const std::string& headers = "")
+    {
+        pages_[path] = {status, headers, html};
+    }
+    void AddRedirect(const std::string& path, const std::string& target)
+    {
+        AddPage(path, "", "302 Found", "Location: " + target + "\r\n");
+    }
+    // A page whose request is held until AnswerSlowPages.
+    void AddSlowPage(const std::string& path, const std::string& html)
+    {
+        AddPage(path, html);
+        slow_.insert(path);
+    }
+    // Whether a request for a slow page is being held.
+    bool Holding() const { return !held_.empty(); }
+    void AnswerSlowPages()
+    {
+        for (auto& [socket, path] : std::exchange(held_, {}))
+            if (socket) Answer(socket, path);
+    }
     std::string Base() const
     {
         return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(server_->serverPort());
@@ -69,18 +95,35 @@ private:
             const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
             const std::string path = words.size() > 1 ? words[1].toStdString() : "";
             buffers_.erase(socket);
-            const auto page = pages_.find(path);
-            const bool found = page != pages_.end();
-            const QByteArray body = found ? QByteArray::fromStdString(page->second) : "<h1>404</h1>";
-            socket->write((found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n") +
-                          QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n") +
-                          "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            socket->disconnectFromHost();
+            if (slow_.contains(path)) {
+                held_.emplace_back(socket, path);
+            } else {
+                Answer(socket, path);
+            }
         });
+    }
+
+    void Answer(QTcpSocket* socket, const std::string& path)
+    {
+        const auto page = pages_.find(path);
+        const bool found = page != pages_.end();
+        const Page missing{"404 Not Found", "", "<h1>404</h1>"};
+        const Page& answer = found ? page->second : missing;
+        const QByteArray body = QByteArray::fromStdString(answer.body);
+        socket->write("HTTP/1.1 " + QByteArray::fromStdString(answer.status) + "\r\n" +
+                      QByteArray::fromStdString(answer.headers) +
+                      QByteArray("Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n") +
+                      "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->disconnectFromHost();
     }
 
     std::unique_ptr<QTcpServer> server_;
     bool https_ = false;
-    std::map<std::string, std::string> pages_;
+    struct Page {
+        std::string status, headers, body;
+    };
+    std::map<std::string, Page> pages_;
+    std::set<std::string> slow_;
+    std::vector<std::pair<QPointer<QTcpSocket>, std::string>> held_;
     std::map<QTcpSocket*, QByteArray> buffers_;
 };

@@ -1,17 +1,15 @@
 #pragma once
-// What the viewer tests share: waiting on the event loop, and scripts run in a viewer's page.
+// What the viewer tests share: waiting on the event loop, a bundle whose web module the test chooses,
+// and whether the engine is in the process yet.
 
-#include "ui/web/HTMLViewer.h"
+#include "../app-core/AppTestSupport.h"
 
 #include <QDeadlineTimer>
 #include <QTest>
-#include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
+#include <fstream>
 #include <functional>
-#include <memory>
-#include <optional>
+#include <iterator>
 #include <string>
 
 // Runs the event loop until done answers true; false when it still does not after a generous while
@@ -26,15 +24,17 @@ inline bool WaitUntil(const std::function<bool()>& done)
     return true;
 }
 
-inline QWebEngineView& ViewOf(const HTMLViewer& viewer) { return *qobject_cast<QWebEngineView*>(viewer.Widget()); }
-
-// The page's answer to script, as text.
-inline std::string Evaluate(const HTMLViewer& viewer, const char* script)
+// Whether the web engine's library is mapped into this process.
+inline bool EngineInProcess()
 {
-    auto result = std::make_shared<std::optional<std::string>>();
-    ViewOf(viewer).page()->runJavaScript(script, [result](const QVariant& value) {
-        *result = value.toString().toStdString();
-    });
-    WaitUntil([&] { return result->has_value(); });
-    return result->value_or("<no answer>");
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libQt6WebEngineCore") != std::string::npos;
+}
+
+// The built bundle's web module in a bundle of the test's own.
+inline void LinkBuiltFrameworks(const TempBundle& bundle)
+{
+    fs::create_directory_symlink(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Frameworks",
+                                 bundle.Contents() / "Frameworks");
 }

@@ -1,5 +1,6 @@
 #include "HTMLViewer.h"
 #include "LoadErrorText.h"
+#include "WebEngineModule.h"
 
 #include "ui/EventGuard.h"
 
@@ -7,15 +8,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
+#include <QLabel>
+#include <QStackedWidget>
 
 #include <unistd.h>
 
 namespace {
+
+constexpr char kNoEngine[] = "Die Webansicht kann nicht geladen werden.";
 
 // The engine's sandbox refuses to start as root, which leaves no page shown at all. It is switched off
 // for root only, before the engine starts with the first viewer.
@@ -31,125 +31,97 @@ void PrepareEngine()
     (void)prepared;
 }
 
-std::string Text(const QString& text) { return text.toStdString(); }
-
-// The engine names a page without a title by its address, with or without the scheme: that is no title.
-bool IsAddressOf(const QString& title, const QUrl& url)
-{
-    return title == url.toDisplayString() || "//" + title == url.toDisplayString(QUrl::RemoveScheme);
-}
-
 } // namespace
 
-// The engine's page, which asks the viewer before it opens a window or navigates.
-class ViewerPage : public QWebEnginePage {
+class HTMLViewer::Events final : public WebEngine::Listener {
 public:
-    ViewerPage(HTMLViewer* viewer, QObject* parent)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), viewer_(viewer)
-    {
-    }
-    void Forget() { viewer_ = nullptr; }
+    explicit Events(HTMLViewer& viewer) : viewer_(viewer) {}
 
-protected:
-    QWebEnginePage* createWindow(WebWindowType) override
+    void LoadStarted(const std::string& url) override
     {
-        HTMLViewer* other = viewer_ ? viewer_->RaiseNewWindow() : nullptr;
-        return other ? other->page_ : nullptr;
+        viewer_.loadingUrl_ = url;
+        viewer_.ShowPage();
+        Raise(viewer_.DocumentBegin, url);
     }
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    void LoadProgress(std::int32_t progress) override { Raise(viewer_.DocumentProgressChanged, viewer_.loadingUrl_, progress); }
+    void LoadSucceeded(const std::string& url) override { Raise(viewer_.DocumentComplete, url); }
+    void LoadFailed(std::int32_t errorNumber, const std::string& engineText) override
     {
-        return !(viewer_ && isMainFrame && viewer_->RaiseCancelLoad(Text(url.toString())));
+        const std::string message = LoadErrorText(errorNumber, engineText);
+        viewer_.ShowText(message);
+        Raise(viewer_.Error, errorNumber, message);
+    }
+    void LinkHovered(const std::string& url) override { Raise(viewer_.StatusChanged, url); }
+    void TitleChanged(const std::string& title) override { Raise(viewer_.TitleChanged, title); }
+    WebEngine::View* NewWindow() override
+    {
+        HTMLViewer* other = nullptr;
+        EventGuard::Dispatch([&] {
+            if (viewer_.NewWindow) other = viewer_.NewWindow(viewer_);
+        });
+        return other ? other->engine_.get() : nullptr;
+    }
+    bool CancelLoad(const std::string& url) override
+    {
+        bool cancel = false;
+        EventGuard::Dispatch([&] {
+            if (viewer_.CancelLoad) cancel = viewer_.CancelLoad(viewer_, url);
+        });
+        return cancel;
+    }
+    void Security(bool secure) override { viewer_.ReportSecurity(secure); }
+
+    template <class... Args>
+    void Raise(const std::function<void(HTMLViewer&, Args...)>& event, const std::remove_cvref_t<Args>&... args)
+    {
+        EventGuard::Dispatch([&] {
+            if (event) event(viewer_, args...);
+        });
     }
 
 private:
-    HTMLViewer* viewer_;
+    HTMLViewer& viewer_;
 };
 
-HTMLViewer::HTMLViewer(Window& owner, std::string name, int index) : Control(owner, std::move(name), index)
+HTMLViewer::HTMLViewer(Window& owner, std::string name, int index)
+    : Control(owner, std::move(name), index), events_(std::make_unique<Events>(*this))
 {
+    stack_ = new QStackedWidget(Content());
+    text_ = new QLabel(stack_);
+    text_->setAlignment(Qt::AlignCenter);
+    text_->setWordWrap(true);
+    text_->setMargin(20);
+    text_->setTextFormat(Qt::PlainText);
+    stack_->addWidget(text_);
     PrepareEngine();
-    view_ = new QWebEngineView(Content());
-    page_ = new ViewerPage(this, view_);
-    // Without a user's click a page opens no window: a page cannot flood the desktop.
-    page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    view_->setPage(page_);
-    relay_ = std::make_unique<QObject>();
-    Connect();
-    Attach(view_);
+    if (const WebEngine::CreateViewFunction create = WebEngineModule::Factory()) {
+        engine_.reset(create(stack_, *events_));
+        stack_->addWidget(engine_->Widget());
+        ShowPage();
+    } else {
+        ShowText(kNoEngine);
+    }
+    Attach(stack_);
 }
 
-HTMLViewer::~HTMLViewer() { page_->Forget(); }
+HTMLViewer::~HTMLViewer() = default;
 
-void HTMLViewer::Connect()
+QWidget* HTMLViewer::EngineWidget() const { return engine_ ? engine_->Widget() : nullptr; }
+
+std::string HTMLViewer::ShownText() const
 {
-    QObject* relay = relay_.get();
-    // Queued: a handler may run a modal box, which must not nest inside the engine's own calls.
-    constexpr auto queued = Qt::QueuedConnection;
-    QObject::connect(page_, &QWebEnginePage::loadingChanged, relay, [this](const QWebEngineLoadingInfo& info) {
-        const std::string url = Text(info.url().toString());
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus: LoadStarted(url); break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus: LoadSucceeded(info.url()); break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            // A server that answers with an error status sends a page of its own: a page like any other.
-            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-                LoadSucceeded(info.url());
-            } else {
-                const auto number = static_cast<std::int32_t>(info.errorCode());
-                LoadFailed(number, LoadErrorText(number, Text(info.errorString())));
-            }
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus: break;
-        }
-    }, queued);
-    QObject::connect(page_, &QWebEnginePage::loadProgress, relay, [this](int progress) {
-        EventGuard::Dispatch([&] {
-            if (DocumentProgressChanged) DocumentProgressChanged(*this, loadingUrl_, progress);
-        });
-    }, queued);
-    QObject::connect(page_, &QWebEnginePage::linkHovered, relay, [this](const QString& url) {
-        const std::string text = Text(url);
-        EventGuard::Dispatch([&] {
-            if (StatusChanged) StatusChanged(*this, text);
-        });
-    }, queued);
-    QObject::connect(page_, &QWebEnginePage::titleChanged, relay, [this](const QString& title) {
-        if (IsAddressOf(title, page_->url())) return;
-        const std::string text = Text(title);
-        EventGuard::Dispatch([&] {
-            if (TitleChanged) TitleChanged(*this, text);
-        });
-    }, queued);
-    // The certificate stays rejected (the engine's default); the page is reported as not secure.
-    QObject::connect(page_, &QWebEnginePage::certificateError, relay, [this] {
-        certificateRejected_ = true;
-        ReportSecurity(false);
-    }, queued);
+    return stack_->currentWidget() == text_ ? text_->text().toStdString() : std::string();
 }
 
-void HTMLViewer::LoadStarted(const std::string& url)
+void HTMLViewer::ShowText(const std::string& text)
 {
-    loadingUrl_ = url;
-    certificateRejected_ = false;
-    EventGuard::Dispatch([&] {
-        if (DocumentBegin) DocumentBegin(*this, url);
-    });
+    text_->setText(QString::fromStdString(text));
+    stack_->setCurrentWidget(text_);
 }
 
-void HTMLViewer::LoadSucceeded(const QUrl& address)
+void HTMLViewer::ShowPage()
 {
-    ReportSecurity(address.scheme() == "https" && !certificateRejected_);
-    const std::string url = Text(address.toString());
-    EventGuard::Dispatch([&] {
-        if (DocumentComplete) DocumentComplete(*this, url);
-    });
-}
-
-void HTMLViewer::LoadFailed(std::int32_t errorNumber, const std::string& message)
-{
-    EventGuard::Dispatch([&] {
-        if (Error) Error(*this, errorNumber, message);
-    });
+    if (engine_) stack_->setCurrentWidget(engine_->Widget());
 }
 
 // Raised when the state differs from the one last reported.
@@ -157,43 +129,29 @@ void HTMLViewer::ReportSecurity(bool secure)
 {
     if (secure_ == secure) return;
     secure_ = secure;
-    EventGuard::Dispatch([&] {
-        if (SecurityChanged) SecurityChanged(*this, secure);
-    });
-}
-
-HTMLViewer* HTMLViewer::RaiseNewWindow()
-{
-    HTMLViewer* other = nullptr;
-    EventGuard::Dispatch([&] {
-        if (NewWindow) other = NewWindow(*this);
-    });
-    return other;
-}
-
-bool HTMLViewer::RaiseCancelLoad(const std::string& url)
-{
-    bool cancel = false;
-    EventGuard::Dispatch([&] {
-        if (CancelLoad) cancel = CancelLoad(*this, url);
-    });
-    return cancel;
+    events_->Raise(SecurityChanged, secure);
 }
 
 void HTMLViewer::LoadURL(std::string_view url)
 {
-    view_->load(QUrl(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size()))));
+    if (!engine_) {
+        System::DebugLog("HTMLViewer: no web view to load " + std::string(url) + " into");
+        return;
+    }
+    engine_->Load(std::string(url));
 }
 
-void HTMLViewer::Cut() { page_->triggerAction(QWebEnginePage::Cut); }
-void HTMLViewer::Copy() { page_->triggerAction(QWebEnginePage::Copy); }
-void HTMLViewer::Paste() { page_->triggerAction(QWebEnginePage::Paste); }
-void HTMLViewer::SelectAll() { page_->triggerAction(QWebEnginePage::SelectAll); }
+void HTMLViewer::Cut() { if (engine_) engine_->Run(WebEngine::Command::Cut); }
+void HTMLViewer::Copy() { if (engine_) engine_->Run(WebEngine::Command::Copy); }
+void HTMLViewer::Paste() { if (engine_) engine_->Run(WebEngine::Command::Paste); }
+void HTMLViewer::SelectAll() { if (engine_) engine_->Run(WebEngine::Command::SelectAll); }
 
 // The engine has no action of its own for this: the Delete key removes the selection.
 void HTMLViewer::Clear()
 {
-    QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_;
+    QWidget* view = EngineWidget();
+    if (!view) return;
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
     QApplication::sendEvent(target, &press);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WebEngineView.h"
+
 #include "ui/Control.h"
 
 #include <cstdint>
@@ -9,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-class QObject;
-class QUrl;
-class QWebEngineView;
-class ViewerPage;
+class QLabel;
+class QStackedWidget;
 
-// The framework's HTML viewer, on the toolkit's web engine. Pages load in the background; what the
-// engine reports arrives as the events below, each inside the event guard. Pages may open windows
-// only in answer to a user's click; such a request raises NewWindow.
+// The framework's HTML viewer. The engine behind it is a module loaded when the first viewer is made
+// (WebEngineModule); without it the viewer says that no page can be shown. Pages load in the
+// background; what the engine reports arrives as the events below, each inside the event guard.
+// Pages may open windows only in answer to a user's click; such a request raises NewWindow. A load
+// that fails shows its message in place of the page.
 class HTMLViewer : public Control {
 public:
     HTMLViewer(Window& owner, std::string name, int index = -1);
@@ -31,12 +33,18 @@ public:
     void Clear();
     void SelectAll();
 
+    // What the viewer shows instead of a page (an error, or that there is no engine); empty while
+    // it shows the page.
+    std::string ShownText() const;
+    // The engine's widget; nullptr when the module could not be loaded.
+    QWidget* EngineWidget() const;
+
     std::function<void(HTMLViewer&, const std::string& url)> DocumentBegin;
     std::function<void(HTMLViewer&, const std::string& url, std::int32_t progress)> DocumentProgressChanged;
     std::function<void(HTMLViewer&, const std::string& url)> DocumentComplete;
     // The status line's text: the address of the link under the mouse, empty when it leaves.
     std::function<void(HTMLViewer&, const std::string& text)> StatusChanged;
-    // The page's own title; a page without one raises nothing.
+    // The page's own title; empty for a page without one that follows a titled one.
     std::function<void(HTMLViewer&, const std::string& title)> TitleChanged;
     // A load that failed: the engine's error number (negative for network errors) and its message.
     std::function<void(HTMLViewer&, std::int32_t errorNumber, const std::string& message)> Error;
@@ -48,19 +56,15 @@ public:
     std::function<bool(HTMLViewer&, const std::string& url)> CancelLoad;
 
 private:
-    friend class ViewerPage;
-    void Connect();
-    void LoadStarted(const std::string& url);
-    void LoadSucceeded(const QUrl& address);
-    void LoadFailed(std::int32_t errorNumber, const std::string& message);
+    class Events;  // what the engine reports, raised as the events above
+    void ShowText(const std::string& text);
+    void ShowPage();
     void ReportSecurity(bool secure);
-    HTMLViewer* RaiseNewWindow();
-    bool RaiseCancelLoad(const std::string& url);
 
-    QWebEngineView* view_;  // owned by the window's widget tree
-    ViewerPage* page_;      // owned by view_
-    std::unique_ptr<QObject> relay_;  // the engine's signals reach this viewer only while it lives
+    QStackedWidget* stack_;  // owned by the window's widget tree, as are the two below
+    QLabel* text_;
+    std::unique_ptr<Events> events_;
+    std::unique_ptr<WebEngine::View> engine_;  // destroyed first: it reports to events_
     std::string loadingUrl_;
-    bool certificateRejected_ = false;
     std::optional<bool> secure_;
 };

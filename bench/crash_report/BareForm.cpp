@@ -1,0 +1,47 @@
+// The yardstick for the crash-report benchmark: a bare Qt program showing a window with the report
+// form's widgets (three tabs, 12 labels, 6 text fields, 3 text areas, a popup menu, 2 buttons, at
+// 600 x 500). Once the window is shown it prints the moment and its peak memory, as the crasher's
+// report process does, and ends.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <time.h>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("BugReporter");
+    window.resize(600, 500);
+    auto* tabs = new QTabWidget(&window);
+    tabs->setGeometry(20, 14, 560, 434);
+    QWidget* pages[] = {new QWidget, new QWidget, new QWidget};
+    tabs->addTab(pages[0], "Description");
+    tabs->addTab(pages[1], "Your details");
+    tabs->addTab(pages[2], "Application details");
+    for (int i = 0; i < 12; ++i) new QLabel(QString("Label %1:").arg(i), i < 4 ? pages[0] : pages[1]);
+    for (int i = 0; i < 6; ++i) new QLineEdit(pages[1]);
+    new QComboBox(pages[1]);
+    for (int i = 0; i < 3; ++i) new QTextEdit(i < 2 ? pages[0] : pages[2]);
+    new QPushButton("Send", &window);
+    new QPushButton("Cancel", &window);
+    window.show();
+    QTimer::singleShot(0, [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("Shown at %lld\nPeak memory: %ld kB\n", now.tv_sec * 1000000000LL + now.tv_nsec, usage.ru_maxrss);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    return app.exec();
+}

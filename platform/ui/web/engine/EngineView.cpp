@@ -1,0 +1,208 @@
+// The web view on Qt WebEngine: the module HTMLViewer loads when the first viewer is made.
+#include "../WebEngineView.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+
+namespace {
+
+std::string Text(const QString& text) { return text.toStdString(); }
+std::string Text(const QUrl& url) { return url.toString().toStdString(); }
+
+// The engine names a page without a title by its address, with or without the scheme: that is no title.
+QString OwnTitle(const QString& title, const QUrl& url)
+{
+    if (title == url.toDisplayString() || "//" + title == url.toDisplayString(QUrl::RemoveScheme)) return {};
+    return title;
+}
+
+class EngineView;
+
+// The engine's page, which asks the view before it opens a window or navigates.
+class ViewerPage : public QWebEnginePage {
+public:
+    ViewerPage(EngineView* view, QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), view_(view) {}
+    void Forget() { view_ = nullptr; }
+
+protected:
+    QWebEnginePage* createWindow(WebWindowType) override;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+
+private:
+    EngineView* view_;
+};
+
+class EngineView final : public WebEngine::View {
+public:
+    EngineView(QWidget* parent, WebEngine::Listener& listener) : listener_(listener)
+    {
+        view_ = new QWebEngineView(parent);
+        page_ = new ViewerPage(this, view_);
+        // Without a user's click a page opens no window: a page cannot flood the desktop.
+        page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        view_->setPage(page_);
+        Connect();
+    }
+    ~EngineView() override
+    {
+        if (page_) page_->Forget();
+    }
+
+    QWidget* Widget() const override { return view_; }
+    QWebEnginePage* Page() const { return page_; }
+
+    void Load(const std::string& url) override
+    {
+        view_->load(QUrl(QString::fromStdString(url)));
+    }
+
+    void Run(WebEngine::Command command) override
+    {
+        switch (command) {
+        case WebEngine::Command::Cut: page_->triggerAction(QWebEnginePage::Cut); break;
+        case WebEngine::Command::Copy: page_->triggerAction(QWebEnginePage::Copy); break;
+        case WebEngine::Command::Paste: page_->triggerAction(QWebEnginePage::Paste); break;
+        case WebEngine::Command::SelectAll: page_->triggerAction(QWebEnginePage::SelectAll); break;
+        }
+    }
+
+    WebEngine::View* NewWindow() { return listener_.NewWindow(); }
+
+    // A redirect continues the document load that asked for it, at another address.
+    void Redirected(const QUrl& url)
+    {
+        Later([this, url] {
+            if (loading_) addresses_.push_back(url);
+        });
+    }
+
+    // A document load the engine is about to begin. The engine reports no start of its own for a
+    // load that interrupts another, so every begin is told from here, with the new address.
+    bool BeginNavigation(const QUrl& url)
+    {
+        if (listener_.CancelLoad(Text(url))) return false;
+        Later([this, url] {
+            addresses_ = {url};
+            loading_ = true;
+            certificateRejected_ = false;
+            listener_.LoadStarted(Text(url));
+        });
+        return true;
+    }
+
+private:
+    // Queued: a handler may run a modal box, which must not nest inside the engine's own calls.
+    template <class F>
+    void Later(F action)
+    {
+        QMetaObject::invokeMethod(&relay_, std::move(action), Qt::QueuedConnection);
+    }
+
+    void Connect()
+    {
+        constexpr auto queued = Qt::QueuedConnection;
+        QObject::connect(page_, &QWebEnginePage::loadingChanged, &relay_, [this](const QWebEngineLoadingInfo& info) {
+            LoadingChanged(info);
+        }, queued);
+        QObject::connect(page_, &QWebEnginePage::loadProgress, &relay_, [this](int progress) {
+            if (loading_) listener_.LoadProgress(progress);
+        }, queued);
+        QObject::connect(page_, &QWebEnginePage::linkHovered, &relay_, [this](const QString& url) {
+            listener_.LinkHovered(Text(url));
+        }, queued);
+        QObject::connect(page_, &QWebEnginePage::titleChanged, &relay_, [this](const QString&) {
+            // A title set while the page loads is told when it has loaded; one set later at once.
+            if (!loading_ && !failed_) ReportTitle(false);
+        }, queued);
+        // The certificate stays rejected (the engine's default); the page is reported as not secure.
+        QObject::connect(page_, &QWebEnginePage::certificateError, &relay_, [this] {
+            certificateRejected_ = true;
+            listener_.Security(false);
+        }, queued);
+    }
+
+    void LoadingChanged(const QWebEngineLoadingInfo& info)
+    {
+        // What an interrupted load reports after the next has begun concerns no page shown.
+        if (!loading_ || !addresses_.contains(info.url())) return;
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+        case QWebEngineLoadingInfo::LoadStoppedStatus: return;
+        case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // A server that answers with an error status and a page of its own: a page like any other.
+            // Without a page, the engine makes one of its own, which the viewer hides like every
+            // error page of the engine's: it says what failed in the user's words instead.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && !info.isErrorPage()) {
+                Succeeded(info.url());
+            } else {
+                loading_ = false;
+                failed_ = true;
+                listener_.LoadFailed(static_cast<std::int32_t>(info.errorCode()), Text(info.errorString()));
+            }
+            return;
+        }
+    }
+
+    void Succeeded(const QUrl& url)
+    {
+        loading_ = false;
+        failed_ = false;
+        ReportTitle(true);
+        listener_.Security(url.scheme() == "https" && !certificateRejected_);
+        listener_.LoadSucceeded(Text(url));
+    }
+
+    // A new document always tells its title, an untitled one too once a title was shown before;
+    // the same document tells only a change.
+    void ReportTitle(bool newDocument)
+    {
+        const QString title = OwnTitle(page_->title(), page_->url());
+        if (title == reportedTitle_ && !(newDocument && !title.isEmpty())) return;
+        reportedTitle_ = title;
+        listener_.TitleChanged(Text(title));
+    }
+
+    WebEngine::Listener& listener_;
+    QWebEngineView* view_;  // owned by the parent widget
+    QPointer<ViewerPage> page_;  // owned by view_
+    QObject relay_;         // the engine's signals reach this view only while it lives
+    QList<QUrl> addresses_;  // of the document load under way: its own and where it was redirected
+    QString reportedTitle_;
+    bool loading_ = false;
+    bool failed_ = false;
+    bool certificateRejected_ = false;
+};
+
+QWebEnginePage* ViewerPage::createWindow(WebWindowType)
+{
+    WebEngine::View* other = view_ ? view_->NewWindow() : nullptr;
+    return other ? static_cast<EngineView*>(other)->Page() : nullptr;
+}
+
+bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (!view_ || !isMainFrame) return true;
+    if (type == NavigationTypeRedirect) {
+        view_->Redirected(url);
+        return true;
+    }
+    return view_->BeginNavigation(url);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) WebEngine::View* ZelvantoCreateWebView_1(QWidget* parent,
+                                                                                          WebEngine::Listener& listener)
+{
+    return new EngineView(parent, listener);
+}
