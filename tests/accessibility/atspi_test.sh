@@ -28,4 +28,4 @@ for tool in xvfb-run dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: no python3-pyatspi"; exit 77; }
 
-xvfb-run -a -s "-screen 0 1600x1000x24" dbus-run-session -- bash "$0" "$app" "$source_dir" inside
+xvfb-run -a -n 140 -s "-screen 0 1600x1000x24" dbus-run-session -- bash "$0" "$app" "$source_dir" inside

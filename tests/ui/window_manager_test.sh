@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a test program under a window manager (openbox) on a virtual display of its own: minimizing
 # and placing a window are the window manager's business, which the offscreen platform cannot show.
-# Skipped (77) where the tools are missing.
+# Skipped (77) where the tools are missing. Display numbers start apart from the accessibility walk's, so
+# two virtual displays started at once do not take the same number.
 set -u
 program=$1
 
@@ -18,4 +19,4 @@ fi
 for tool in xvfb-run openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
-xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$program" inside
+xvfb-run -a -n 160 -s "-screen 0 1600x1000x24" bash "$0" "$program" inside
