@@ -97,20 +97,21 @@ void ndRange(REALobject self, REALobject kernel, Integer global, Integer local, 
     const auto enqueue = CL().clEnqueueNDRangeKernel;
     runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), {global, local},
         [&](QueueCommand& command, cl_kernel k) {
-        // Both sizes by address: a local size of 0 goes to OpenCL as 0.
-        const std::size_t globalSize = static_cast<std::size_t>(global);
-        const std::size_t localSize = static_cast<std::size_t>(local);
-        return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(), command.waitList(),
-            command.event());
-    });
+            // Both sizes by address: a local size of 0 goes to OpenCL as 0.
+            const std::size_t globalSize = static_cast<std::size_t>(global);
+            const std::size_t localSize = static_cast<std::size_t>(local);
+            return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(),
+                command.waitList(), command.event());
+        });
 }
 
 void task(REALobject self, REALobject kernel, Order order)
 {
     const auto enqueue = CL().clEnqueueTask;
-    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), {}, [&](QueueCommand& command, cl_kernel k) {
-        return enqueue(command.queue(), k, command.waitCount(), command.waitList(), command.event());
-    });
+    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), {},
+        [&](QueueCommand& command, cl_kernel k) {
+            return enqueue(command.queue(), k, command.waitCount(), command.waitList(), command.event());
+        });
 }
 
 using NativeFunction = void(CL_CALLBACK*)(void*);

@@ -29,7 +29,7 @@ bool fitsInPicture(const Rectangle& rect, std::size_t elementSize, const LockedP
     if (elementSize == 0)
         elementSize = kPictureBytesPerPixel;
     if (rect.originX < 0 || rect.originY < 0 || rect.width <= 0 || rect.height <= 0 || rect.width > pixels.width
-        || rect.height > pixels.height)
+        || rect.height > pixels.height || pixels.bytesPerRow <= 0)
         return false;
     std::size_t rowBytes = 0;
     return !__builtin_mul_overflow(static_cast<std::size_t>(rect.width), elementSize, &rowBytes)

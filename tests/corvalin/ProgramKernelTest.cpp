@@ -335,7 +335,8 @@ TEST_F(Programs, DevicesWithoutHandleAreRefusedBeforeTheBuild)
             [&] {
                 program::BuildForDevices(made.Get(), objectArray({device(), noHandle.Get()})->ObjectHandle(), nullptr);
             }},
-        {"list with nil", [&] { program::BuildForDevices(made.Get(), objectArray({nullptr})->ObjectHandle(), nullptr); }},
+        {"list with nil",
+            [&] { program::BuildForDevices(made.Get(), objectArray({nullptr})->ObjectHandle(), nullptr); }},
     };
     for (const auto& [name, build] : builds) {
         SCOPED_TRACE(name);
