@@ -93,6 +93,12 @@ std::intptr_t rbText::Length()
     return length_;
 }
 
+bool rbText::HasNul()
+{
+    const char* text = GetUTF8();
+    return std::memchr(text, '\0', static_cast<std::size_t>(length_)) != nullptr;
+}
+
 void rbText::ConvertUTF8()
 {
     view_ = "";

@@ -19,6 +19,8 @@ public:
     const char* GetUTF8();
     // Bytes in GetUTF8()'s text, without the NUL.
     std::intptr_t Length();
+    // Whether the text holds a NUL before its end, so that a C function would see less of it.
+    bool HasNul();
     // A conversion failed: the text is "" (or the bytes the host string held).
     bool Failed() const { return failed_; }
 

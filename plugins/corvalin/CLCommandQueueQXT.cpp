@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "CLContextQXT.h"
@@ -47,7 +48,7 @@ void Constructor(REALobject self, REALobject context, REALobject device, Integer
     const cl_command_queue queue = create(contextHandle, deviceHandle,
         static_cast<cl_command_queue_properties>(static_cast<std::int64_t>(flags)), &result);
     errors.set(result);
-    replaceHandle(kCLCommandQueueQXT, self, queue, CL().clReleaseCommandQueue);
+    replaceHandle(kCLCommandQueueQXT, self, queue, result, CL().clReleaseCommandQueue);
 }
 
 std::uint32_t Properties(REALobject self)
@@ -79,12 +80,14 @@ REALobject Device(REALobject self)
 
 // ---- kernels ----
 
+// sizes: the work sizes, which must not be negative.
 template <class Run>
-void runKernel(REALobject self, REALobject kernel, Order order, const void* function, Run run)
+void runKernel(REALobject self, REALobject kernel, Order order, const void* function,
+    std::initializer_list<Integer> sizes, Run run)
 {
     QueueCommand command(self, order);
     const cl_kernel handle = kCLKernelQXT.handle<cl_kernel>(kernel);
-    if (!command.ready(function) || !command.present(handle, CL_INVALID_KERNEL))
+    if (!command.ready(function) || !command.present(handle, CL_INVALID_KERNEL) || !command.sizes(sizes))
         return;
     command.finish(run(command, handle));
 }
@@ -92,21 +95,23 @@ void runKernel(REALobject self, REALobject kernel, Order order, const void* func
 void ndRange(REALobject self, REALobject kernel, Integer global, Integer local, Order order)
 {
     const auto enqueue = CL().clEnqueueNDRangeKernel;
-    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), [&](QueueCommand& command, cl_kernel k) {
-        // Both sizes by address: a local size of 0 goes to OpenCL as 0.
-        const std::size_t globalSize = static_cast<std::size_t>(global);
-        const std::size_t localSize = static_cast<std::size_t>(local);
-        return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(), command.waitList(),
-            command.event());
-    });
+    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), {global, local},
+        [&](QueueCommand& command, cl_kernel k) {
+            // Both sizes by address: a local size of 0 goes to OpenCL as 0.
+            const std::size_t globalSize = static_cast<std::size_t>(global);
+            const std::size_t localSize = static_cast<std::size_t>(local);
+            return enqueue(command.queue(), k, 1, nullptr, &globalSize, &localSize, command.waitCount(),
+                command.waitList(), command.event());
+        });
 }
 
 void task(REALobject self, REALobject kernel, Order order)
 {
     const auto enqueue = CL().clEnqueueTask;
-    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), [&](QueueCommand& command, cl_kernel k) {
-        return enqueue(command.queue(), k, command.waitCount(), command.waitList(), command.event());
-    });
+    runKernel(self, kernel, order, reinterpret_cast<const void*>(enqueue), {},
+        [&](QueueCommand& command, cl_kernel k) {
+            return enqueue(command.queue(), k, command.waitCount(), command.waitList(), command.event());
+        });
 }
 
 using NativeFunction = void(CL_CALLBACK*)(void*);

@@ -42,7 +42,7 @@ void* loggerData(REALobject self, std::intptr_t mode)
 void keep(REALobject self, LastErrors& errors, cl_context context, cl_int result)
 {
     errors.set(result);
-    replaceHandle(kCLContextQXT, self, context, CL().clReleaseContext);
+    replaceHandle(kCLContextQXT, self, context, result, CL().clReleaseContext);
 }
 
 template <class Devices>

@@ -58,10 +58,13 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
     if (create == nullptr)
         return;
     rbText name(kernelName);
+    // OpenCL would take the name only up to a NUL: a kernel of another name.
+    if (name.HasNul())
+        return errors.set(CL_INVALID_KERNEL_NAME);
     cl_int result = CL_SUCCESS;
     const cl_kernel kernel = create(programHandle, name.GetUTF8(), &result);
     errors.set(result);
-    replaceHandle(kCLKernelQXT, self, kernel, CL().clReleaseKernel);
+    replaceHandle(kCLKernelQXT, self, kernel, result, CL().clReleaseKernel);
 }
 
 template <class Value>
@@ -71,6 +74,9 @@ void setArgument(REALobject self, std::intptr_t index, const Value& value)
     const auto set = CL().clSetKernelArg;
     if (set == nullptr)
         return;
+    // OpenCL's index is 32 bits wide; a larger one would wrap to another argument.
+    if (index < 0 || static_cast<std::uint64_t>(index) > UINT32_MAX)
+        return errors.set(CL_INVALID_ARG_INDEX);
     errors.set(set(self_(self), static_cast<cl_uint>(index), sizeof value, &value));
 }
 

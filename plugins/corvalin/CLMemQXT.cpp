@@ -17,23 +17,36 @@ namespace {
 
 constexpr std::size_t kTargetField = sizeof(std::intptr_t);
 constexpr WrapperFields kFields = {0, 2 * sizeof(std::intptr_t)};
+// Not registered: the block OpenCL uses in place, locked by the object itself. Target is a field
+// the host program may overwrite, so it cannot be what keeps the block alive.
+constexpr std::size_t kKeptField = 3 * sizeof(std::intptr_t);
 
-REALmemoryBlock& target(REALobject self)
+REALmemoryBlock& blockField(REALobject self, std::size_t offset)
 {
-    return reinterpret_cast<REALmemoryBlock&>(kCLMemQXT.field(self, kTargetField));
+    return reinterpret_cast<REALmemoryBlock&>(kCLMemQXT.field(self, offset));
 }
 
-void dropTarget(REALobject self)
+// Unlocks the block a field holds and clears the field.
+void dropBlock(REALobject self, std::size_t offset)
 {
-    REALmemoryBlock& block = target(self);
+    REALmemoryBlock& block = blockField(self, offset);
     if (block == nullptr)
         return;
     REALUnlockObject(reinterpret_cast<REALobject>(block));
     block = nullptr;
 }
 
-// The part every constructor shares: the context check, the host block's size check (bytes it
-// must hold, 0 when OpenCL tells the size itself), the create call, and Target.
+// Puts block, locked, into a field, giving back what the field held.
+void holdBlock(REALobject self, std::size_t offset, REALmemoryBlock block)
+{
+    REALLockObject(reinterpret_cast<REALobject>(block));
+    dropBlock(self, offset);
+    blockField(self, offset) = block;
+}
+
+// The part every constructor shares: the context check, the host block's size check (bytes
+// OpenCL takes from it; unknown when the count does not fit a size_t), the create call, and the
+// block kept for a memory object that uses it in place.
 template <class Create>
 void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemoryBlock hostPtr, bool present,
     std::size_t hostBytes, bool hostBytesKnown, Create create)
@@ -53,14 +66,16 @@ void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemo
     if (hostPtr == nullptr || (hostBytesKnown && host.holds(hostBytes)))
         memory = create(contextHandle, host.data(), &result);
     const bool hadObject = kCLMemQXT.handle<cl_mem>(self) != nullptr;
-    replaceHandle(kCLMemQXT, self, memory, CL().clReleaseMemObject);
-    if (hadObject)
-        dropTarget(self);
+    replaceHandle(kCLMemQXT, self, memory, result, CL().clReleaseMemObject);
+    // The block of the object given back is free once that object is.
+    if (hadObject) {
+        dropBlock(self, kKeptField);
+        dropBlock(self, kTargetField);
+    }
     errors.set(result);
-    if (memory != nullptr && (flags & CL_MEM_USE_HOST_PTR) != 0 && hostPtr != nullptr) {
-        dropTarget(self);
-        REALLockObject(reinterpret_cast<REALobject>(hostPtr));
-        target(self) = hostPtr;
+    if (kCLMemQXT.handle<cl_mem>(self) != nullptr && (flags & CL_MEM_USE_HOST_PTR) != 0 && hostPtr != nullptr) {
+        holdBlock(self, kKeptField, hostPtr);
+        holdBlock(self, kTargetField, hostPtr);
     }
 }
 
@@ -72,7 +87,7 @@ void ConstructImage3D(REALobject self, REALobject context, std::uint64_t flags, 
     const std::size_t region[3]
         = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), static_cast<std::size_t>(depth)};
     std::size_t bytes = 0;
-    const bool known = imageHostBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch),
+    const bool known = imageCreateBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch),
         static_cast<std::size_t>(slicePitch), bytes);
     const auto create3D = CL().clCreateImage3D;
     construct(self, context, flags, hostPtr, create3D != nullptr, bytes, known,
@@ -88,7 +103,8 @@ void ConstructImage2D(REALobject self, REALobject context, std::uint64_t flags, 
     const cl_image_format format = imageFormatOf(imageFormat);
     const std::size_t region[3] = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), 1};
     std::size_t bytes = 0;
-    const bool known = imageHostBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
+    const bool known
+        = imageCreateBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
     const auto create2D = CL().clCreateImage2D;
     construct(self, context, flags, hostPtr, create2D != nullptr, bytes, known,
         [&](cl_context handle, void* host, cl_int* result) {
@@ -153,7 +169,8 @@ REALobject ImageFormat(REALobject self)
 void Destructor(REALobject self)
 {
     releaseHandle(kCLMemQXT, self, CL().clReleaseMemObject);
-    dropTarget(self);
+    dropBlock(self, kKeptField);
+    dropBlock(self, kTargetField);
 }
 
 PropertyRecord gProperties[] = {
@@ -202,9 +219,18 @@ ConstantRecord gConstants[] = {
 
 } // namespace
 
+std::size_t imageElementSizeOf(cl_mem image)
+{
+    const auto info = CL().clGetImageInfo;
+    std::size_t size = 0;
+    if (info == nullptr || info(image, CL_IMAGE_ELEMENT_SIZE, sizeof size, &size, nullptr) != CL_SUCCESS)
+        return 0;
+    return size;
+}
+
 ClassRecord gCLMemQXTRecord = MakeClassRecord({
     .name = "CLMemQXT",
-    .dataSize = 3 * sizeof(std::intptr_t),
+    .dataSize = 4 * sizeof(std::intptr_t),
     .destructor = &Destructor,
     .properties = Table(gProperties),
     .methods = Table(gMethods),

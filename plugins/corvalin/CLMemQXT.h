@@ -1,8 +1,11 @@
 // CLMemQXT: one OpenCL memory object (buffer, 2-D or 3-D image), optionally over a host memory
-// block that it keeps locked in Target while OpenCL may use it in place.
+// block that OpenCL uses in place: the block is shown in Target and kept locked by the object
+// itself for as long as it holds the memory object, whatever the host program writes into Target.
 //
-// Instance data: LastError at 0, Target (a Memoryblock) at 8, Handle at 16.
+// Instance data: LastError at 0, Target (a Memoryblock) at 8, Handle at 16, the kept block at 24.
 #pragma once
+
+#include <cstddef>
 
 #include "OpenCLApi.h"
 #include "Records.h"
@@ -13,5 +16,9 @@ namespace corvalin {
 
 extern ClassRecord gCLMemQXTRecord;
 extern const WrapperClass kCLMemQXT;
+
+// The bytes of one element of image as OpenCL tells them; 0 when it tells none (then OpenCL
+// refuses the object as an image itself).
+std::size_t imageElementSizeOf(cl_mem image);
 
 } // namespace corvalin

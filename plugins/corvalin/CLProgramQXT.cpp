@@ -46,7 +46,7 @@ cl_context contextOf(REALobject context)
 void keep(REALobject self, LastErrors& errors, cl_program program, cl_int result)
 {
     errors.set(result);
-    replaceHandle(kCLProgramQXT, self, program, CL().clReleaseProgram);
+    replaceHandle(kCLProgramQXT, self, program, result, CL().clReleaseProgram);
 }
 
 // Source texts as OpenCL takes them: pointers and byte lengths, one per string.
@@ -240,7 +240,14 @@ void build(REALobject self, const std::vector<cl_device_id>& devices, bool allDe
     const auto buildProgram = CL().clBuildProgram;
     if (buildProgram == nullptr)
         return;
+    // Some implementations follow a null device id without checking it.
+    for (cl_device_id device : devices)
+        if (device == nullptr)
+            return errors.set(CL_INVALID_DEVICE);
     rbText text(options);
+    // OpenCL would take the options only up to a NUL.
+    if (text.HasNul())
+        return errors.set(CL_INVALID_BUILD_OPTIONS);
     // A list, even an empty one, is never a null pointer: OpenCL takes that for every device.
     const cl_device_id none = nullptr;
     const cl_device_id* list = allDevices ? nullptr : devices.empty() ? &none : devices.data();
@@ -290,7 +297,7 @@ REALstring BuildText(REALobject self, REALobject device)
     LastErrors errors(kCLProgramQXT, self);
     if (CL().clGetProgramBuildInfo == nullptr)
         return nullptr;
-    return askString(errors, askBuildInfo(self, device, query), kREALEncodingASCII);
+    return askString(errors, askBuildInfo(self, device, query));
 }
 
 REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels)

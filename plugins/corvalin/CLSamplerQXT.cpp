@@ -31,7 +31,7 @@ void Constructor(REALobject self, REALobject context, RBBoolean normalizedCoords
     cl_int result = CL_SUCCESS;
     const cl_sampler sampler = create(contextHandle, asBool(normalizedCoords), addressingMode, filterMode, &result);
     errors.set(result);
-    replaceHandle(kCLSamplerQXT, self, sampler, CL().clReleaseSampler);
+    replaceHandle(kCLSamplerQXT, self, sampler, result, CL().clReleaseSampler);
 }
 
 template <cl_sampler_info query>

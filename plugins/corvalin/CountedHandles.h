@@ -54,12 +54,14 @@ void releaseHandle(const WrapperClass& cls, REALobject self, HandleCall<Handle> 
     cls.setHandle(self, nullptr);
 }
 
-// A constructor's result: self gives back what it held before and keeps handle.
+// A constructor's result: self gives back what it held before and keeps handle only when the
+// create call reported success. A handle that comes with an error is neither kept nor released:
+// some implementations hand one out and abort when it is released.
 template <class Handle>
-void replaceHandle(const WrapperClass& cls, REALobject self, Handle handle, HandleCall<Handle> release)
+void replaceHandle(const WrapperClass& cls, REALobject self, Handle handle, cl_int result, HandleCall<Handle> release)
 {
     releaseHandle(cls, self, release);
-    cls.setHandle(self, handle);
+    cls.setHandle(self, result == CL_SUCCESS ? handle : nullptr);
 }
 
 } // namespace corvalin

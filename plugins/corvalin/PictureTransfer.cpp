@@ -7,49 +7,58 @@
 #include "CLMemQXT.h"
 #include "Exceptions.h"
 #include "HostServices.h"
-#include "LastErrors.h"
 #include "LockedPicture.h"
 #include "OpenCLApi.h"
+#include "QueueCommand.h"
 
 namespace corvalin {
 namespace {
 
 constexpr REALword kPictureMethodFlags = 0;
-constexpr std::intptr_t kBytesPerPixel = 4;
+constexpr std::size_t kPictureBytesPerPixel = 4;
 
 struct Rectangle {
     std::intptr_t originX, originY, width, height;
 };
 
-// Whether OpenCL, copying the rectangle's rows of width pixels at the picture's row pitch, stays
-// inside the picture's memory.
-bool fitsInPicture(const Rectangle& rect, const LockedPicture::Pixels& pixels)
+// Whether OpenCL, copying the rectangle's rows of width image elements at the picture's row
+// pitch, stays inside the picture's memory. An image whose element size OpenCL does not tell is
+// taken to match the picture's 4 bytes a pixel.
+bool fitsInPicture(const Rectangle& rect, std::size_t elementSize, const LockedPicture::Pixels& pixels)
 {
-    return rect.originX >= 0 && rect.originY >= 0 && rect.width > 0 && rect.height > 0 && rect.width <= pixels.width
-        && rect.height <= pixels.height && rect.width <= pixels.bytesPerRow / kBytesPerPixel;
+    if (elementSize == 0)
+        elementSize = kPictureBytesPerPixel;
+    if (rect.originX < 0 || rect.originY < 0 || rect.width <= 0 || rect.height <= 0 || rect.width > pixels.width
+        || rect.height > pixels.height || pixels.bytesPerRow <= 0)
+        return false;
+    std::size_t rowBytes = 0;
+    return !__builtin_mul_overflow(static_cast<std::size_t>(rect.width), elementSize, &rowBytes)
+        && rowBytes <= static_cast<std::size_t>(pixels.bytesPerRow);
 }
 
 // Both transfers; enqueue is clEnqueueWriteImage or clEnqueueReadImage.
 template <class Enqueue>
 void transferPicture(Enqueue enqueue, REALobject self, REALobject image, const Rectangle& rect, REALpicture pic)
 {
-    LastErrors errors(kCLCommandQueueQXT, self);
-    const auto queue = kCLCommandQueueQXT.handle<cl_command_queue>(self);
-    if (pic == nullptr || queue == nullptr || enqueue == nullptr)
+    QueueCommand command(self, Order {});
+    const cl_mem memory = kCLMemQXT.handle<cl_mem>(image);
+    if (pic == nullptr || !command.ready(reinterpret_cast<const void*>(enqueue))
+        || !command.present(memory, CL_INVALID_MEM_OBJECT))
         return;
     {
         LockedPicture locked(pic);
         const LockedPicture::Pixels pixels = locked.pixels();
         if (pixels.base != nullptr && pixels.bitsPerPixel == 32) {
-            if (!fitsInPicture(rect, pixels)) {
-                errors.set(CL_INVALID_VALUE);
+            if (!fitsInPicture(rect, imageElementSizeOf(memory), pixels)) {
+                command.refuse(CL_INVALID_VALUE);
             } else {
                 const std::size_t origin[3] = {static_cast<std::size_t>(rect.originX),
                     static_cast<std::size_t>(rect.originY), 0};
                 const std::size_t region[3] = {static_cast<std::size_t>(rect.width),
                     static_cast<std::size_t>(rect.height), 1};
-                errors.set(enqueue(queue, kCLMemQXT.handle<cl_mem>(image), CL_TRUE, origin, region,
-                    static_cast<std::size_t>(pixels.bytesPerRow), 0, pixels.base, 0, nullptr, nullptr));
+                command.finish(enqueue(command.queue(), memory, CL_TRUE, origin, region,
+                    static_cast<std::size_t>(pixels.bytesPerRow), 0, pixels.base, command.waitCount(),
+                    command.waitList(), command.event()));
             }
         }
     }

@@ -4,9 +4,11 @@
 // picture.
 //
 // The transfers start at the picture's first pixel; the origin places the rectangle inside the
-// image. A region that does not lie inside the picture (or a negative origin) is refused with
-// kInvalidValue before anything moves; a picture that is not 32 bits per pixel is refused like
-// any picture these members cannot reach, leaving the last errors at -1.
+// image. A region that does not lie inside the picture (or a negative origin), or whose rows of
+// image elements are longer than the picture's rows, is refused with kInvalidValue before
+// anything moves; an image object without a handle is refused with kInvalidMemObject, as by every
+// queue command. A picture that is not 32 bits per pixel is refused like any picture these
+// members cannot reach, leaving the last errors at -1.
 #pragma once
 
 #include <cstdint>

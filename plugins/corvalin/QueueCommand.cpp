@@ -22,6 +22,14 @@ bool QueueCommand::refuse(cl_int code)
     return false;
 }
 
+bool QueueCommand::sizes(std::initializer_list<std::intptr_t> values)
+{
+    for (std::intptr_t value : values)
+        if (value < 0)
+            return refuse(CL_INVALID_VALUE);
+    return true;
+}
+
 void QueueCommand::finish(cl_int result)
 {
     errors_.set(result);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "LastErrors.h"
@@ -33,6 +34,10 @@ public:
     // A kernel, buffer or image handle: never handed to OpenCL when null (some implementations
     // crash on it); refused with invalidCode.
     bool present(const void* handle, cl_int invalidCode) { return handle != nullptr || refuse(invalidCode); }
+    // Sizes, offsets and origins go to OpenCL as size_t, where a negative one arrives near 2^64:
+    // some implementations take that and fail later (or read outside the object). Refused with
+    // kInvalidValue.
+    bool sizes(std::initializer_list<std::intptr_t> values);
 
     cl_command_queue queue() const { return queue_; }
     cl_uint waitCount() const { return static_cast<cl_uint>(waits_.size()); }

@@ -22,13 +22,12 @@ struct Size3 {
 };
 
 // Image origins and regions are sizes. A negative one becomes a size near 2^64 whose sum with the
-// rest wraps around OpenCL's bounds check (PoCL then reads outside the image): it is refused as
-// OpenCL refuses a region outside the image.
+// rest wraps around OpenCL's bounds check (PoCL then reads outside the image).
 bool sizesIn(QueueCommand& command, std::initializer_list<Box> boxes)
 {
     for (const Box& box : boxes)
-        if (box.x < 0 || box.y < 0 || box.z < 0)
-            return command.refuse(CL_INVALID_VALUE);
+        if (!command.sizes({box.x, box.y, box.z}))
+            return false;
     return true;
 }
 
@@ -47,10 +46,12 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
         return;
     }
     const cl_mem memory = memoryOf(buffer);
-    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT))
+    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
+        || !command.sizes({offset, size}))
         return;
     rbData host(mem);
-    if (!host.holds(static_cast<std::size_t>(offset), static_cast<std::size_t>(size))) {
+    // The offset lies in the buffer; the block gives or takes only size bytes.
+    if (!host.holds(static_cast<std::size_t>(size))) {
         command.refuse(CL_INVALID_VALUE);
         return;
     }
@@ -62,9 +63,8 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
 // element size OpenCL does not tell is handed on for OpenCL to refuse.
 bool holdsRegion(const rbData& host, cl_mem image, const Size3& region, Integer rowPitch, Integer slicePitch)
 {
-    const auto info = CL().clGetImageInfo;
-    std::size_t elementSize = 0;
-    if (info == nullptr || info(image, CL_IMAGE_ELEMENT_SIZE, sizeof elementSize, &elementSize, nullptr) != CL_SUCCESS)
+    const std::size_t elementSize = imageElementSizeOf(image);
+    if (elementSize == 0)
         return true;
     std::size_t bytes = 0;
     return imageHostBytes(elementSize, region.values, static_cast<std::size_t>(rowPitch),
@@ -129,7 +129,8 @@ void writeBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer o
 void copyBuffer(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
     Integer size, Order order)
 {
-    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest, {},
+    // The two offsets and the size, checked together as one box of sizes.
+    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest, {Box {sourceOffset, destOffset, size}},
         [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
             return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
                 static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size), command.waitCount(),
@@ -200,7 +201,8 @@ REALmemoryBlock mapBuffer(
     QueueCommand command(self, order);
     const auto map = CL().clEnqueueMapBuffer;
     const cl_mem memory = memoryOf(buffer);
-    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT))
+    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
+        || !command.sizes({offset, size}))
         return nullptr;
     cl_int result = CL_SUCCESS;
     void* mapped = map(command.queue(), memory, blocking, asMapFlags(mapFlags), static_cast<std::size_t>(offset),

@@ -51,4 +51,20 @@ bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::s
         && !__builtin_add_overflow(bytes, row, &bytes);
 }
 
+bool imageCreateBytes(std::size_t elementSize, const std::size_t size[3], std::size_t rowPitch, std::size_t slicePitch,
+    std::size_t& bytes)
+{
+    bytes = 0;
+    std::size_t row = 0;
+    std::size_t slice = 0;
+    if (__builtin_mul_overflow(size[0], elementSize, &row))
+        return false;
+    // A pitch below the packed one is refused by OpenCL; counting the larger never undercounts.
+    row = rowPitch > row ? rowPitch : row;
+    if (__builtin_mul_overflow(row, size[1], &slice))
+        return false;
+    slice = slicePitch > slice ? slicePitch : slice;
+    return !__builtin_mul_overflow(slice, size[2], &bytes);
+}
+
 } // namespace corvalin

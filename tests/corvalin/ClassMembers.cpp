@@ -167,6 +167,7 @@ PluginEntry<std::uint64_t(REALobject)> ImageHeight {M "ImageHeight as UInt64"};
 PluginEntry<std::uint64_t(REALobject)> ImageDepth {M "ImageDepth as UInt64"};
 PluginEntry<REALobject(REALobject)> ImageFormat {M "ImageFormat as CLImageFormatQXT"};
 PluginEntry<REALmemoryBlock(REALobject)> Target {M "Target.Get"};
+PluginEntry<void(REALobject, REALmemoryBlock)> SetTarget {M "Target.Set"};
 Fields fields {M "Handle.Get", M "Handle.Set", M "LastError.Get"};
 #undef M
 } // namespace mem

@@ -111,6 +111,7 @@ extern PluginEntry<std::uint64_t(REALobject)> ImageHeight;
 extern PluginEntry<std::uint64_t(REALobject)> ImageDepth;
 extern PluginEntry<REALobject(REALobject)> ImageFormat;
 extern PluginEntry<REALmemoryBlock(REALobject)> Target;
+extern PluginEntry<void(REALobject, REALmemoryBlock)> SetTarget;
 extern Fields fields;
 } // namespace mem
 

@@ -39,17 +39,19 @@ Ref<HostArray> deviceArray(const std::vector<cl_device_id>& devices)
     return array;
 }
 
-// What raw OpenCL answers for a context of the given device type.
+// What raw OpenCL answers for a context of the given device type. What comes with an error is
+// not released: PoCL hands out a context along with some errors and aborts when it is released.
 cl_int rawFromType(cl_device_type type)
 {
     cl_int error = CL_SUCCESS;
     cl_context context = clCreateContextFromType(nullptr, type, nullptr, nullptr, &error);
-    if (context != nullptr)
+    if (context != nullptr && error == CL_SUCCESS)
         clReleaseContext(context);
     return error;
 }
 
-TEST_F(OnPocl, ContextConstructors)
+// On the queue's context: PoCL aborts on releasing a failed context only while another one lives.
+TEST_F(OnQueue, ContextConstructors)
 {
     const cl_platform_id platformId = rawPlatforms().front();
     const std::vector<cl_device_id> devices = rawDevices(platformId, CL_DEVICE_TYPE_ALL);
@@ -64,7 +66,6 @@ TEST_F(OnPocl, ContextConstructors)
         Construct construct;
         cl_int error;
         std::vector<cl_device_id> devices; // of a made context
-        bool noContext = false; // OpenCL returns none
     };
     std::vector<Case> cases = {
         {"nil platform and devices",
@@ -75,12 +76,12 @@ TEST_F(OnPocl, ContextConstructors)
             devices},
         {"devices", [&](REALobject c) { context::FromDevices(c, all->ObjectHandle(), 0); }, CL_SUCCESS, devices},
         {"empty device list", [&](REALobject c) { context::FromDevices(c, none->ObjectHandle(), 0); }, CL_INVALID_VALUE,
-            {}, true},
-        {"nil device list", [&](REALobject c) { context::FromDevices(c, nullptr, 0); }, CL_INVALID_VALUE, {}, true},
+            {}},
+        {"nil device list", [&](REALobject c) { context::FromDevices(c, nullptr, 0); }, CL_INVALID_VALUE, {}},
         {"platform and device", [&](REALobject c) { context::FromPlatformDevice(c, platform.Get(), device.Get(), 0); },
             CL_SUCCESS, {devices.front()}},
         {"device", [&](REALobject c) { context::FromDevice(c, device.Get(), 0); }, CL_SUCCESS, {devices.front()}},
-        {"nil device", [&](REALobject c) { context::FromDevice(c, nullptr, 0); }, CL_INVALID_DEVICE, {}, true},
+        {"nil device", [&](REALobject c) { context::FromDevice(c, nullptr, 0); }, CL_INVALID_DEVICE, {}},
         {"platform and type CPU",
             [&](REALobject c) { context::FromPlatformType(c, platform.Get(), CL_DEVICE_TYPE_CPU, 0); },
             rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
@@ -101,11 +102,10 @@ TEST_F(OnPocl, ContextConstructors)
         c.construct(made.Get());
         EXPECT_EQ(context::fields.lastError(made.Get()), c.error);
         EXPECT_EQ(LastError(), c.error);
-        if (c.noContext) {
-            EXPECT_EQ(context::fields.handle(made.Get()), 0);
+        if (c.error != CL_SUCCESS) {
+            EXPECT_EQ(context::fields.handle(made.Get()), 0) << "nothing is kept of a failed create call";
+            continue;
         }
-        if (c.error != CL_SUCCESS)
-            continue; // the handle is what OpenCL returned (PoCL returns a context along with some errors)
         ASSERT_NE(context::fields.handle(made.Get()), 0);
         EXPECT_EQ(deviceIds(context::Devices(made.Get())), ids(c.devices));
         EXPECT_EQ(context::ReferenceCount(made.Get()), 1u);

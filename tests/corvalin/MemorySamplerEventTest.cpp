@@ -33,7 +33,7 @@ TEST_F(OnQueue, UseHostPtrKeepsItsBlockLockedUntilTheDestructor)
             Ref<MemoryBlock> target = Ref<MemoryBlock>::Adopt(mem::Target(buffer.Get()));
             EXPECT_EQ(target.Get(), c.kept ? block.Get() : nullptr);
             target = nullptr;
-            EXPECT_EQ(block->RefCount(), alone + (c.kept ? 1 : 0));
+            EXPECT_EQ(block->RefCount() > alone, c.kept);
             Ref<Object> copy = newBuffer(context(), 256);
             queue::CopyBufferShort(queue(), buffer.Get(), copy.Get(), 0, 0, 256);
             Ref<MemoryBlock> back = MemoryBlock::New(256);
@@ -43,6 +43,36 @@ TEST_F(OnQueue, UseHostPtrKeepsItsBlockLockedUntilTheDestructor)
         }
         EXPECT_EQ(block->RefCount(), alone) << "given back by the destructor";
     }
+}
+
+// Target is a field the host program may overwrite; the block OpenCL uses in place stays with the
+// memory object all the same.
+TEST_F(OnQueue, TargetOverwrittenByTheHostLeavesTheBlockWithTheMemoryObject)
+{
+    constexpr std::size_t kSize = 64 * 1024;
+    Ref<MemoryBlock> block = blockOf(pattern(kSize));
+    const intptr_t alone = block->RefCount();
+    Ref<Object> buffer = newBuffer(context(), kSize, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, block.Get());
+    mem::SetTarget(buffer.Get(), nullptr);
+    EXPECT_EQ(mem::Target(buffer.Get()), nullptr);
+    EXPECT_GT(block->RefCount(), alone) << "the memory object still holds the block";
+
+    // The block is the memory object's alone now; OpenCL writes into it on the next transfer.
+    MemoryBlock* const inPlace = block.Get();
+    block = nullptr;
+    queue::WriteBufferShort(queue(), buffer.Get(), 0, kSize, blockOf(pattern(kSize, 5)).Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+    Ref<MemoryBlock> back = MemoryBlock::New(kSize);
+    queue::ReadBufferShort(queue(), buffer.Get(), 0, kSize, back.Get());
+    EXPECT_EQ(bytesOf(back.Get(), kSize), pattern(kSize, 5));
+    EXPECT_EQ(bytesOf(inPlace, kSize), pattern(kSize, 5)) << "the bytes lie in the block";
+
+    // Another block written into Target is the host program's own business.
+    Ref<MemoryBlock> shown = MemoryBlock::New(16);
+    const intptr_t shownAlone = shown->RefCount();
+    mem::SetTarget(buffer.Get(), shown.Get());
+    buffer = nullptr;
+    EXPECT_EQ(shown->RefCount(), shownAlone) << "given back with the object";
 }
 
 TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
@@ -72,6 +102,35 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
         EXPECT_EQ(mem::fields.lastError(made.Get()), CL_INVALID_HOST_PTR);
         EXPECT_EQ(mem::fields.handle(made.Get()), 0);
         EXPECT_EQ(mem::Target(made.Get()), nullptr);
+    }
+
+    // With explicit pitches OpenCL takes whole rows (2-D) or whole slices (3-D), the padding of
+    // the last one included: 16 x 8 at row pitch 100 takes 800 bytes, 8 x 4 x 2 at slice pitch
+    // 224 takes 448.
+    struct PitchCase {
+        const char* name;
+        std::uint64_t flags;
+        bool threeD;
+    };
+    const PitchCase pitchCases[] = {
+        {"2-D copied", CL_MEM_COPY_HOST_PTR, false},
+        {"2-D in place", CL_MEM_USE_HOST_PTR, false},
+        {"3-D copied", CL_MEM_COPY_HOST_PTR, true},
+        {"3-D in place", CL_MEM_USE_HOST_PTR, true},
+    };
+    for (const PitchCase& c : pitchCases) {
+        const std::size_t needed = c.threeD ? 448 : 800;
+        for (std::size_t size : {needed - 1, needed}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(size) + " bytes");
+            Ref<MemoryBlock> block = blockOf(pattern(size));
+            Ref<Object> made = newObject("CLMemQXT");
+            if (c.threeD)
+                mem::Image3D(made.Get(), context(), c.flags, rgba.Get(), 8, 4, 2, 0, 224, block.Get());
+            else
+                mem::Image2D(made.Get(), context(), c.flags, rgba.Get(), 16, 8, 100, block.Get());
+            EXPECT_EQ(mem::fields.lastError(made.Get()), size == needed ? CL_SUCCESS : CL_INVALID_HOST_PTR);
+            EXPECT_EQ(mem::fields.handle(made.Get()) != 0, size == needed);
+        }
     }
     Ref<Object> exact = newBuffer(context(), 32, CL_MEM_USE_HOST_PTR, small.Get());
     EXPECT_NE(mem::fields.handle(exact.Get()), 0) << "a block of exactly the size is enough";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <QImage>
@@ -206,6 +207,41 @@ TEST_F(PicturesOnPocl, ARegionPastThePictureMovesNoPixel)
     EXPECT_EQ(LastError(), CL_INVALID_VALUE);
     EXPECT_EQ(rawRead(image.Get()), imageBytes(source));
     EXPECT_EQ(pictureOf(picture).PixelLocks(), 0);
+}
+
+// The region's rows are checked in the image's own elements: a 120-pixel picture has 480 bytes a
+// row, which hold 30 elements of a 16-byte float image, not 100.
+TEST_F(PicturesOnPocl, RowsOfWiderImageElementsMustFitThePicturesRows)
+{
+    constexpr int kPictureWidth = 120;
+    constexpr int kPictureHeight = 70;
+    Ref<Object> floats = newObject("CLMemQXT");
+    mem::Image2D(floats.Get(), context(), CL_MEM_READ_WRITE, newFormat(CL_RGBA, CL_FLOAT).Get(), kImageWidth,
+        kImageHeight, 0, nullptr);
+    ASSERT_EQ(mem::fields.lastError(floats.Get()), CL_SUCCESS);
+    ASSERT_EQ(mem::ImageElementSize(floats.Get()), 16u);
+    const QImage original = patternImage(kPictureWidth, kPictureHeight, 4);
+    Ref<Object> picture = hostPicture(original);
+
+    for (auto* transfer : {&EnqueueReadPicture, &EnqueueWritePicture}) {
+        SCOPED_TRACE(transfer == &EnqueueReadPicture ? "read" : "write");
+        (*transfer)(queue(), floats.Get(), 0, 0, 100, kPictureHeight, pic(picture));
+        EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
+        EXPECT_EQ(LastError(), CL_INVALID_VALUE);
+        EXPECT_TRUE(pictureOf(picture).Image() == original);
+    }
+
+    // Exactly a row's worth moves: the picture's bytes and the image's agree.
+    EnqueueWritePicture(queue(), floats.Get(), 0, 0, 30, kPictureHeight, pic(picture));
+    expectSucceeded();
+    std::vector<unsigned char> row(30 * 16);
+    const std::size_t origin[3] = {0, 5, 0};
+    const std::size_t region[3] = {30, 1, 1};
+    ASSERT_EQ(clEnqueueReadImage(rawQueue(), handleOf<cl_mem>(floats.Get(), mem::fields), CL_TRUE, origin, region, 0,
+                  0, row.data(), 0, nullptr, nullptr),
+        CL_SUCCESS);
+    const QImage& pixels = pictureOf(picture).Image();
+    EXPECT_EQ(0, std::memcmp(row.data(), pixels.constScanLine(5), row.size()));
 }
 
 } // namespace

@@ -468,6 +468,26 @@ TEST_F(Pictures, WithoutPictureQueueOrOpenCLFunctionNothingIsLocked)
     EXPECT_TRUE(gReads.empty());
 }
 
+// The transfers check their image as every other queue command does: a null image never
+// reaches OpenCL.
+TEST_F(Pictures, AnImageWithoutHandleIsRefusedAsAnInvalidMemoryObject)
+{
+    FakePicture picture;
+    describeBitmap(picture, 100, 50);
+    Ref<Object> noImage = NewWrapper("CLMemQXT", mem::fields, nullptr);
+    for (REALobject image : {noImage.Get(), static_cast<REALobject>(nullptr)}) {
+        for (auto* transfer : {&EnqueueWritePicture, &EnqueueReadPicture}) {
+            SCOPED_TRACE(std::string(image != nullptr ? "no handle" : "nil") +
+                (transfer == &EnqueueWritePicture ? ", write" : ", read"));
+            (*transfer)(queueObject(), image, 0, 0, 10, 10, picture.handle());
+            EXPECT_EQ(lastErrors(), CL_INVALID_MEM_OBJECT);
+        }
+    }
+    EXPECT_TRUE(gWrites.empty());
+    EXPECT_TRUE(gReads.empty());
+    EXPECT_TRUE(picture.balanced());
+}
+
 TEST_F(Pictures, TheLegacyFrameworkIsLoadedOnceAndWhatItLacksIsAskedForAgain)
 {
     FakePicture picture;

@@ -323,4 +323,95 @@ __kernel void loose(__global int* v, __local int* scratch) { scratch[0] = 1; v[0
     EXPECT_EQ(LastError(), CL_INVALID_KERNEL);
 }
 
+TEST_F(Programs, DevicesWithoutHandleAreRefusedBeforeTheBuild)
+{
+    Ref<Object> made = newObject("CLProgramQXT");
+    program::FromLine(made.Get(), context(), text(kFirst).Get());
+    Ref<Object> noHandle = newObject("CLDeviceQXT");
+    const std::vector<std::pair<const char*, std::function<void()>>> builds = {
+        {"nil device", [&] { program::BuildForDevice(made.Get(), nullptr, nullptr); }},
+        {"device without handle", [&] { program::BuildForDevice(made.Get(), noHandle.Get(), nullptr); }},
+        {"list with a device without handle",
+            [&] {
+                program::BuildForDevices(made.Get(), objectArray({device(), noHandle.Get()})->ObjectHandle(), nullptr);
+            }},
+        {"list with nil",
+            [&] { program::BuildForDevices(made.Get(), objectArray({nullptr})->ObjectHandle(), nullptr); }},
+    };
+    for (const auto& [name, build] : builds) {
+        SCOPED_TRACE(name);
+        build();
+        EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_DEVICE);
+        EXPECT_EQ(LastError(), CL_INVALID_DEVICE);
+        EXPECT_EQ(program::BuildStatus(made.Get(), device()), CL_BUILD_NONE) << "nothing was built";
+    }
+}
+
+// Texts that C would read only up to a NUL name another kernel or other options.
+TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
+{
+    Ref<Object> made = built(R"(__kernel void store(__global int* v) { v[0] = 1; })");
+    Ref<Object> k = newObject("CLKernelQXT");
+    kernel::Constructor(k.Get(), made.Get(), text(std::string("store\0junk", 10)).Get());
+    EXPECT_EQ(kernel::fields.lastError(k.Get()), CL_INVALID_KERNEL_NAME);
+    EXPECT_EQ(LastError(), CL_INVALID_KERNEL_NAME);
+    EXPECT_EQ(kernel::fields.handle(k.Get()), 0);
+
+    program::BuildForDevice(made.Get(), device(), text(std::string("-DX=1\0-bogus", 12)).Get());
+    EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS);
+    EXPECT_EQ(LastError(), CL_INVALID_BUILD_OPTIONS);
+    EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())), "") << "the first build's options stay";
+}
+
+// Non-ASCII reaches the options through defines and folders, and the log through identifiers and
+// the compiler's cache folder; bytes that are not UTF-8 are handed on as they are.
+TEST_F(Programs, BuildOptionsAndLogsKeepTextThatIsNotAscii)
+{
+    const std::string options[] = {"-DLABEL=Gr\xc3\xb6\xc3\x9f" "e", "-DX=\xff\xfe"};
+    for (const std::string& option : options) {
+        SCOPED_TRACE(option);
+        Ref<Object> broken = newObject("CLProgramQXT");
+        program::FromLine(broken.Get(), context(),
+            text("__kernel void k(__global int* v) { v[0] = gr\xc3\xb6\xc3\x9f" "e_unbekannt; }").Get());
+        program::BuildForDevice(broken.Get(), device(), text(option).Get());
+        EXPECT_EQ(program::fields.lastError(broken.Get()), CL_BUILD_PROGRAM_FAILURE);
+        EXPECT_EQ(Text(program::BuildOptions(broken.Get(), device())), option);
+        const std::string log = Text(program::BuildLog(broken.Get(), device()));
+        EXPECT_NE(log.find("gr\xc3\xb6\xc3\x9f" "e_unbekannt"), std::string::npos) << log;
+    }
+}
+
+// OpenCL's argument index is 32 bits: a larger one must not wrap onto another argument.
+TEST_F(Programs, ArgumentIndexesOutsideThirtyTwoBitsAreRefused)
+{
+    Ref<Object> made = built("__kernel void put(__global long* out, long v) { out[0] = v; }");
+    Ref<Object> k = newObject("CLKernelQXT");
+    kernel::Constructor(k.Get(), made.Get(), text("put").Get());
+    Ref<Object> out = newBuffer(context(), sizeof(cl_long));
+    Ref<Object> other = newBuffer(context(), sizeof(cl_long));
+    kernel::SetArgMem(k.Get(), 0, out.Get());
+    kernel::SetArgInt64(k.Get(), 1, 7);
+    ASSERT_EQ(kernel::fields.lastError(k.Get()), CL_SUCCESS);
+
+    constexpr Integer kWraps = Integer {1} << 32;
+    const std::vector<std::pair<const char*, std::function<void()>>> calls = {
+        {"memory at 2^32", [&] { kernel::SetArgMem(k.Get(), kWraps, other.Get()); }},
+        {"Int64 at 2^32 + 1", [&] { kernel::SetArgInt64(k.Get(), kWraps + 1, 99); }},
+        {"Int32 at 2^32 + 1", [&] { kernel::SetArgInt32(k.Get(), kWraps + 1, 99); }},
+        {"Single at 2^32 + 1", [&] { kernel::SetArgFloat(k.Get(), kWraps + 1, 99.0f); }},
+        {"Double at 2^32 + 1", [&] { kernel::SetArgDouble(k.Get(), kWraps + 1, 99.0); }},
+        {"Int64 at -1", [&] { kernel::SetArgInt64(k.Get(), -1, 99); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        call();
+        EXPECT_EQ(kernel::fields.lastError(k.Get()), CL_INVALID_ARG_INDEX);
+        EXPECT_EQ(LastError(), CL_INVALID_ARG_INDEX);
+    }
+    queue::TaskShort(queue(), k.Get());
+    Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_long));
+    queue::ReadBufferShort(queue(), out.Get(), 0, sizeof(cl_long), back.Get());
+    EXPECT_EQ(*static_cast<const cl_long*>(back->Ptr()), 7) << "the kernel's own arguments are unchanged";
+}
+
 } // namespace

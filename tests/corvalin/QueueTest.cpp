@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -503,6 +504,28 @@ TEST_F(Queue, NilKernelsAndMemoryObjectsAreRefusedWithTheirInvalidObjectCode)
     }
 }
 
+// The offset lies in the buffer: the host block holds only the bytes that move.
+TEST_F(Queue, TransfersAtAnOffsetNeedOnlyTheirOwnBytesInTheBlock)
+{
+    constexpr std::size_t kBuffer = 1024;
+    constexpr std::size_t kOffset = 1000;
+    constexpr std::size_t kPart = 16;
+    Ref<Object> buffer = newBuffer(context(), kBuffer);
+    writeAll(buffer.Get(), pattern(kBuffer));
+    Ref<MemoryBlock> part = blockOf(pattern(kPart, 9));
+    queue::WriteBufferShort(queue(), buffer.Get(), kOffset, kPart, part.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+
+    Ref<MemoryBlock> back = MemoryBlock::New(kPart);
+    queue::ReadBufferShort(queue(), buffer.Get(), kOffset, kPart, back.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+    EXPECT_EQ(bytesOf(back.Get(), kPart), pattern(kPart, 9));
+
+    std::vector<unsigned char> expected = pattern(kBuffer);
+    std::copy_n(pattern(kPart, 9).begin(), kPart, expected.begin() + kOffset);
+    EXPECT_EQ(readAll(buffer.Get(), kBuffer), expected) << "nothing else moved";
+}
+
 TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
 {
     Ref<Object> buffer = newBuffer(context(), kSize);
@@ -548,12 +571,39 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
 }
 
-TEST_F(Queue, NegativeImageOriginsAndRegionsAreRefused)
+// Sizes reach OpenCL as size_t: a negative one would arrive near 2^64 (PoCL takes such a work
+// size and aborts in its scheduler).
+TEST_F(Queue, NegativeSizesOffsetsOriginsAndRegionsAreRefused)
 {
     Ref<Object> image = newImage(context(), 4, 4);
     Ref<Object> buffer = newBuffer(context(), 256);
+    Ref<Object> other = newBuffer(context(), 256);
     Ref<MemoryBlock> block = MemoryBlock::New(256);
+    Ref<Object> k = rawKernel(rawContext(), "__kernel void one(__global int* v) { v[0] = 1; }", "one");
+    kernel::SetArgMem(k.Get(), 0, buffer.Get());
     const std::vector<std::pair<const char*, std::function<void(REALobject*)>>> calls = {
+        {"range kernel of global size -1",
+            [&](REALobject* e) { queue::NDRange(queue(), k.Get(), -1, 1, nullptr, e); }},
+        {"range kernel of local size -1",
+            [&](REALobject* e) { queue::NDRange(queue(), k.Get(), 1, -1, nullptr, e); }},
+        {"copy buffer from offset -1",
+            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), -1, 0, 4, nullptr, e); }},
+        {"copy buffer to offset -1",
+            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, -1, 4, nullptr, e); }},
+        {"copy buffer of size -1",
+            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, 0, -1, nullptr, e); }},
+        {"map buffer at offset -1",
+            [&](REALobject* e) {
+                EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, -1, 4, nullptr, e), nullptr);
+            }},
+        {"map buffer of size -1",
+            [&](REALobject* e) {
+                EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, 0, -1, nullptr, e), nullptr);
+            }},
+        {"read buffer at offset -1",
+            [&](REALobject* e) { queue::ReadBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
+        {"write buffer at offset -1",
+            [&](REALobject* e) { queue::WriteBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
         {"read image at x -1",
             [&](REALobject* e) {
                 queue::ReadImage(queue(), image.Get(), true, -1, 0, 0, 1, 1, 1, 0, 0, block.Get(), nullptr, e);
