@@ -2,10 +2,13 @@
 carries its text as its name: buttons, labels, tabs, lights, lists with their rows and cells.
 
 Opens a help topic, the scanners and the About window through the accessible actions of the help area,
-the buttons and the menu item.
+the buttons and the menu item; then ends the app with a terminate signal, as a user's kill would, and reads
+the report form that its crash hooks start in a fresh process.
 Run inside a D-Bus session with the accessibility bus up and the app started on the example profile
-MacBookPro8,1 (see atspi_test.sh)."""
+MacBookPro8,1, its process id in ZELVANTO_PID (see atspi_test.sh)."""
 
+import os
+import signal
 import sys
 import time
 
@@ -48,22 +51,22 @@ def nodes(root):
     return out
 
 
-def app():
+def app(pid):
     desktop = pyatspi.Registry.getDesktop(0)
     for i in range(desktop.childCount):
         candidate = desktop.getChildAtIndex(i)
-        if candidate is not None and candidate.name == "Zelvanto":
+        if candidate is not None and candidate.name == "Zelvanto" and candidate.get_process_id() == pid:
             return candidate
     return None
 
 
-def frame(title):
-    application = app()
+def frame(title, pid=int(os.environ["ZELVANTO_PID"]), roles=("frame",)):
+    application = app(pid)
     if application is None:
         return None
     for i in range(application.childCount):
         child = application.getChildAtIndex(i)
-        if child is not None and child.getRoleName() == "frame" and child.name == title:
+        if child is not None and child.getRoleName() in roles and child.name == title:
             return child
     return None
 
@@ -154,6 +157,27 @@ press(main, "menu item", "Über Zelvanto...")
 about = wait_for(lambda: frame("Über Zelvanto"), "the About window")
 texts = [n for n in nodes(about) if n.getRoleName() == "text"]
 check(texts and "Impressum" in texts[0].queryText().getText(0, -1), "the imprint text")
+
+# A terminate signal reaches the crash hooks: the report form opens in a fresh process, whose fields a
+# screen reader names by their labels, not by what they hold.
+os.kill(int(os.environ["ZELVANTO_PID"]), signal.SIGTERM)
+
+
+def report_form():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        candidate = desktop.getChildAtIndex(i)
+        if candidate is not None and candidate.name == "Zelvanto" and \
+                candidate.get_process_id() != int(os.environ["ZELVANTO_PID"]):
+            return frame("BugReporter", candidate.get_process_id(), ("frame", "dialog"))
+    return None
+
+
+form = wait_for(report_form, "the report form of the fresh process")
+fields = sorted(named(form, "text") + named(form, "combo box"))
+check(fields == sorted(["Description:", "Steps to reproduce:", "Your name:", "Your Company:", "Your email address:",
+                        "Your Computer:", "Product:", "Classification:", "Comments:", "Application details"]),
+      "the report form's fields by their labels: %r" % fields)
 
 for failure in failures:
     print("FAILED: " + failure)

@@ -14,10 +14,12 @@ if [ "${3:-}" = inside ]; then
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null || exit 1
   ZELVANTO_MACHINE="$source_dir/examples/machines/MacBookPro8,1.json" ZELVANTO_LOG_STDERR=1 "$app" >"$log" 2>&1 &
   zelvanto=$!
-  /usr/bin/python3 "$source_dir/tests/accessibility/atspi_check.py"
+  ZELVANTO_PID=$zelvanto /usr/bin/python3 "$source_dir/tests/accessibility/atspi_check.py"
   result=$?
   [ $result = 0 ] || { echo "--- the app's output:"; tail -n 40 "$log"; }
-  # A terminate signal would open the problem report form (the crash hooks take it): kill outright.
+  # A terminate signal would open the problem report form (the crash hooks take it): kill outright, the
+  # report process the walk opened first.
+  pkill -KILL -P "$zelvanto" 2>/dev/null
   kill -KILL "$zelvanto" 2>/dev/null
   wait "$zelvanto" 2>/dev/null
   exit $result
