@@ -22,11 +22,14 @@
 #include "ui/MsgBox.h"
 #include "ui/PictureObject.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -48,7 +51,13 @@ namespace Startup {
 int Main(int argc, char** argv)
 {
     if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
-    if (!Initialise(argc, argv)) return 1;
+    // The toolkit reads the font configuration (dozens of files) when the first window measures its
+    // text; read on a thread of its own, it overlaps the plug-ins' checks. The library is safe to
+    // start from two threads: the toolkit then finds it read, or reads it alongside.
+    std::thread fonts([] { FcInit(); });
+    const bool initialised = Initialise(argc, argv);
+    fonts.join();
+    if (!initialised) return 1;
     EarlyStartup();
     Open(OpenOrder::WindowFirst);
     const int exitCode = Application::RunEventLoop();

@@ -323,21 +323,21 @@ std::string readProfileFile(const fs::path& file) {
         throw fail(" is a folder, not a profile file");
     if (!S_ISREG(info.st_mode))
         throw fail(" is not a regular file");
-    std::string text(kMaxProfileBytes + 1, '\0');
-    std::size_t length = 0;
-    while (length < text.size()) {
-        const ssize_t got = ::read(fd, text.data() + length, text.size() - length);
+    // Read in pieces up to one byte past the limit: a profile is a few KiB, and every start reads it.
+    std::string text;
+    char piece[1 << 16];
+    while (text.size() <= kMaxProfileBytes) {
+        const ssize_t got = ::read(fd, piece, std::min(sizeof piece, kMaxProfileBytes + 1 - text.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             throw fail(std::string(": cannot read: ") + std::strerror(errno));
         if (got == 0)
             break;
-        length += static_cast<std::size_t>(got);
+        text.append(piece, static_cast<std::size_t>(got));
     }
-    if (length > kMaxProfileBytes)
+    if (text.size() > kMaxProfileBytes)
         throw fail(" is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB");
-    text.resize(length);
     return text;
 }
 } // namespace

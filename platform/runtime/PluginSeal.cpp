@@ -1,6 +1,6 @@
 #include "PluginSeal.h"
 
-#include <openssl/evp.h>
+#include <gcrypt.h>
 
 #include <charconv>
 #include <cstdio>
@@ -69,22 +69,22 @@ std::optional<std::string> PluginSeal::Check(const std::filesystem::path& librar
 
 std::string PluginSeal::FileSha256(const std::filesystem::path& file)
 {
-    // The crypto library's digest uses the processor's SHA instructions where there are some: the
-    // check runs at every start.
+    // The digest comes from the crypto library the toolkit's bus library already brings into every
+    // process, so the check that runs at every start loads nothing more; it uses the processor's SHA
+    // instructions where there are some. Its version check is also its (repeatable) initialisation.
+    if (!gcry_check_version(GCRYPT_VERSION)) return {};
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!in || !context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
+    gcry_md_hd_t handle = nullptr;
+    if (!in || gcry_md_open(&handle, GCRY_MD_SHA256, 0) != 0) return {};
+    const std::unique_ptr<gcry_md_handle, void (*)(gcry_md_hd_t)> context(handle, &gcry_md_close);
     char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) {
-        if (EVP_DigestUpdate(context.get(), buffer, n) != 1) return {};
-    }
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) gcry_md_write(handle, buffer, n);
     if (std::ferror(in.get())) return {};
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return {};
+    const unsigned char* digest = gcry_md_read(handle, GCRY_MD_SHA256);
+    if (!digest) return {};
     static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
+    for (unsigned int i = 0; i < gcry_md_get_algo_dlen(GCRY_MD_SHA256); ++i) {
         text += kHex[digest[i] >> 4];
         text += kHex[digest[i] & 0xF];
     }

@@ -1,28 +1,60 @@
 #include "Picture.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QSize>
+
+struct Picture::Encoded {
+    QByteArray bytes;
+    QByteArray format;  // from the file name, as a reader of the file would take it
+};
 
 Picture::Picture(const QImage& image) : image_(std::make_unique<QImage>(image)) {}
+
+Picture::Picture(std::unique_ptr<Encoded> encoded, int width, int height)
+    : encoded_(std::move(encoded)), width_(width), height_(height)
+{
+}
 
 Picture::~Picture() = default;
 
 std::shared_ptr<Picture> Picture::Open(const std::filesystem::path& file)
 {
-    QImageReader reader(QString::fromStdString(file.string()));
-    QImage image = reader.read();
-    if (image.isNull()) return nullptr;
-    return std::make_shared<Picture>(image);
+    const QString name = QString::fromStdString(file.string());
+    QFile in(name);
+    if (!in.open(QIODevice::ReadOnly)) return nullptr;
+    auto encoded = std::make_unique<Encoded>(Encoded{in.readAll(), QFileInfo(name).suffix().toLower().toLatin1()});
+    QBuffer buffer(&encoded->bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, encoded->format);
+    if (!reader.canRead()) return nullptr;
+    const QSize size = reader.size();
+    if (size.isEmpty()) return nullptr;
+    return std::shared_ptr<Picture>(new Picture(std::move(encoded), size.width(), size.height()));
 }
 
-int Picture::Width() const { return image_->width(); }
+const QImage& Picture::Image() const
+{
+    if (!image_) {
+        QBuffer buffer(&encoded_->bytes);
+        buffer.open(QIODevice::ReadOnly);
+        image_ = std::make_unique<QImage>(QImageReader(&buffer, encoded_->format).read());
+        encoded_.reset();
+    }
+    return *image_;
+}
 
-int Picture::Height() const { return image_->height(); }
+int Picture::Width() const { return image_ ? image_->width() : width_; }
+
+int Picture::Height() const { return image_ ? image_->height() : height_; }
 
 const QPixmap& Picture::Rendering() const
 {
-    if (!rendering_) rendering_ = std::make_unique<QPixmap>(QPixmap::fromImage(*image_));
+    if (!rendering_) rendering_ = std::make_unique<QPixmap>(QPixmap::fromImage(Image()));
     return *rendering_;
 }
 
@@ -30,6 +62,7 @@ void Picture::ClearCache() { rendering_.reset(); }
 
 Picture::Pixels Picture::LockPixels()
 {
+    Image();
     // Converting moves the pixels, so only the first lock may do it; later ones find 32 bits.
     const QImage::Format format = image_->format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) {

@@ -15,13 +15,15 @@ public:
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // The picture in file, or nullptr when it is missing or no readable picture.
+    // The picture in file, or nullptr when it is missing or no readable picture. The file is read
+    // here but only its header decoded: the pixels are decoded on first use (a window's pictures on
+    // tabs never shown cost nothing); when they then turn out to be damaged the picture is empty.
     static std::shared_ptr<Picture> Open(const std::filesystem::path& file);
 
     int Width() const;
     int Height() const;
 
-    const QImage& Image() const { return *image_; }
+    const QImage& Image() const;
 
     // What the picture is drawn from: converted from the image on first use and kept, so painting
     // does not convert the image again each time; ClearCache makes the next draw take the image
@@ -44,7 +46,12 @@ public:
     int PixelLocks() const { return pixelLocks_; }
 
 private:
-    std::unique_ptr<QImage> image_;
+    struct Encoded;
+    Picture(std::unique_ptr<Encoded> encoded, int width, int height);
+
+    mutable std::unique_ptr<QImage> image_;     // null until the file's bytes are decoded
+    mutable std::unique_ptr<Encoded> encoded_;  // the file's bytes, until they are decoded
+    int width_ = 0, height_ = 0;                // from the file's header, until it is decoded
     mutable std::unique_ptr<QPixmap> rendering_;
     int pixelLocks_ = 0;
 };

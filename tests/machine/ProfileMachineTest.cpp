@@ -251,6 +251,18 @@ TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile) {
         }
     }
     EXPECT_EQ(loadProfile(small)->modelIdentifier(), "MacBookPro8,1");
+
+    // The bound is 4 MiB exactly: a profile of that size is read, one a byte longer is not.
+    const std::string frame = R"({"model": "MacBookPro8,1", "description": ""})";
+    for (const std::size_t size : {std::size_t{4u << 20}, std::size_t{(4u << 20) + 1}}) {
+        std::ofstream(large, std::ios::trunc) << R"({"model": "MacBookPro8,1", "description": ")"
+                                              << std::string(size - frame.size(), 'x') << "\"}";
+        ASSERT_EQ(fs::file_size(large), size);
+        if (size == 4u << 20)
+            EXPECT_EQ(loadProfile(large)->modelIdentifier(), "MacBookPro8,1");
+        else
+            EXPECT_THROW(loadProfile(large), ProfileError);
+    }
 }
 
 } // namespace

@@ -121,4 +121,25 @@ TEST(PluginSeal, RefusesWhatIsNoSeal)
     EXPECT_FALSE(PluginSeal::Read(file));
 }
 
+// The digest against published SHA-256 values: empty, one block, and a file read in several chunks.
+TEST(PluginSeal, FileSha256MatchesKnownDigests)
+{
+    const fs::path file = fs::temp_directory_path() / ("digest-" + std::to_string(getpid()));
+    struct Case {
+        std::string content;
+        const char* sha256;
+    };
+    const Case cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
+        EXPECT_EQ(PluginSeal::FileSha256(file), c.sha256) << c.content.size() << " bytes";
+    }
+    fs::remove(file);
+    EXPECT_EQ(PluginSeal::FileSha256(file), "");
+}
+
 } // namespace

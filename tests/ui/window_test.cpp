@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -257,6 +258,23 @@ TEST(Picture, OpensReadablePicturesOnly)
     EXPECT_EQ(good->Height(), 2);
     EXPECT_EQ(Picture::Open((dir + "/broken.png").toStdString()), nullptr);
     EXPECT_EQ(Picture::Open((dir + "/missing.png").toStdString()), nullptr);
+
+    // Only the header is decoded on opening: pixels damaged behind an intact one make an empty
+    // picture once drawn, not a crash.
+    QFile whole(dir + "/good.png");
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QFile cut(dir + "/cut-in-pixels.png");
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(bytes.left(bytes.indexOf("IDAT") + 6));
+    cut.close();
+    auto damaged = Picture::Open((dir + "/cut-in-pixels.png").toStdString());
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->Width(), 3);
+    EXPECT_TRUE(damaged->Image().isNull());
+    EXPECT_TRUE(damaged->Rendering().isNull());
+    EXPECT_EQ(damaged->LockPixels().data, nullptr);
+    damaged->UnlockPixels();
     QDir(dir).removeRecursively();
 }
 
