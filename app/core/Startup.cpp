@@ -19,17 +19,15 @@
 #include "services/FolderItem.h"
 #include "services/DebugLog.h"
 #include "ui/EventGuard.h"
+#include "ui/FontConfigurationPreload.h"
 #include "ui/MsgBox.h"
 #include "ui/PictureObject.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -51,12 +49,12 @@ namespace Startup {
 int Main(int argc, char** argv)
 {
     if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
-    // The toolkit reads the font configuration (dozens of files) when the first window measures its
-    // text; read on a thread of its own, it overlaps the plug-ins' checks. The library is safe to
-    // start from two threads: the toolkit then finds it read, or reads it alongside.
-    std::thread fonts([] { FcInit(); });
-    const bool initialised = Initialise(argc, argv);
-    fonts.join();
+    bool initialised = false;
+    {
+        // The font configuration (dozens of files) is read while the plug-ins are checked and loaded.
+        const FontConfigurationPreload fonts;
+        initialised = Initialise(argc, argv);
+    }
     if (!initialised) return 1;
     EarlyStartup();
     Open(OpenOrder::WindowFirst);
