@@ -335,7 +335,7 @@ TEST_F(ForumFensterTest, LoadThatInterruptsAnotherBeginsWithItsOwnAddress)
     window->bar().SetValue(40);
     web.LoadURL(second);
     ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
-    server_.AnswerSlowPages();
+    server_.Release();
     QTest::qWait(200);
 
     const auto lines = log.Lines();
@@ -368,11 +368,7 @@ TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
 
 TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
 {
-    const char* certificate = std::getenv("ZELVANTO_TEST_CERTIFICATE");
-    const char* key = std::getenv("ZELVANTO_TEST_KEY");
-    if (!certificate || !key || !std::filesystem::exists(certificate))
-        GTEST_SKIP() << "no openssl made the test certificate";
-    LoopbackServer https(certificate, key);
+    LoopbackServer https(LoopbackServer::Scheme::Https);
     https.AddPage("/", "<title>Unsicher</title>");
     auto window = ForumFenster::Get();
     System::DebugLogCapture log;
