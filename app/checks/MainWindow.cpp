@@ -1,11 +1,11 @@
 #include "MainWindow.h"
+#include "BluetoothFindings.h"
 
 #include "FeatureRatings.h"
 #include "ModelTable.h"
 #include "RequirementRatings.h"
 #include "SysctlInt32.h"
 
-#include "core/App.h"
 #include "core/BundlePictures.h"
 #include "core/Module1.h"
 #include "core/NotNil.h"
@@ -227,7 +227,7 @@ void MainWindow::CheckModell(std::string_view identifier)
 
 TrafficLevel MainWindow::TestFeaturesBlueTooth()
 {
-    const App& app = App::Instance();
+    const BluetoothFindings& app = BluetoothFindings::Current();
     return FeatureRatings::Bluetooth(app.BluetoothLowEnergySupported, app.LMPState);
 }
 
@@ -237,7 +237,7 @@ void MainWindow::TestFeatures()
 {
     oCloud().SetImage(oOS().Image());
     const TrafficLevel bluetooth = TestFeaturesBlueTooth();
-    const App& app = App::Instance();
+    const BluetoothFindings& app = BluetoothFindings::Current();
     const FeatureRatings::FeatureLights lights =
         FeatureRatings::Lights(bluetooth, TestFeaturesMacModel(), app.HandoffSupported, app.InstantHotspotSupported);
     const PictureRef shared = Bar(lights.shared);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TrafficLevel.h"
+#include "checks/TrafficLevel.h"
 
 #include "core/AmpelCanvas.h"
 #include "runtime/Exceptions.h"

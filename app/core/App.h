@@ -2,6 +2,8 @@
 
 #include "MyShell.h"
 
+#include "checks/BluetoothFindings.h"
+
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "ui/Application.h"
@@ -11,7 +13,7 @@
 
 // The application object: its Open and UnhandledException events, the About and update menu
 // handlers, the updater, and the Bluetooth values the probe finds.
-class App : public Application {
+class App : public Application, public BluetoothFindings {
 public:
     App();
     ~App() override;
@@ -21,12 +23,6 @@ public:
     static App& Instance();
 
     std::unique_ptr<MyShell> sh;  // the Bluetooth probe, kept once it has completed
-
-    // Written only by the Bluetooth probe; the three Booleans only ever change from false to true.
-    std::int32_t LMPState = 0;
-    bool BluetoothLowEnergySupported = false;
-    bool HandoffSupported = false;
-    bool InstantHotspotSupported = false;
 
     void Event_Open() override;
     bool Event_UnhandledException(RuntimeException& error) override;

@@ -19,3 +19,10 @@ T& NotNil(const std::shared_ptr<T>& ref)
     if (!ref) throw NilObjectException();
     return *ref;
 }
+
+template <class T>
+T& NotNil(T* pointer)
+{
+    if (!pointer) throw NilObjectException();
+    return *pointer;
+}

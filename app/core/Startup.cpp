@@ -7,7 +7,7 @@
 
 #include "checks/MainWindow.h"
 #include "reporter/BugReporter.h"
-#include "reporter/CrashReportProcess.h"
+#include "core/CrashReportProcess.h"
 #include "reporter/CrashedProcess.h"
 #include "reporter/MyGlobalExceptionHandlerQXT.h"
 #include "reporter/MySignalHandlerQXT.h"

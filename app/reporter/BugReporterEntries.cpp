@@ -5,7 +5,8 @@
 #include "CrashReportFiles.h"
 #include "CrashedProcess.h"
 
-#include "core/App.h"
+#include "core/NotNil.h"
+#include "ui/Application.h"
 #include "entries/ProcessGlobalsQXT.h"
 #include "services/DebugLog.h"
 #include "ui/MessageDialog.h"
@@ -94,7 +95,7 @@ void BugReporter::CheckForCrashes(std::string_view context)
     if (!logs) return;
     const Ref<FolderItem> reports = logs->Child("CrashReporter");
     if (!reports || !reports->Exists()) return;
-    const std::string name = ApplicationProcessExtensionQXT::ApplicationNameQXT(&App::Instance());
+    const std::string name = ApplicationProcessExtensionQXT::ApplicationNameQXT(&NotNil(Application::Current()));
     const Ref<FolderItem> latest = CrashReportFiles::Latest(*reports, name);
     if (!latest) return;
     const auto form = Window::New<BugReporter>();

@@ -14,7 +14,7 @@
 
 #include "core/Startup.h"
 #include "entries/OpenCLQXT.h"
-#include "reporter/CrashReportProcess.h"
+#include "core/CrashReportProcess.h"
 #include "reporter/BugReporter.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HostArray.h"

@@ -59,8 +59,8 @@ protected:
 
 TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
 {
-    LoopbackServer server(true);
-    auto form = OnlineForm(server.URL(true));
+    LoopbackServer server(LoopbackServer::Scheme::Https);
+    auto form = OnlineForm(server.Base());
     const std::string report = ReportText::JoinLines(form->MakeReport());
     form->SendButton().Push();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->IsOpen(); }, kWaitMs)) << form->Status().Text();
@@ -90,9 +90,9 @@ TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nO\r\n1\r\nK\r\n0\r\n\r\n", true, "Page Received: 200"},
     };
     for (const auto& c : cases) {
-        LoopbackServer server(false);
+        LoopbackServer server;
         server.reply = c.reply;
-        auto form = OnlineForm(server.URL(false));
+        auto form = OnlineForm(server.Base());
         form->SendButton().Push();
         ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text().rfind("Page", 0) == 0; }, kWaitMs)) << c.reply;
         QCoreApplication::processEvents();
@@ -117,8 +117,8 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
     oneByteChunks += "0\r\n\r\n";
     std::string nobodyListens;
     {
-        LoopbackServer gone(false);
-        nobodyListens = gone.URL(false);
+        LoopbackServer gone;
+        nobodyListens = gone.Base();
     }
     constexpr std::size_t kAnyReply = kHttpReplyMaxHead + kHttpReplyMaxBody;
     const struct {
@@ -150,12 +150,12 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        LoopbackServer server(false);
+        LoopbackServer server;
         server.answer = c.answer;
         server.reply = c.reply;
         server.piece = c.piece;
         server.streamIntervalMs = c.intervalMs;
-        const std::string url = !c.url.empty() ? c.url : server.URL(false, c.addresses.empty() ? "127.0.0.1" : "upload.test");
+        const std::string url = !c.url.empty() ? c.url : server.Base(c.addresses.empty() ? "127.0.0.1" : "upload.test");
         const std::vector<std::string> addresses = c.addresses;
         System::Network::SetResolver([addresses](const std::string& name) -> System::Network::Addresses {
             if (name == "upload.test") return addresses;
@@ -190,8 +190,8 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
 
 TEST_F(BugReporterSending, AServerWithAnUntrustedCertificateGetsNothing)
 {
-    LoopbackServer server(true);
-    auto form = OnlineForm(server.URL(true, "localhost.test"));
+    LoopbackServer server(LoopbackServer::Scheme::Https);
+    auto form = OnlineForm(server.Base("localhost.test"));
     System::Network::SetResolver([](const std::string&) { return std::string("127.0.0.1"); });
     form->SendButton().Push();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Status().Text().empty(); }, kWaitMs));
@@ -214,9 +214,9 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
 
 TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
 {
-    LoopbackServer server(false);
+    LoopbackServer server;
     server.answer = LoopbackServer::Answer::Hold;
-    auto form = OnlineForm(server.URL(false));
+    auto form = OnlineForm(server.Base());
     form->SendButton().Push();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
     form->SendButton().Push();

@@ -99,7 +99,7 @@ TEST_F(FehlerButtonTest, ClickShowsTheFeedbackPageInOneForumWindowAndLoadsItAgai
     auto forum = Window::Find<ForumFenster>();
     ASSERT_NE(forum, nullptr);
     EXPECT_TRUE(forum->Visible());
-    EXPECT_TRUE(WaitUntil([&] { return forum->Title() == "Kolmera-Forum" && !forum->bar().Visible(); }))
+    EXPECT_TRUE(WaitFor([&] { return forum->Title() == "Kolmera-Forum" && !forum->bar().Visible(); }))
         << forum->Title();
 
     const std::string complete = "ForumFenster.web.DocumentComplete: " + Feedback();
@@ -108,7 +108,7 @@ TEST_F(FehlerButtonTest, ClickShowsTheFeedbackPageInOneForumWindowAndLoadsItAgai
         return std::count(lines.begin(), lines.end(), complete);
     };
     main_->FehlerButton().Push();
-    EXPECT_TRUE(WaitUntil([&] { return completions() == 2; })) << "the page is loaded again";
+    EXPECT_TRUE(WaitFor([&] { return completions() == 2; })) << "the page is loaded again";
     EXPECT_EQ(Window::Find<ForumFenster>(), forum);
     const auto windows = Window::OpenWindows();
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),

@@ -89,7 +89,7 @@ protected:
     {
         auto window = ForumFenster::Get();
         window->web().LoadURL(server_.Url(path));
-        EXPECT_TRUE(WaitUntil([&] { return Loaded(*window, title); })) << path << " shows " << window->Title();
+        EXPECT_TRUE(WaitFor([&] { return Loaded(*window, title); })) << path << " shows " << window->Title();
         return window;
     }
 
@@ -172,7 +172,7 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
     System::DebugLogCapture log;
     const std::string first = server_.Url("/links");
     web.LoadURL(first);
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Erste Seite"); })) << window->Title();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Erste Seite"); })) << window->Title();
     EXPECT_EQ(window->bar().Value(), 100);
     const auto lines = log.Lines();
     for (const std::string& line : std::vector<std::string>{
@@ -186,14 +186,14 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
 
     // A page without a title of its own gives the window its own title back.
     web.LoadURL(server_.Url("/untitled"));
-    ASSERT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
+    ASSERT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
     EXPECT_EQ(window->Title(), "Problem melden");
     EXPECT_TRUE(log.Contains("ForumFenster.web.TitleChanged: "));
 
     // The next page shows the bar again at 0, and the title follows it.
     window->bar().SetValue(55);
     web.LoadURL(server_.Url("/second"));
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
     ASSERT_EQ(atBegin.size(), 3u);
     for (const auto& [visible, value] : atBegin) {
         EXPECT_TRUE(visible);
@@ -228,13 +228,13 @@ TEST_F(ForumFensterTest, HoveringALinkShowsItsAddressInTheStatusLine)
     ASSERT_NE(surface, nullptr);
     System::DebugLogCapture log;
     const std::string target = server_.Url("/second");
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitFor([&] {
         QTest::mouseMove(surface, QPoint(100, 100));
         return window->Status().Text() == target;
     })) << window->Status().Text();
     EXPECT_TRUE(log.Contains("ForumFenster.web.StatusChanged: " + target));
     log.Clear();
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitFor([&] {
         QTest::mouseMove(surface, QPoint(100, 400));
         return window->Status().Text().empty();
     })) << window->Status().Text();
@@ -247,10 +247,10 @@ TEST_F(ForumFensterTest, ClickedLinkWithNewWindowTargetOpensAFurtherForumWindow)
     System::DebugLogCapture log;
     QWidget* surface = ViewOf(first->web()).focusProxy();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(WaitUntil([] { return ForumWindows().size() == 2; }));
+    ASSERT_TRUE(WaitFor([] { return ForumWindows().size() == 2; }));
     auto windows = ForumWindows();
     auto second = windows[0] == first ? windows[1] : windows[0];
-    EXPECT_TRUE(WaitUntil([&] { return Loaded(*second, "Zweite Seite"); })) << second->Title();
+    EXPECT_TRUE(WaitFor([&] { return Loaded(*second, "Zweite Seite"); })) << second->Title();
     EXPECT_TRUE(log.Contains("ForumFenster.web.NewWindow"));
     EXPECT_TRUE(second->Visible());
     EXPECT_EQ(second->Label1().Text(), kIntroduction);
@@ -272,7 +272,7 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     auto window = ForumFenster::Get();
     System::DebugLogCapture log;
     window->web().LoadURL(LoopbackServer::ClosedPortUrl());
-    ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden.");
     const auto lines = log.Lines();
@@ -303,7 +303,7 @@ TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindow
         EXPECT_EQ(window->web().ShownText(), "");
         boxes_.clear();
         window->web().LoadURL(c.url);
-        ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
         EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
         QTest::qWait(300);  // what the engine still reports of its error page changes nothing
         EXPECT_EQ(window->Title(), "Problem melden");
@@ -331,11 +331,11 @@ TEST_F(ForumFensterTest, LoadThatInterruptsAnotherBeginsWithItsOwnAddress)
     System::DebugLogCapture log;
     const std::string slow = server_.Url("/slow"), second = server_.Url("/second");
     web.LoadURL(slow);
-    ASSERT_TRUE(WaitUntil([&] { return server_.Holding() && log.Contains("ForumFenster.web.DocumentBegin: " + slow); }));
+    ASSERT_TRUE(WaitFor([&] { return server_.Holding() && log.Contains("ForumFenster.web.DocumentBegin: " + slow); }));
     window->bar().SetValue(40);
     web.LoadURL(second);
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
-    server_.AnswerSlowPages();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    server_.Release();
     QTest::qWait(200);
 
     const auto lines = log.Lines();
@@ -359,7 +359,7 @@ TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
     auto window = ForumFenster::Get();
     System::DebugLogCapture log;
     window->web().LoadURL(server_.Url("/umleitung"));
-    ASSERT_TRUE(WaitUntil([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
+    ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
     EXPECT_TRUE(log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/second")));
     const auto lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ForumFenster.web.DocumentBegin: "); }), 1);
@@ -368,16 +368,12 @@ TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
 
 TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
 {
-    const char* certificate = std::getenv("ZELVANTO_TEST_CERTIFICATE");
-    const char* key = std::getenv("ZELVANTO_TEST_KEY");
-    if (!certificate || !key || !std::filesystem::exists(certificate))
-        GTEST_SKIP() << "no openssl made the test certificate";
-    LoopbackServer https(certificate, key);
+    LoopbackServer https(LoopbackServer::Scheme::Https);
     https.AddPage("/", "<title>Unsicher</title>");
     auto window = ForumFenster::Get();
     System::DebugLogCapture log;
     window->web().LoadURL(https.Url("/"));
-    ASSERT_TRUE(WaitUntil([&] { return !boxes_.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
     EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."});
     EXPECT_TRUE(log.Contains("ForumFenster.web.SecurityChanged: False"));
     EXPECT_FALSE(log.Contains("DocumentComplete"));
@@ -390,7 +386,7 @@ TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
     System::DebugLogCapture log;
     const std::string url = server_.Url("/nirgends");
     window->web().LoadURL(url);
-    EXPECT_TRUE(WaitUntil([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + url); }));
+    EXPECT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + url); }));
     EXPECT_FALSE(window->bar().Visible());
     EXPECT_TRUE(boxes_.empty());
 }
@@ -402,7 +398,7 @@ TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
     // The commands act where the page has its focus: in the text field.
     window->Show();
     ViewOf(web).setFocus();
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
         return Evaluate(web, "document.getElementById('t').focus(); document.hasFocus() && document.activeElement.id") == "t";
     }));
     const auto value = [&] { return Evaluate(web, "document.getElementById('t').value"); };
@@ -412,17 +408,17 @@ TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
     QGuiApplication::clipboard()->clear();
 
     window->ChooseMenuItem("EditSelectAll");
-    EXPECT_TRUE(WaitUntil([&] { return selection() == "Hallo Welt"; })) << selection();
+    EXPECT_TRUE(WaitFor([&] { return selection() == "Hallo Welt"; })) << selection();
     window->ChooseMenuItem("EditCopy");
-    EXPECT_TRUE(WaitUntil([] { return QGuiApplication::clipboard()->text() == "Hallo Welt"; }));
+    EXPECT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->text() == "Hallo Welt"; }));
     window->ChooseMenuItem("EditCut");
-    EXPECT_TRUE(WaitUntil([&] { return value().empty(); })) << value();
+    EXPECT_TRUE(WaitFor([&] { return value().empty(); })) << value();
     window->ChooseMenuItem("EditPaste");
     window->ChooseMenuItem("EditPaste");
-    EXPECT_TRUE(WaitUntil([&] { return value() == "Hallo WeltHallo Welt"; })) << value();
+    EXPECT_TRUE(WaitFor([&] { return value() == "Hallo WeltHallo Welt"; })) << value();
     window->ChooseMenuItem("EditSelectAll");
     window->ChooseMenuItem("EditClear");
-    EXPECT_TRUE(WaitUntil([&] { return value().empty(); })) << value();
+    EXPECT_TRUE(WaitFor([&] { return value().empty(); })) << value();
 }
 
 TEST_F(ForumFensterTest, FileCloseClosesOnlyThisWindow)
@@ -445,7 +441,7 @@ TEST_F(ForumFensterTest, ScreenshotOfALoadedPage)
     // The engine paints its frame a moment after the load completes.
     QImage shot;
     const QPoint linkPoint = window->web().Widget()->mapTo(window->Widget(), QPoint(100, 100));
-    EXPECT_TRUE(WaitUntil([&] {
+    EXPECT_TRUE(WaitFor([&] {
         shot = window->Widget()->grab().toImage();
         return shot.pixelColor(linkPoint) == QColor(0xcc, 0xcc, 0xdd);
     })) << "the link's background is painted";

@@ -22,6 +22,6 @@ inline std::string Evaluate(const HTMLViewer& viewer, const char* script)
     ViewOf(viewer).page()->runJavaScript(script, [result](const QVariant& value) {
         *result = value.toString().toStdString();
     });
-    WaitUntil([&] { return result->has_value(); });
+    WaitFor([&] { return result->has_value(); });
     return result->value_or("<no answer>");
 }

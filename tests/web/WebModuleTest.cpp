@@ -77,7 +77,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
     EXPECT_TRUE(EngineInProcess());
     EXPECT_EQ(window->web().ShownText(), "");
     window->web().LoadURL(server.Url("/"));
-    EXPECT_TRUE(WaitUntil([&] { return window->Title() == "Forum" && !window->bar().Visible(); })) << window->Title();
+    EXPECT_TRUE(WaitFor([&] { return window->Title() == "Forum" && !window->bar().Visible(); })) << window->Title();
 }
 
 } // namespace

@@ -3,26 +3,14 @@
 // and whether the engine is in the process yet.
 
 #include "../app-core/AppTestSupport.h"
+#include "../fixtures/WaitFor.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-
-// Runs the event loop until done answers true; false when it still does not after a generous while
-// (the engine starts a helper process on first use).
-inline bool WaitUntil(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(30000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
 
 // Whether the web engine's library is mapped into this process.
 inline bool EngineInProcess()

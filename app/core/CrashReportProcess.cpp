@@ -1,11 +1,10 @@
 #include "CrashReportProcess.h"
 
-#include "CrashHandoff.h"
-#include "CrashedProcess.h"
+#include "Startup.h"
 
-#include "BugReporter.h"
-
-#include "core/Startup.h"
+#include "reporter/BugReporter.h"
+#include "reporter/CrashHandoff.h"
+#include "reporter/CrashedProcess.h"
 
 #include "machine/LinuxText.h"
 #include "machine/Machine.h"
