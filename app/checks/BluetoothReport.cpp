@@ -2,28 +2,12 @@
 
 #include "Int32Conversion.h"
 
-#include "runtime/ClassInfo.h"
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 
 #include <string>
 
 namespace {
-
-// Each line without its ending; CR LF, CR and LF all end a line.
-template <class Visit>
-void ForEachLine(std::string_view text, Visit visit)
-{
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            visit(text.substr(start));
-            return;
-        }
-        visit(text.substr(start, end - start));
-        start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-    }
-}
 
 std::optional<std::int32_t> LmpVersion(std::string_view value)
 {
@@ -39,25 +23,26 @@ std::optional<std::int32_t> LmpVersion(std::string_view value)
 BluetoothReport ParseBluetoothReport(std::string_view output)
 {
     BluetoothReport report;
-    ForEachLine(output, [&report](std::string_view rawLine) {
-        const std::string_view line = Text::Trim(rawLine);
+    // CR LF, CR and LF all end a line.
+    for (std::string_view rest = output; !rest.empty();) {
+        const std::string_view line = Text::Trim(Text::TakeLine(rest, Text::LineBreaks::Any));
         const std::string_view key = Text::Trim(Text::NthField(line, ":", 1));
         const std::string_view value = Text::Trim(Text::NthField(line, ":", 2));
         bool* flag = nullptr;
-        if (SameName(key, "LMP Version")) {
+        if (Text::Same(key, "LMP Version")) {
             if (const auto version = LmpVersion(value)) {
                 report.lmpVersion = version;
                 report.anyQualified = true;
             }
-            return;
+            continue;
         }
-        if (SameName(key, "Bluetooth Low Energy Supported")) flag = &report.lowEnergySupported;
-        else if (SameName(key, "Handoff Supported")) flag = &report.handoffSupported;
-        else if (SameName(key, "Instant Hotspot Supported")) flag = &report.instantHotspotSupported;
+        if (Text::Same(key, "Bluetooth Low Energy Supported")) flag = &report.lowEnergySupported;
+        else if (Text::Same(key, "Handoff Supported")) flag = &report.handoffSupported;
+        else if (Text::Same(key, "Instant Hotspot Supported")) flag = &report.instantHotspotSupported;
         if (flag && Text::BeginsWith(value, "yes")) {
             *flag = true;
             report.anyQualified = true;
         }
-    });
+    }
     return report;
 }

@@ -3,7 +3,7 @@
 
 #include "core/BundlePictures.h"
 #include "help/InfoWindow.h"
-#include "runtime/ClassInfo.h"
+#include "runtime/TextToolkit.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr AreaHandlers kAreas[] = {ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA
 const AreaHandlers* HandlersOf(const Canvas& area)
 {
     for (const AreaHandlers& row : kAreas)
-        if (SameName(row.name, area.Name())) return &row;
+        if (Text::Same(row.name, area.Name())) return &row;
     return nullptr;
 }
 

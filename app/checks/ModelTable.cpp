@@ -2,8 +2,8 @@
 
 #include "Int32Conversion.h"
 
-#include "runtime/ClassInfo.h"
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 
 #include <array>
 
@@ -55,7 +55,7 @@ constexpr std::array<Family, 6> kFamilies{{
 FamilyRating RateFamily(std::string_view family, std::int32_t major)
 {
     for (const Family& row : kFamilies) {
-        if (!SameName(family, row.name)) continue;
+        if (!Text::Same(family, row.name)) continue;
         FamilyRating rating;
         const bool supported = major >= row.modelLightFrom;
         rating.modelLight = supported ? kGreen : kRed;
@@ -66,7 +66,7 @@ FamilyRating RateFamily(std::string_view family, std::int32_t major)
         return rating;
     }
     // Neither is supported, yet the table gives an Xserve the model level 2 and a RackMac 0.
-    if (SameName(family, "RackMac")) return {kRed, kRed, kRed, kRed};
-    if (SameName(family, "XServe")) return {kRed, kRed, kGreen, kRed};
+    if (Text::Same(family, "RackMac")) return {kRed, kRed, kRed, kRed};
+    if (Text::Same(family, "XServe")) return {kRed, kRed, kGreen, kRed};
     return {kYellow, kRed, kYellow, kRed};
 }

@@ -3,7 +3,7 @@
 #include "BugReporter.h"
 
 #include "BugReporterConfiguration.h"
-#include "ReportText.h"
+#include "BugReportText.h"
 
 #include "entries/DarwinQXT.h"
 #include "entries/SystemInformationQXT.h"
@@ -65,7 +65,7 @@ std::string BugReporter::DateString(std::optional<Date> date) const
     return text;
 }
 
-std::string BugReporter::FormatMemory(double bytes) { return ReportText::FormatMemory(bytes); }
+std::string BugReporter::FormatMemory(double bytes) { return BugReportText::FormatMemory(bytes); }
 
 std::string BugReporter::GetObjectClassName(const Object* object)
 {
@@ -135,7 +135,7 @@ void BugReporter::SetDetails(std::string_view context, const RuntimeException* e
         d.Add("Application Virtual Size: " + FormatMemory((*task)[1]));
     }
     if (usage) d.Add("Application Integral Max Resident Size: " + FormatMemory(*usage));
-    if (task) d.Add("Application Page Ins: " + ReportText::CountText((*task)[2]));
+    if (task) d.Add("Application Page Ins: " + BugReportText::CountText((*task)[2]));
     if (vm) {
         const auto [pageSize, freePages, inactivePages, activePages, wiredPages] = *vm;
         // Page counts are summed in 64 bits: two large 32-bit counts would overflow.
@@ -176,7 +176,7 @@ void BugReporter::SetDetails(std::string_view context, const RuntimeException* e
     if (crashFile) {
         d.AddUnlogged("Crashreport: " + crashFile->Name());
         if (const auto content = ReadFile(*crashFile))
-            for (std::string& line : ReportText::ReadASCIILines(*content)) d.AddUnlogged(std::move(line));
+            for (std::string& line : BugReportText::ReadASCIILines(*content)) d.AddUnlogged(std::move(line));
         crashFile->Delete();
     }
 
@@ -189,12 +189,12 @@ void BugReporter::SetDetails(std::string_view context, const RuntimeException* e
         d.Add("");
     }
 
-    iDetails().SetText(ReportText::JoinLines(d.Lines()));
+    iDetails().SetText(BugReportText::JoinLines(d.Lines()));
 }
 
 std::vector<std::string> BugReporter::MakeReport() const
 {
-    ReportText::FormFields fields;
+    BugReportText::FormFields fields;
     fields.reason = Reason().Text();
     fields.name = iName().Text();
     fields.company = iCompany().Text();
@@ -206,5 +206,5 @@ std::vector<std::string> BugReporter::MakeReport() const
     fields.steps = iSteps().Text();
     fields.comment = iComment().Text();
     fields.details = iDetails().Text();
-    return ReportText::ReportLines(fields);
+    return BugReportText::ReportLines(fields);
 }

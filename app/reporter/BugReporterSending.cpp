@@ -2,7 +2,7 @@
 // the text file the user saves and e-mails instead.
 #include "BugReporter.h"
 
-#include "ReportText.h"
+#include "BugReportText.h"
 
 #include "core/Settings.h"
 #include "runtime/TextFunctions.h"
@@ -69,7 +69,7 @@ void BugReporter::DoSend()
     // One upload at a time: a press while the server has not answered yet waits for that answer.
     if (sock_.Busy()) return;
     sock_.SetPostContent("", "");
-    sock_.SetFormData({{"text", ReportText::JoinLines(MakeReport())}});
+    sock_.SetFormData({{"text", BugReportText::JoinLines(MakeReport())}});
     sock_.Post(Settings::MakerServer() + kUploadPath);
 }
 

@@ -1,33 +1,27 @@
 #include "CrashedProcess.h"
 
+#include "runtime/TextToolkit.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace {
 
 std::optional<CrashedProcess> gCurrent;
 
-// The next line of text without its line feed; text moves past it.
-std::string_view TakeLine(std::string_view& text)
-{
-    const auto end = text.find('\n');
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    return line;
-}
-
+// The number that is the whole line, stored in number.
 template <class N>
 bool ReadNumber(std::string_view line, N& number)
 {
-    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), number);
-    return error == std::errc() && end == line.data() + line.size();
+    const std::optional<N> read = Text::WholeNumber<N>(line);
+    if (read) number = *read;
+    return read.has_value();
 }
 
 } // namespace
 
 std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
 {
-    const auto next = [&text] { return TakeLine(text).substr(0, kMaxLineBytes); };
+    const auto next = [&text] { return Text::TakeLine(text, Text::LineBreaks::LineFeed).substr(0, kMaxLineBytes); };
     CrashedProcess crashed;
     if (!ReadNumber(next(), crashed.processId) || crashed.processId <= 0) return std::nullopt;
     crashed.reason = next();

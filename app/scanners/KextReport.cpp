@@ -1,6 +1,6 @@
 #include "KextReport.h"
 
-#include "ReportText.h"
+#include "runtime/TextToolkit.h"
 
 #include <algorithm>
 #include <array>
@@ -25,16 +25,12 @@ bool HasIntel64Slice(std::string_view report)
 {
     constexpr std::string_view kStart = "Mach-O 64-bit ";
     while (!report.empty()) {
-        const std::size_t end = report.find('\n');
-        std::string_view line = report.substr(0, end);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        const std::string_view line = Text::TrimEnd(Text::TakeLine(report, Text::LineBreaks::LineFeed), "\r ");
         const std::size_t tab = line.rfind('\t');
         const std::string_view description = tab == std::string_view::npos ? line : line.substr(tab + 1);
-        if (description.size() > kStart.size() && ReportText::Contains(description.substr(0, kStart.size()), kStart) &&
-            ReportText::EndsWith(description, " x86_64"))
+        if (description.size() > kStart.size() && Text::BeginsWith(description, kStart) &&
+            Text::EndsWith(description, " x86_64"))
             return true;
-        if (end == std::string_view::npos) break;
-        report.remove_prefix(end + 1);
     }
     return false;
 }
@@ -47,7 +43,7 @@ KextReport::Platforms KextReport::Classify(std::string_view report)
     for (std::size_t index = 0; index < kTests.size(); ++index) {
         const Test& test = kTests[index];
         bool named = std::any_of(test.phrases.begin(), test.phrases.end(),
-                                 [&](std::string_view phrase) { return ReportText::Contains(report, phrase); });
+                                 [&](std::string_view phrase) { return Text::Contains(report, phrase); });
         const bool intel64 = index == kTests.size() - 1;  // the last test
         if (intel64) named = named || HasIntel64Slice(report);
         if (!named) continue;

@@ -1,9 +1,9 @@
 #include "PPCReport.h"
 
-#include "ReportText.h"
+#include "runtime/TextToolkit.h"
 
 bool PPCReport::Qualifies(std::string_view report)
 {
-    using ReportText::Contains;
+    using Text::Contains;
     return !Contains(report, "i386") && (Contains(report, "ppc") || Contains(report, "powerpc"));
 }

@@ -1,13 +1,13 @@
 #include "Programme.h"
 
 #include "PPCReport.h"
-#include "ReportText.h"
 
 #include "core/NotNil.h"
 #include "entries/CoreFoundationQXT.h"
 #include "help/InfoWindow.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 #include "services/DebugLog.h"
 #include "services/FileCommand.h"
 #include "services/SpecialFolder.h"
@@ -82,7 +82,7 @@ void Programme::CheckFolder(const Ref<FolderItem>& folder, std::int32_t depth)
             itemsToCheck.push_back(item);
             ++barMaximum;
         } else if (item->Directory()) {
-            if (ReportText::EndsWith(item->Name(), ".app")) {
+            if (Text::EndsWith(item->Name(), ".app")) {
                 itemsToCheck.push_back(item);
                 ++barMaximum;
             } else if (depth < 3) {

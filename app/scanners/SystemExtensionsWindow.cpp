@@ -1,12 +1,12 @@
 #include "SystemExtensionsWindow.h"
 
 #include "KextReport.h"
-#include "ReportText.h"
 
 #include "entries/CoreFoundationQXT.h"
 #include "help/InfoWindow.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 #include "services/FileCommand.h"
 
 namespace {
@@ -75,10 +75,10 @@ void SystemExtensionsWindow::CheckFolder(const Ref<FolderItem>& folder)
         if (!item || !item->Exists()) continue;
         const std::string name = item->Name();
         if (name.size() == 11 && Text::BeginsWith(name, "System.kext")) continue;
-        if (ReportText::EndsWith(name, ".kext")) {
+        if (Text::EndsWith(name, ".kext")) {
             if (const Ref<FolderItem> plugins = PluginsFolder(*item)) CheckFolder(plugins);
             else itemsToCheck.push_back(item);
-        } else if (ReportText::EndsWith(name, ".bundle")) {
+        } else if (Text::EndsWith(name, ".bundle")) {
             itemsToCheck.push_back(item);
         }
     }

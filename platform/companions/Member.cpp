@@ -1,9 +1,9 @@
 #include "Member.h"
 
+#include "runtime/TextToolkit.h"
 #include "services/DebugLog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 namespace Companion {
@@ -26,8 +26,7 @@ std::string MemberKey(std::string_view text)
     std::size_t end = text.find('(');
     for (std::size_t i = 0; i + 4 <= std::min(end, text.size()); ++i) {
         const std::string_view part = text.substr(i, 4);
-        if (part[0] == ' ' && std::tolower(static_cast<unsigned char>(part[1])) == 'a' &&
-            std::tolower(static_cast<unsigned char>(part[2])) == 's' && part[3] == ' ') {
+        if (Text::Same(part, " as ")) {
             end = i;
             break;
         }

@@ -1,5 +1,7 @@
 #include "LinuxText.h"
 
+#include "runtime/TextToolkit.h"
+
 #include <charconv>
 #include <cstdlib>
 
@@ -8,27 +10,13 @@ namespace zelvanto::machine {
 namespace {
 template <typename F>
 void forEachLine(std::string_view text, F&& f) {
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        f(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
-        text.remove_prefix(end + 1);
-    }
+    while (!text.empty())
+        f(Text::TakeLine(text, Text::LineBreaks::LineFeed));
 }
 } // namespace
 
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view space = " \t\r\n\v\f";
-    const auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = text.find_last_not_of(space);
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<std::uint64_t> parseUnsigned(std::string_view text, int base) {
-    text = trimmed(text);
+    text = Text::Trim(text);
     if (base == 16 && (text.starts_with("0x") || text.starts_with("0X")))
         text.remove_prefix(2);
     std::uint64_t value = 0;
@@ -44,14 +32,14 @@ std::map<std::string, std::string, std::less<>> parseCpuInfo(std::string_view te
     forEachLine(text, [&](std::string_view line) {
         if (done)
             return;
-        if (trimmed(line).empty()) {
+        if (Text::Trim(line).empty()) {
             done = !fields.empty(); // a blank line ends the first processor's block
             return;
         }
         const auto colon = line.find(':');
         if (colon == std::string_view::npos)
             return;
-        fields.emplace(std::string(trimmed(line.substr(0, colon))), std::string(trimmed(line.substr(colon + 1))));
+        fields.emplace(std::string(Text::Trim(line.substr(0, colon))), std::string(Text::Trim(line.substr(colon + 1))));
     });
     return fields;
 }
@@ -71,16 +59,16 @@ std::optional<double> clockFromCpuInfo(const std::map<std::string, std::string, 
         std::string_view name = it->second;
         const auto at = name.rfind('@');
         if (at != std::string_view::npos) {
-            std::string_view rest = trimmed(name.substr(at + 1));
+            std::string_view rest = Text::Trim(name.substr(at + 1));
             for (auto [unit, factor] : {std::pair{"GHz", 1e9}, std::pair{"MHz", 1e6}}) {
                 if (rest.ends_with(unit))
-                    if (auto v = parseDouble(trimmed(rest.substr(0, rest.size() - 3))))
+                    if (auto v = parseDouble(Text::Trim(rest.substr(0, rest.size() - 3))))
                         return *v * factor;
             }
         }
     }
     if (auto it = cpu.find("cpu MHz"); it != cpu.end())
-        if (auto v = parseDouble(trimmed(it->second)))
+        if (auto v = parseDouble(Text::Trim(it->second)))
             return *v * 1e6;
     return std::nullopt;
 }
@@ -91,16 +79,16 @@ std::map<std::string, std::uint64_t, std::less<>> parseMeminfo(std::string_view 
         const auto colon = line.find(':');
         if (colon == std::string_view::npos)
             return;
-        std::string_view value = trimmed(line.substr(colon + 1));
+        std::string_view value = Text::Trim(line.substr(colon + 1));
         std::uint64_t factor = 1;
         if (value.ends_with("kB")) {
             factor = 1024;
-            value = trimmed(value.substr(0, value.size() - 2));
+            value = Text::Trim(value.substr(0, value.size() - 2));
         }
         auto number = parseUnsigned(value);
         if (!number || *number > UINT64_MAX / factor)
             return;
-        fields.emplace(std::string(trimmed(line.substr(0, colon))), *number * factor);
+        fields.emplace(std::string(Text::Trim(line.substr(0, colon))), *number * factor);
     });
     return fields;
 }
@@ -108,7 +96,7 @@ std::map<std::string, std::uint64_t, std::less<>> parseMeminfo(std::string_view 
 std::map<std::string, std::string, std::less<>> parseOsRelease(std::string_view text) {
     std::map<std::string, std::string, std::less<>> fields;
     forEachLine(text, [&](std::string_view line) {
-        line = trimmed(line);
+        line = Text::Trim(line);
         const auto eq = line.find('=');
         if (line.starts_with('#') || eq == std::string_view::npos || eq == 0)
             return;
@@ -127,7 +115,7 @@ std::map<std::string, std::string, std::less<>> parseOsRelease(std::string_view 
 }
 
 std::string fullNameFromGecos(std::string_view gecos) {
-    return std::string(trimmed(gecos.substr(0, gecos.find(','))));
+    return std::string(Text::Trim(gecos.substr(0, gecos.find(','))));
 }
 
 } // namespace zelvanto::machine

@@ -10,7 +10,6 @@
 
 namespace zelvanto::machine {
 
-std::string_view trimmed(std::string_view text);
 std::optional<std::uint64_t> parseUnsigned(std::string_view text, int base = 10);
 
 // "key : value" lines of /proc/cpuinfo, first processor only.

@@ -3,6 +3,7 @@
 #include "BlueZReport.h"
 #include "CpuFamily.h"
 #include "LinuxText.h"
+#include "runtime/TextToolkit.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -95,9 +96,9 @@ std::uint64_t LiveMachine::videoMemoryBytes() const {
 }
 
 std::string LiveMachine::modelIdentifier() const {
-    if (!trimmed(read("sys/class/dmi/id/sys_vendor")).starts_with("Apple"))
+    if (!Text::Trim(read("sys/class/dmi/id/sys_vendor")).starts_with("Apple"))
         return {};
-    return std::string(trimmed(read("sys/class/dmi/id/product_name")));
+    return std::string(Text::Trim(read("sys/class/dmi/id/product_name")));
 }
 
 std::optional<std::uint32_t> LiveMachine::cpuFamily() const {
@@ -226,13 +227,13 @@ std::optional<std::uint64_t> statField(std::string_view stat, std::size_t n) {
         return std::nullopt;
     std::string_view rest = stat.substr(close + 1);
     for (std::size_t field = 3; field < n; ++field) { // skip fields 3 to n - 1
-        rest = rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')));
+        rest = Text::TrimStart(rest, " ");
         const auto space = rest.find(' ');
         if (space == std::string_view::npos)
             return std::nullopt;
         rest = rest.substr(space);
     }
-    rest = trimmed(rest);
+    rest = Text::Trim(rest);
     return parseUnsigned(rest.substr(0, rest.find(' ')));
 }
 

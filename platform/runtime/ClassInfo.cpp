@@ -1,21 +1,11 @@
 #include "ClassInfo.h"
 
-#include <cctype>
-
-bool SameName(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
+#include "TextToolkit.h"
 
 bool ClassInfo::IsSubclassOf(std::string_view className) const noexcept
 {
     for (const ClassInfo* c = this; c; c = c->super) {
-        if (SameName(c->name, className)) return true;
+        if (Text::Same(c->name, className)) return true;
     }
     return false;
 }
@@ -24,7 +14,7 @@ const PropertyInfo* ClassInfo::FindProperty(std::string_view propName) const noe
 {
     for (const ClassInfo* c = this; c; c = c->super) {
         for (const PropertyInfo& p : c->properties) {
-            if (SameName(p.name, propName)) return &p;
+            if (Text::Same(p.name, propName)) return &p;
         }
     }
     return nullptr;

@@ -77,6 +77,3 @@ public:
     // The function that implements eventId for objects of this class, or nullptr. Async-signal-safe.
     void* EventFunction(REALword eventId) const noexcept;
 };
-
-// ASCII case-insensitive equality, the framework's comparison for names.
-bool SameName(std::string_view a, std::string_view b) noexcept;

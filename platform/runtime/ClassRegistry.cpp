@@ -2,20 +2,11 @@
 
 #include "BuiltinClasses.h"
 #include "Exceptions.h"
+#include "TextToolkit.h"
 #include "services/DebugLog.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace {
-
-std::string Key(std::string_view name)
-{
-    std::string key(name);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
-}
 
 ClassInfo::Factory FactoryOf(const ClassInfo* info)
 {
@@ -41,14 +32,14 @@ ClassRegistry::ClassRegistry()
 const ClassInfo* ClassRegistry::Find(std::string_view name) const
 {
     std::lock_guard lock(mutex_);
-    auto it = classes_.find(Key(name));
+    auto it = classes_.find(Text::Lower(name));
     return it == classes_.end() ? nullptr : it->second.get();
 }
 
 ClassInfo* ClassRegistry::Add(std::unique_ptr<ClassInfo> info)
 {
     std::lock_guard lock(mutex_);
-    auto [it, inserted] = classes_.try_emplace(Key(info->name), nullptr);
+    auto [it, inserted] = classes_.try_emplace(Text::Lower(info->name), nullptr);
     if (!inserted) {
         System::DebugLog("Class already registered, ignored: " + info->name);
         return nullptr;

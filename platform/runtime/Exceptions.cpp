@@ -1,6 +1,7 @@
 #include "Exceptions.h"
 
 #include "ClassRegistry.h"
+#include "TextToolkit.h"
 #include "services/DebugLog.h"
 
 #include <cstdlib>
@@ -57,13 +58,6 @@ struct Throwers {
     std::mutex mutex;
     std::map<std::string, Exceptions::Thrower, std::less<>> byClass; // lower-case class name
 };
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 Throwers& AllThrowers()
 {
@@ -130,7 +124,7 @@ bool RegisterClass(std::string_view className, std::string_view superName, Throw
     if (!ClassRegistry::Instance().RegisterHostClass(std::string(className), superName, nullptr)) return false;
     Throwers& t = AllThrowers();
     std::lock_guard lock(t.mutex);
-    t.byClass[Lower(className)] = thrower;
+    t.byClass[Text::Lower(className)] = thrower;
     return true;
 }
 
@@ -141,7 +135,7 @@ void Throw(Ref<Object> hostObject)
         Throwers& t = AllThrowers();
         std::lock_guard lock(t.mutex);
         for (const ClassInfo* c = hostObject ? hostObject->Class() : nullptr; c && !thrower; c = c->super) {
-            auto it = t.byClass.find(Lower(c->name));
+            auto it = t.byClass.find(Text::Lower(c->name));
             if (it != t.byClass.end()) thrower = it->second;
         }
     }

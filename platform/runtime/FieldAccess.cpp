@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "HostString.h"
 #include "Object.h"
+#include "TextToolkit.h"
 
 #include <cstring>
 
@@ -31,7 +32,7 @@ Shape ShapeOf(const std::string& type)
         {"Ptr", {Kind::Raw, sizeof(void*)}},
     };
     for (const Known& k : known) {
-        if (SameName(k.name, type)) return k.shape;
+        if (Text::Same(k.name, type)) return k.shape;
     }
     return {Kind::Object, sizeof(void*)}; // a class name, Memoryblock, Picture
 }
@@ -80,8 +81,8 @@ PointerType PointerTypeOf(const PropertyInfo& prop, Kind kind)
 {
     if (kind == Kind::String) return PointerType::String;
     if (kind == Kind::Raw) return PointerType::Raw;
-    if (SameName(prop.type, "MemoryBlock")) return PointerType::MemoryBlock;
-    if (SameName(prop.type, "Picture")) return PointerType::Picture;
+    if (Text::Same(prop.type, "MemoryBlock")) return PointerType::MemoryBlock;
+    if (Text::Same(prop.type, "Picture")) return PointerType::Picture;
     return PointerType::Object;
 }
 

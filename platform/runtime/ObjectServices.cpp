@@ -7,6 +7,7 @@
 #include "PluginHost.h"
 #include "PluginRecords.h"
 #include "Resolver.h"
+#include "TextToolkit.h"
 
 #include <atomic>
 #include <new>
@@ -102,7 +103,7 @@ RBBoolean SetProp(REALobject obj, const char* name, Write write)
 RBBoolean SetPropString(REALobject obj, const char* name, REALstring value)
 {
     return SetProp(obj, name, [&](const PropertyInfo& prop) {
-        if (!SameName(prop.type, "String")) return false;
+        if (!Text::Same(prop.type, "String")) return false;
         FieldAccess::WritePointer(obj, prop, value);
         return true;
     });

@@ -1,8 +1,9 @@
 #include "PluginSeal.h"
 
+#include "TextToolkit.h"
+
 #include <gcrypt.h>
 
-#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -42,8 +43,9 @@ std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
         std::string size;
         std::string rest;
         if (!(fields >> record.name >> size >> record.sha256) || (fields >> rest)) return std::nullopt;
-        const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), record.size);
-        if (error != std::errc() || end != size.data() + size.size() || !IsSha256(record.sha256)) return std::nullopt;
+        const auto sizeRead = Text::WholeNumber<decltype(record.size)>(size);
+        if (!sizeRead || !IsSha256(record.sha256)) return std::nullopt;
+        record.size = *sizeRead;
         if (seal.records.size() == kMaxRecords) return std::nullopt;
         seal.records.push_back(std::move(record));
     }

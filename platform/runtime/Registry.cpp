@@ -1,19 +1,15 @@
 #include "Registry.h"
 
+#include "TextToolkit.h"
+
 #include "services/DebugLog.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 
 namespace {
 
 std::string ConstantKey(std::string_view owner, std::string_view name)
 {
-    std::string key = std::string(owner) + "." + std::string(name);
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
+    return Text::Lower(std::string(owner) + "." + std::string(name));
 }
 
 } // namespace
@@ -82,14 +78,9 @@ std::optional<int64_t> Registry::ParseConstant(std::string_view text)
 {
     bool hex = text.size() > 2 && text[0] == '&' && (text[1] == 'h' || text[1] == 'H');
     if (hex) {
-        std::string_view digits = text.substr(2);
-        uint64_t value = 0;
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-        if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-        return static_cast<int64_t>(value);
+        const std::optional<uint64_t> value = Text::WholeNumber<uint64_t>(text.substr(2), 16);
+        if (!value) return std::nullopt;
+        return static_cast<int64_t>(*value);
     }
-    int64_t value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 10);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
+    return Text::WholeNumber<int64_t>(text);
 }

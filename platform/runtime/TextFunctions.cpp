@@ -1,10 +1,7 @@
 #include "TextFunctions.h"
 
-#include "ClassInfo.h"
-
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -168,9 +165,8 @@ std::string Str(double value)
 
 double Val(std::string_view text)
 {
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) return 0;
-    text.remove_prefix(start);
+    text = TrimStart(text, " \t");
+    if (text.empty()) return 0;
 
     if (text.size() >= 2 && text[0] == '&') {
         int base = 0;
@@ -231,7 +227,7 @@ std::string_view NthField(std::string_view text, std::string_view separator, int
     std::size_t fieldStart = 0;
     int field = 1;
     for (std::size_t i = 0; i + separator.size() <= text.size();) {
-        if (SameName(text.substr(i, separator.size()), separator)) {
+        if (Same(text.substr(i, separator.size()), separator)) {
             if (field == n) return text.substr(fieldStart, i - fieldStart);
             ++field;
             i += separator.size();
@@ -241,43 +237,6 @@ std::string_view NthField(std::string_view text, std::string_view separator, int
         }
     }
     return field == n ? text.substr(fieldStart) : std::string_view();
-}
-
-std::string_view Trim(std::string_view text)
-{
-    constexpr std::string_view kBlanks = " \t\r\n\v\f";
-    const std::size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const std::size_t last = text.find_last_not_of(kBlanks);
-    return text.substr(first, last - first + 1);
-}
-
-std::string OneLine(std::string_view text)
-{
-    std::string line;
-    line.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        line += c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return line;
-}
-
-bool BeginsWith(std::string_view text, std::string_view prefix) noexcept
-{
-    return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
-
-int Compare(std::string_view a, std::string_view b) noexcept
-{
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const int x = std::tolower(static_cast<unsigned char>(a[i]));
-        const int y = std::tolower(static_cast<unsigned char>(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 } // namespace Text

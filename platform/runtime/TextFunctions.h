@@ -1,7 +1,9 @@
-// The framework's text functions. Only Format looks at the user's locale, for its separators; Str
-// and Val write and read "." as the decimal point everywhere. Comparisons ignore ASCII letter
-// case, as the framework's do.
+// The framework's text functions, on the toolkit's comparison (ASCII letter case ignored). Only
+// Format looks at the user's locale, for its separators; Str and Val write and read "." as the
+// decimal point everywhere.
 #pragma once
+
+#include "TextToolkit.h"
 
 #include <cstdint>
 #include <string>
@@ -35,18 +37,5 @@ std::string Hex(std::int64_t value);
 // Field number n (from 1) of text split at separator, compared without regard to case; "" when the
 // text has fewer fields or n is below 1. The whole text is field 1 when separator does not occur.
 std::string_view NthField(std::string_view text, std::string_view separator, int n);
-
-// Without leading and trailing blanks, tabs and line breaks.
-std::string_view Trim(std::string_view text);
-
-// The text as one line: each line break (CR LF, CR or LF) becomes one blank.
-std::string OneLine(std::string_view text);
-
-// Whether text begins with prefix, ignoring ASCII letter case.
-bool BeginsWith(std::string_view text, std::string_view prefix) noexcept;
-
-// Below, at or above 0 as a sorts before, with or after b: byte order with ASCII letters compared
-// as lower case, a prefix before the longer text.
-int Compare(std::string_view a, std::string_view b) noexcept;
 
 } // namespace Text

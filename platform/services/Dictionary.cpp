@@ -1,14 +1,9 @@
 #include "Dictionary.h"
 
-#include <algorithm>
-#include <cctype>
+#include "runtime/TextToolkit.h"
 
-std::string Dictionary::Fold(std::string_view key)
-{
-    std::string folded(key);
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) { return std::tolower(c); });
-    return folded;
-}
+
+std::string Dictionary::Fold(std::string_view key) { return Text::Lower(key); }
 
 bool Dictionary::HasKey(std::string_view key) const { return entries_.contains(Fold(key)); }
 

@@ -2,9 +2,9 @@
 
 #include "machine/Machine.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/TextToolkit.h"
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 
 #include <fcntl.h>
@@ -121,13 +121,7 @@ std::string FolderItem::Name() const
 std::string FolderItem::DisplayName() const
 {
     std::string name = Name();
-    auto endsWithApp = [&] {
-        if (name.size() <= 4) return false;
-        std::string tail = name.substr(name.size() - 4);
-        std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
-        return tail == ".app";
-    };
-    if (Directory() && endsWithApp()) name.resize(name.size() - 4);
+    if (Directory() && name.size() > 4 && Text::EndsWith(name, ".app")) name.resize(name.size() - 4);
     return name;
 }
 

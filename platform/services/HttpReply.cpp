@@ -1,8 +1,8 @@
 #include "HttpReply.h"
 
+#include "runtime/TextToolkit.h"
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -10,34 +10,16 @@ namespace {
 
 using State = HttpReply::State;
 
-bool SameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-    return text;
-}
-
-template <class N>
-bool ParseNumber(std::string_view text, N& value, int base = 10)
-{
-    if (text.empty()) return false;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    return error == std::errc() && end == text.data() + text.size();
-}
+// Blanks around a header value or chunk size: spaces and tabs, and at the end a CR left by a line
+// that ended in more than one.
+std::string_view Trim(std::string_view text) { return Text::TrimEnd(Text::TrimStart(text, " \t"), " \t\r"); }
 
 // "HTTP/1.1 200 OK": the status code, or nullopt.
 std::optional<int> StatusOf(std::string_view line)
 {
     if (line.size() < 12 || line.substr(0, 7) != "HTTP/1." || line[8] != ' ') return std::nullopt;
-    int status = 0;
-    if (!ParseNumber(line.substr(9, 3), status) || status < 100) return std::nullopt;
+    const std::optional<int> status = Text::WholeNumber<int>(line.substr(9, 3));
+    if (!status || *status < 100) return std::nullopt;
     if (line.size() > 12 && line[12] != ' ') return std::nullopt;
     return status;
 }
@@ -138,16 +120,16 @@ void HttpReplyReader::HeaderLine()
     }
     const std::string_view name = std::string_view(line).substr(0, colon);
     const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
-    if (SameText(name, "Content-Length")) {
-        std::size_t length = 0;
-        if (!ParseNumber(value, length) || length > kHttpReplyMaxBody || (hasLength_ && bodyLeft_ != length)) {
+    if (Text::Same(name, "Content-Length")) {
+        const std::optional<std::size_t> length = Text::WholeNumber<std::size_t>(value);
+        if (!length || *length > kHttpReplyMaxBody || (hasLength_ && bodyLeft_ != *length)) {
             state_ = State::Malformed;
             return;
         }
         hasLength_ = true;
-        bodyLeft_ = length;
-    } else if (SameText(name, "Transfer-Encoding")) {
-        if (!SameText(value, "chunked")) {
+        bodyLeft_ = *length;
+    } else if (Text::Same(name, "Transfer-Encoding")) {
+        if (!Text::Same(value, "chunked")) {
             state_ = State::Malformed;
             return;
         }
@@ -171,13 +153,13 @@ void HttpReplyReader::ChunkSize()
 {
     const std::string_view line = line_;
     const std::string_view digits = Trim(line.substr(0, line.find(';')));
-    std::size_t size = 0;
-    const bool valid = ParseNumber(digits, size, 16) && size <= kHttpReplyMaxBody - reply_.body.size();
+    const std::optional<std::size_t> size = Text::WholeNumber<std::size_t>(digits, 16);
+    const bool valid = size && *size <= kHttpReplyMaxBody - reply_.body.size();
     line_.clear();
     if (!valid) state_ = State::Malformed;
-    else if (size == 0) state_ = State::Complete;  // trailers are not needed
+    else if (*size == 0) state_ = State::Complete;  // trailers are not needed
     else {
-        bodyLeft_ = size;
+        bodyLeft_ = *size;
         step_ = Step::ChunkData;
     }
 }

@@ -1,7 +1,7 @@
 #include "MacFileReport.h"
 
-#include <algorithm>
-#include <cctype>
+#include "runtime/TextToolkit.h"
+
 
 namespace {
 
@@ -12,14 +12,8 @@ constexpr std::string_view kUniversal = "Mach-O universal binary with ";
 constexpr std::string_view kEscapedBreak = "\\012-";
 constexpr std::string_view kRawBreak = "\n-";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
+// Around the parts of a description: blanks, tabs and line breaks.
+std::string_view Trim(std::string_view text) { return Text::Trim(text, " \t\n\r"); }
 
 std::string WithoutBreaks(std::string_view text)
 {
@@ -39,18 +33,11 @@ std::string WithoutBreaks(std::string_view text)
     return std::string(Trim(result));
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower;
-}
-
 // The architecture family the Mac names in a thin description ("Mach-O executable ppc" for any
 // PowerPC sub-architecture).
 std::string Family(std::string_view arch)
 {
-    const std::string name = Lower(arch);
+    const std::string name = Text::Lower(arch);
     if (name.starts_with("x86_64")) return "x86_64";
     if (name.starts_with("ppc64")) return "ppc64";
     if (name.starts_with("ppc")) return "ppc";
@@ -65,7 +52,7 @@ bool Is64BitFamily(std::string_view family) { return family == "x86_64" || famil
 // The slice name the Mac prints after "for architecture": ppc7400 rather than ppc_7400.
 std::string SliceName(std::string_view label)
 {
-    const std::string name = Lower(label);
+    const std::string name = Text::Lower(label);
     if (name.starts_with("ppc_")) return "ppc" + std::string(label.substr(4));
     if (name == "x86_64_haswell") return "x86_64h";
     return std::string(label);

@@ -4,12 +4,13 @@
 #include "FolderItem.h"
 #include "ThreadSignalStack.h"
 
+#include "runtime/TextToolkit.h"
+
 #include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <unordered_set>
 
@@ -26,15 +27,6 @@ std::atomic<int> gSettleMs{500};
 constexpr std::size_t kBatchSize = 256;
 constexpr auto kBatchInterval = std::chrono::milliseconds(100);
 
-bool EndsWithIgnoringCase(std::string_view name, std::string_view suffix)
-{
-    if (name.size() < suffix.size()) return false;
-    const std::string_view tail = name.substr(name.size() - suffix.size());
-    return std::equal(tail.begin(), tail.end(), suffix.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
 // Folders the Finder shows as one item; their insides are not indexed.
 bool IsBundleName(std::string_view name)
 {
@@ -42,7 +34,7 @@ bool IsBundleName(std::string_view name)
                                                        ".component", ".prefpane", ".qlgenerator", ".mdimporter",
                                                        ".saver", ".xpc", ".appex"};
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
-                       [&](std::string_view ext) { return EndsWithIgnoringCase(name, ext); });
+                       [&](std::string_view ext) { return Text::EndsWith(name, ext); });
 }
 
 bool IsPseudoFileSystem(const fs::path& folder)
@@ -90,7 +82,7 @@ struct IndexState {
             if (lstat(path.c_str(), &info) != 0) continue;
             const std::string name = path.filename().string();
             if (S_ISDIR(info.st_mode)) {
-                if (EndsWithIgnoringCase(name, ".app")) {
+                if (Text::EndsWith(name, ".app")) {
                     if (search.applicationBundles) Report(path);
                 } else if (!IsBundleName(name) && info.st_dev == device && !folders.contains(path.string())) {
                     stack.push_back(path);

@@ -1,30 +1,18 @@
 #include "SpotlightQueryText.h"
 
-#include <cctype>
+#include "runtime/TextToolkit.h"
 
 namespace {
 
 constexpr std::string_view kAttribute = "kMDItemContentType";
 
-bool BeginsWith(std::string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
-bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsBlank(char c) { return Text::kWhitespace.find(c) != std::string_view::npos; }
 
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
 
-    void SkipBlanks()
-    {
-        while (!text_.empty() && IsBlank(text_.front())) text_.remove_prefix(1);
-    }
+    void SkipBlanks() { text_ = Text::TrimStart(text_); }
     bool AtEnd()
     {
         SkipBlanks();
@@ -34,7 +22,7 @@ public:
     bool Take(std::string_view word)
     {
         SkipBlanks();
-        if (!BeginsWith(text_, word)) return false;
+        if (!Text::BeginsWith(text_, word)) return false;
         text_.remove_prefix(word.size());
         return true;
     }
@@ -42,7 +30,7 @@ public:
     bool TakeWord(std::string_view word)
     {
         SkipBlanks();
-        if (!BeginsWith(text_, word) || text_.size() == word.size() || !IsBlank(text_[word.size()])) return false;
+        if (!Text::BeginsWith(text_, word) || text_.size() == word.size() || !IsBlank(text_[word.size()])) return false;
         text_.remove_prefix(word.size());
         return true;
     }
@@ -61,8 +49,6 @@ private:
     std::string_view text_;
 };
 
-bool Same(std::string_view a, std::string_view b) { return a.size() == b.size() && BeginsWith(a, b); }
-
 bool Fail(std::string* error, std::string reason)
 {
     if (error) *error = std::move(reason);
@@ -71,9 +57,9 @@ bool Fail(std::string* error, std::string reason)
 
 bool AddType(std::string_view type, SpotlightQueryText::Search& search, std::string* error)
 {
-    if (Same(type, "com.apple.application-bundle")) search.applicationBundles = true;
-    else if (Same(type, "com.apple.application-file")) search.applicationFiles = true;
-    else if (Same(type, "com.apple.application")) search.applicationBundles = search.applicationFiles = true;
+    if (Text::Same(type, "com.apple.application-bundle")) search.applicationBundles = true;
+    else if (Text::Same(type, "com.apple.application-file")) search.applicationFiles = true;
+    else if (Text::Same(type, "com.apple.application")) search.applicationBundles = search.applicationFiles = true;
     else return Fail(error, "content type not searchable: \"" + std::string(type) + "\"");
     return true;
 }

@@ -1,7 +1,8 @@
 #include "ColumnWidths.h"
 
+#include "runtime/TextToolkit.h"
+
 #include <algorithm>
-#include <charconv>
 #include <optional>
 
 namespace {
@@ -13,18 +14,16 @@ struct Entry {
 
 std::optional<Entry> ReadEntry(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    text = Text::Trim(text, " ");
     Entry entry;
     if (text.ends_with('%')) {
         entry.percent = true;
         text.remove_suffix(1);
     }
-    if (text.empty()) return std::nullopt;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), entry.value);
+    const std::optional<double> value = Text::WholeNumber<double>(text);
     // Written so that not-a-number fails too.
-    if (error != std::errc() || end != text.data() + text.size() || !(entry.value >= 0 && entry.value <= 1e6))
-        return std::nullopt;
+    if (!value || !(*value >= 0 && *value <= 1e6)) return std::nullopt;
+    entry.value = *value;
     return entry;
 }
 

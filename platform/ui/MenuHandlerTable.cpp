@@ -1,11 +1,11 @@
 #include "MenuHandlerTable.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/TextToolkit.h"
 
 void MenuHandlerTable::Add(std::string_view itemName, MenuHandler handler)
 {
     for (auto& [name, bound] : handlers_) {
-        if (SameName(name, itemName)) {
+        if (Text::Same(name, itemName)) {
             bound = std::move(handler);
             return;
         }
@@ -16,7 +16,7 @@ void MenuHandlerTable::Add(std::string_view itemName, MenuHandler handler)
 const MenuHandler* MenuHandlerTable::Find(std::string_view itemName) const
 {
     for (const auto& [name, bound] : handlers_)
-        if (SameName(name, itemName)) return bound ? &bound : nullptr;
+        if (Text::Same(name, itemName)) return bound ? &bound : nullptr;
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "TextFont.h"
 
-#include "runtime/ClassInfo.h"
+#include "runtime/TextToolkit.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -23,7 +23,7 @@ constexpr std::pair<std::string_view, const char*> kStandIns[] = {
 std::string_view WithoutStyle(std::string_view face)
 {
     for (std::string_view style : {" Bold", " Italic", " Regular"}) {
-        if (face.size() > style.size() && SameName(face.substr(face.size() - style.size()), style))
+        if (face.size() > style.size() && Text::Same(face.substr(face.size() - style.size()), style))
             return face.substr(0, face.size() - style.size());
     }
     return face;
@@ -41,12 +41,12 @@ constexpr int kSmallSystemSize = 11;
 // The installed family to use for the name a control gives, or empty for the toolkit's default.
 QString FamilyFor(std::string_view name)
 {
-    if (name.empty() || SameName(name, "System") || SameName(name, "SmallSystem")) return {};
+    if (name.empty() || Text::Same(name, "System") || Text::Same(name, "SmallSystem")) return {};
     if (QString exact = Installed(name); !exact.isEmpty()) return exact;
     const std::string_view family = WithoutStyle(name);
     if (QString plain = Installed(family); !plain.isEmpty()) return plain;
     for (const auto& [mac, standIn] : kStandIns)
-        if (SameName(mac, family)) return Installed(standIn);
+        if (Text::Same(mac, family)) return Installed(standIn);
     return {};
 }
 
@@ -59,7 +59,7 @@ QFont FontFor(const QFont& base, std::string_view family, double size, bool bold
     // The framework's points are the Mac's: one per device-independent pixel.
     if (size > 0) {
         font.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
-    } else if (SameName(family, "SmallSystem")) {
+    } else if (Text::Same(family, "SmallSystem")) {
         font.setPixelSize(kSmallSystemSize);
     }
     font.setBold(bold);

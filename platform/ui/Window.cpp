@@ -8,8 +8,8 @@
 #include "WidgetColour.h"
 #include "WindowWidget.h"
 
-#include "runtime/ClassInfo.h"
 #include "runtime/Exceptions.h"
+#include "runtime/TextToolkit.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -37,14 +37,14 @@ bool StandardEditCommand(std::string_view itemName)
     if (!focus) return false;
     static constexpr std::string_view kChanging[] = {"EditUndo", "EditCut", "EditPaste", "EditClear"};
     const bool changes = std::any_of(std::begin(kChanging), std::end(kChanging),
-                                     [&](std::string_view name) { return SameName(name, itemName); });
+                                     [&](std::string_view name) { return Text::Same(name, itemName); });
     if (changes && focus->property("readOnly").toBool()) return true;
     static constexpr std::pair<std::string_view, const char*> kSlots[] = {
         {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"},
         {"EditSelectAll", "selectAll"}};
     for (const auto& [name, slot] : kSlots)
-        if (SameName(name, itemName)) return QMetaObject::invokeMethod(focus, slot);
-    if (SameName("EditClear", itemName)) {
+        if (Text::Same(name, itemName)) return QMetaObject::invokeMethod(focus, slot);
+    if (Text::Same("EditClear", itemName)) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
         QApplication::sendEvent(focus, &press);
         return true;
@@ -192,7 +192,7 @@ void Window::ChooseMenuItem(std::string_view itemName)
         return;
     }
     // The close item nobody handles closes a window that has a close button, as its button would.
-    if (SameName("FileClose", itemName)) {
+    if (Text::Same("FileClose", itemName)) {
         if (closeButton_) Close();
         return;
     }
@@ -254,7 +254,7 @@ Object* Window::HostObject()
 Control* Window::ControlNamed(std::string_view name, int index) const
 {
     for (const auto& control : controls_)
-        if (control->Index() == index && SameName(control->Name(), name)) return control.get();
+        if (control->Index() == index && Text::Same(control->Name(), name)) return control.get();
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "InfoQuery.h"
 #include "LastErrors.h"
 #include "PictureTransfer.h"
+#include "QueueForms.h"
 #include "QueueTransfers.h"
 #include "rbData.h"
 
@@ -230,161 +231,88 @@ void Destructor(REALobject self)
     releaseHandle(kCLCommandQueueQXT, self, CL().clReleaseCommandQueue);
 }
 
-// ---- the registered forms ----
+// ---- the registered forms: each command once, Order first (see QueueForms.h) ----
 
-using Events = REALobjectArray;
-using EventVariable = REALobject*;
-
-void NativeKernelFull(REALobject self, void* function, REALmemoryBlock args, Integer argsSize, Integer memoryObjects,
-    REALmemoryBlock memList, REALmemoryBlock locations, Events waits, EventVariable outEvent)
+void NativeKernel(Order order, REALobject self, void* function, REALmemoryBlock args, Integer argsSize,
+    Integer memoryObjects, REALmemoryBlock memList, REALmemoryBlock locations)
 {
-    nativeKernel(self, function, args, argsSize, memoryObjects, memList, locations, {waits, outEvent});
-}
-void NativeKernelShort(REALobject self, void* function, REALmemoryBlock args, Integer argsSize, Integer memoryObjects,
-    REALmemoryBlock memList, REALmemoryBlock locations)
-{
-    nativeKernel(self, function, args, argsSize, memoryObjects, memList, locations, {});
+    nativeKernel(self, function, args, argsSize, memoryObjects, memList, locations, order);
 }
 
-REALmemoryBlock MapImageFull(REALobject self, REALobject image, RBBoolean blocking, Integer mapFlags, Integer ox,
-    Integer oy, Integer oz, Integer width, Integer height, Integer depth, Integer* rowPitch, Integer* slicePitch,
-    Events waits, EventVariable outEvent)
+REALmemoryBlock MapImage(Order order, REALobject self, REALobject image, cl_bool blocking, Integer mapFlags,
+    Integer ox, Integer oy, Integer oz, Integer width, Integer height, Integer depth, Integer* rowPitch,
+    Integer* slicePitch)
 {
-    return mapImage(self, image, asBool(blocking), mapFlags, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch,
-        {waits, outEvent});
-}
-REALmemoryBlock MapImageShort(REALobject self, REALobject image, Integer mapFlags, Integer ox, Integer oy, Integer oz,
-    Integer width, Integer height, Integer depth, Integer* rowPitch, Integer* slicePitch)
-{
-    return mapImage(self, image, CL_TRUE, mapFlags, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, {});
+    return mapImage(self, image, blocking, mapFlags, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, order);
 }
 
-REALmemoryBlock MapBufferFull(REALobject self, REALobject buffer, RBBoolean blocking, Integer mapFlags, Integer offset,
-    Integer size, Events waits, EventVariable outEvent)
+REALmemoryBlock MapBuffer(
+    Order order, REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset, Integer size)
 {
-    return mapBuffer(self, buffer, asBool(blocking), mapFlags, offset, size, {waits, outEvent});
-}
-REALmemoryBlock MapBufferShort(REALobject self, REALobject buffer, Integer mapFlags, Integer offset, Integer size)
-{
-    return mapBuffer(self, buffer, CL_TRUE, mapFlags, offset, size, {});
+    return mapBuffer(self, buffer, blocking, mapFlags, offset, size, order);
 }
 
-void UnmapFull(REALobject self, REALobject memory, REALmemoryBlock mem, Events waits, EventVariable outEvent)
+void Unmap(Order order, REALobject self, REALobject memory, REALmemoryBlock mem)
 {
-    unmapMemObject(self, memory, mem, {waits, outEvent});
-}
-void UnmapShort(REALobject self, REALobject memory, REALmemoryBlock mem)
-{
-    unmapMemObject(self, memory, mem, {});
+    unmapMemObject(self, memory, mem, order);
 }
 
-void WriteImageFull(REALobject self, REALobject image, RBBoolean blocking, Integer ox, Integer oy, Integer oz,
-    Integer width, Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem,
-    Events waits, EventVariable outEvent)
+void WriteImage(Order order, REALobject self, REALobject image, cl_bool blocking, Integer ox, Integer oy, Integer oz,
+    Integer width, Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem)
 {
-    writeImage(self, image, asBool(blocking), {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem,
-        {waits, outEvent});
-}
-void WriteImageShort(REALobject self, REALobject image, Integer ox, Integer oy, Integer oz, Integer width,
-    Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem)
-{
-    writeImage(self, image, CL_TRUE, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem, {});
+    writeImage(self, image, blocking, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem, order);
 }
 
-void ReadImageFull(REALobject self, REALobject image, RBBoolean blocking, Integer ox, Integer oy, Integer oz,
-    Integer width, Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem,
-    Events waits, EventVariable outEvent)
+void ReadImage(Order order, REALobject self, REALobject image, cl_bool blocking, Integer ox, Integer oy, Integer oz,
+    Integer width, Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem)
 {
-    readImage(self, image, asBool(blocking), {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem,
-        {waits, outEvent});
-}
-void ReadImageShort(REALobject self, REALobject image, Integer ox, Integer oy, Integer oz, Integer width,
-    Integer height, Integer depth, Integer rowPitch, Integer slicePitch, REALmemoryBlock mem)
-{
-    readImage(self, image, CL_TRUE, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem, {});
+    readImage(self, image, blocking, {ox, oy, oz}, {width, height, depth}, rowPitch, slicePitch, mem, order);
 }
 
-void CopyBufferToImageFull(REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Integer dx,
-    Integer dy, Integer dz, Integer width, Integer height, Integer depth, Events waits, EventVariable outEvent)
+void CopyBufferToImage(Order order, REALobject self, REALobject buffer, REALobject image, Integer sourceOffset,
+    Integer dx, Integer dy, Integer dz, Integer width, Integer height, Integer depth)
 {
-    copyBufferToImage(self, buffer, image, sourceOffset, {dx, dy, dz}, {width, height, depth}, {waits, outEvent});
-}
-void CopyBufferToImageShort(REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Integer dx,
-    Integer dy, Integer dz, Integer width, Integer height, Integer depth)
-{
-    copyBufferToImage(self, buffer, image, sourceOffset, {dx, dy, dz}, {width, height, depth}, {});
+    copyBufferToImage(self, buffer, image, sourceOffset, {dx, dy, dz}, {width, height, depth}, order);
 }
 
-void CopyImageToBufferFull(REALobject self, REALobject image, REALobject buffer, Integer sx, Integer sy, Integer sz,
-    Integer width, Integer height, Integer depth, Integer destOffset, Events waits, EventVariable outEvent)
+void CopyImageToBuffer(Order order, REALobject self, REALobject image, REALobject buffer, Integer sx, Integer sy,
+    Integer sz, Integer width, Integer height, Integer depth, Integer destOffset)
 {
-    copyImageToBuffer(self, image, buffer, {sx, sy, sz}, {width, height, depth}, destOffset, {waits, outEvent});
-}
-void CopyImageToBufferShort(REALobject self, REALobject image, REALobject buffer, Integer sx, Integer sy, Integer sz,
-    Integer width, Integer height, Integer depth, Integer destOffset)
-{
-    copyImageToBuffer(self, image, buffer, {sx, sy, sz}, {width, height, depth}, destOffset, {});
+    copyImageToBuffer(self, image, buffer, {sx, sy, sz}, {width, height, depth}, destOffset, order);
 }
 
-void CopyImageFull(REALobject self, REALobject source, REALobject dest, Integer sx, Integer sy, Integer sz, Integer dx,
-    Integer dy, Integer dz, Integer width, Integer height, Integer depth, Events waits, EventVariable outEvent)
+void CopyImage(Order order, REALobject self, REALobject source, REALobject dest, Integer sx, Integer sy, Integer sz,
+    Integer dx, Integer dy, Integer dz, Integer width, Integer height, Integer depth)
 {
-    copyImage(self, source, dest, {sx, sy, sz}, {dx, dy, dz}, {width, height, depth}, {waits, outEvent});
-}
-void CopyImageShort(REALobject self, REALobject source, REALobject dest, Integer sx, Integer sy, Integer sz, Integer dx,
-    Integer dy, Integer dz, Integer width, Integer height, Integer depth)
-{
-    copyImage(self, source, dest, {sx, sy, sz}, {dx, dy, dz}, {width, height, depth}, {});
+    copyImage(self, source, dest, {sx, sy, sz}, {dx, dy, dz}, {width, height, depth}, order);
 }
 
-void TaskFull(REALobject self, REALobject kernel, Events waits, EventVariable outEvent)
+void Task(Order order, REALobject self, REALobject kernel)
 {
-    task(self, kernel, {waits, outEvent});
-}
-void TaskShort(REALobject self, REALobject kernel)
-{
-    task(self, kernel, {});
+    task(self, kernel, order);
 }
 
-void CopyBufferFull(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
-    Integer size, Events waits, EventVariable outEvent)
+void CopyBuffer(Order order, REALobject self, REALobject source, REALobject dest, Integer sourceOffset,
+    Integer destOffset, Integer size)
 {
-    copyBuffer(self, source, dest, sourceOffset, destOffset, size, {waits, outEvent});
-}
-void CopyBufferShort(
-    REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset, Integer size)
-{
-    copyBuffer(self, source, dest, sourceOffset, destOffset, size, {});
+    copyBuffer(self, source, dest, sourceOffset, destOffset, size, order);
 }
 
-void NDRangeFull(
-    REALobject self, REALobject kernel, Integer global, Integer local, Events waits, EventVariable outEvent)
+void NDRange(Order order, REALobject self, REALobject kernel, Integer global, Integer local)
 {
-    ndRange(self, kernel, global, local, {waits, outEvent});
-}
-void NDRangeShort(REALobject self, REALobject kernel, Integer global, Integer local)
-{
-    ndRange(self, kernel, global, local, {});
+    ndRange(self, kernel, global, local, order);
 }
 
-void ReadBufferFull(REALobject self, REALobject buffer, RBBoolean blocking, Integer offset, Integer size,
-    REALmemoryBlock mem, Events waits, EventVariable outEvent)
+void ReadBuffer(
+    Order order, REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size, REALmemoryBlock mem)
 {
-    readBuffer(self, buffer, asBool(blocking), offset, size, mem, {waits, outEvent});
-}
-void ReadBufferShort(REALobject self, REALobject buffer, Integer offset, Integer size, REALmemoryBlock mem)
-{
-    readBuffer(self, buffer, CL_TRUE, offset, size, mem, {});
+    readBuffer(self, buffer, blocking, offset, size, mem, order);
 }
 
-void WriteBufferFull(REALobject self, REALobject buffer, RBBoolean blocking, Integer offset, Integer size,
-    REALmemoryBlock mem, Events waits, EventVariable outEvent)
+void WriteBuffer(
+    Order order, REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size, REALmemoryBlock mem)
 {
-    writeBuffer(self, buffer, asBool(blocking), offset, size, mem, {waits, outEvent});
-}
-void WriteBufferShort(REALobject self, REALobject buffer, Integer offset, Integer size, REALmemoryBlock mem)
-{
-    writeBuffer(self, buffer, CL_TRUE, offset, size, mem, {});
+    writeBuffer(self, buffer, blocking, offset, size, mem, order);
 }
 
 PropertyRecord gProperties[] = {
@@ -394,74 +322,74 @@ PropertyRecord gProperties[] = {
 
 // The two picture transfers (places 3 and 4) come with their own file.
 MethodRecord gMethods[] = {
-    MakeMethod(&NativeKernelFull,
+    MakeMethod(&QueueForms<&NativeKernel>::Full,
         "EnqueueNativeKernel(FunctionPtr as ptr, args as memoryblock, argsSize as integer, NumberOfMemoryObjects as "
         "integer, MemList as memoryblock, ArgsMemoryLocations as memoryblock, EventWaitList() as CLEventQXT, byref "
         "outEvent as CLEventQXT)"),
-    MakeMethod(&NativeKernelShort,
+    MakeMethod(&QueueForms<&NativeKernel>::Short,
         "EnqueueNativeKernel(FunctionPtr as ptr, args as memoryblock, argsSize as integer, NumberOfMemoryObjects as "
         "integer, MemList as memoryblock, ArgsMemoryLocations as memoryblock)"),
     enqueueWritePictureMethod(),
     enqueueReadPictureMethod(),
-    MakeMethod(&MapImageFull,
+    MakeMethod(&BlockingQueueForms<&MapImage>::Full,
         "EnqueueMapImage(image as CLMemQXT, BlockingMap as boolean, MapFlags as integer, sourceOriginX as integer, "
         "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, "
         "RegionDepth as integer, byref RowPitch as integer, byref SlicePitch as integer, EventWaitList() as "
         "CLEventQXT, byref outEvent as CLEventQXT) as memoryblock"),
-    MakeMethod(&MapImageShort,
+    MakeMethod(&BlockingQueueForms<&MapImage>::Short,
         "EnqueueMapImage(image as CLMemQXT, MapFlags as integer, sourceOriginX as integer, sourceOriginY as integer, "
         "sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, byref "
         "RowPitch as integer, byref SlicePitch as integer) as memoryblock"),
-    MakeMethod(&MapBufferFull,
+    MakeMethod(&BlockingQueueForms<&MapBuffer>::Full,
         "EnqueueMapBuffer(buffer as CLMemQXT, BlockingMap as boolean, MapFlags as integer, offset as integer, size as "
         "integer, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT) as memoryblock"),
-    MakeMethod(&MapBufferShort,
+    MakeMethod(&BlockingQueueForms<&MapBuffer>::Short,
         "EnqueueMapBuffer(buffer as CLMemQXT, MapFlags as integer, offset as integer, size as integer) as "
         "memoryblock"),
-    MakeMethod(&UnmapFull,
+    MakeMethod(&QueueForms<&Unmap>::Full,
         "EnqueueUnmapMemObject(buffer as CLMemQXT, mem as Memoryblock, EventWaitList() as CLEventQXT, byref outEvent "
         "as CLEventQXT)"),
-    MakeMethod(&UnmapShort, "EnqueueUnmapMemObject(buffer as CLMemQXT, mem as Memoryblock)"),
-    MakeMethod(&WriteImageFull,
+    MakeMethod(&QueueForms<&Unmap>::Short, "EnqueueUnmapMemObject(buffer as CLMemQXT, mem as Memoryblock)"),
+    MakeMethod(&BlockingQueueForms<&WriteImage>::Full,
         "EnqueueWriteImage(image as CLMemQXT, BlockingWrite as boolean, sourceOriginX as integer, sourceOriginY as "
         "integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, "
         "RowPitch as integer, SlicePitch as integer, mem as Memoryblock, EventWaitList() as CLEventQXT, byref "
         "outEvent as CLEventQXT)"),
-    MakeMethod(&WriteImageShort,
+    MakeMethod(&BlockingQueueForms<&WriteImage>::Short,
         "EnqueueWriteImage(image as CLMemQXT,sourceOriginX as integer, sourceOriginY as integer, sourceOriginZ as "
         "integer, RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, RowPitch as integer, "
         "SlicePitch as integer, mem as Memoryblock)"),
-    MakeMethod(&ReadImageFull,
+    MakeMethod(&BlockingQueueForms<&ReadImage>::Full,
         "EnqueueReadImage(image as CLMemQXT, BlockingRead as boolean, sourceOriginX as integer, sourceOriginY as "
         "integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, "
         "RowPitch as integer, SlicePitch as integer, mem as Memoryblock, EventWaitList() as CLEventQXT, byref "
         "outEvent as CLEventQXT)"),
-    MakeMethod(&ReadImageShort,
+    MakeMethod(&BlockingQueueForms<&ReadImage>::Short,
         "EnqueueReadImage(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, sourceOriginZ as "
         "integer, RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, RowPitch as integer, "
         "SlicePitch as integer, mem as Memoryblock)"),
-    MakeMethod(&CopyBufferToImageFull,
+    MakeMethod(&QueueForms<&CopyBufferToImage>::Full,
         "EnqueueCopyBufferToImage(sourceBuffer as CLMemQXT, destImage as CLMemQXT, sourceOffset as integer, "
         "destOriginX as integer, destOriginY as integer, destOriginZ as integer, RegionWidth as integer, RegionHeight "
         "as integer, RegionDepth as integer, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&CopyBufferToImageShort,
+    MakeMethod(&QueueForms<&CopyBufferToImage>::Short,
         "EnqueueCopyBufferToImage(sourceBuffer as CLMemQXT, destImage as CLMemQXT, sourceOffset as integer, "
         "destOriginX as integer, destOriginY as integer, destOriginZ as integer, RegionWidth as integer, RegionHeight "
         "as integer, RegionDepth as integer)"),
-    MakeMethod(&CopyImageToBufferFull,
+    MakeMethod(&QueueForms<&CopyImageToBuffer>::Full,
         "EnqueueCopyImageToBuffer(sourceImage as CLMemQXT, destBuffer as CLMemQXT, sourceOriginX as integer, "
         "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, "
         "RegionDepth as integer, destOffset as integer, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&CopyImageToBufferShort,
+    MakeMethod(&QueueForms<&CopyImageToBuffer>::Short,
         "EnqueueCopyImageToBuffer(sourceImage as CLMemQXT, destBuffer as CLMemQXT, sourceOriginX as integer, "
         "sourceOriginY as integer, sourceOriginZ as integer, RegionWidth as integer, RegionHeight as integer, "
         "RegionDepth as integer, destOffset as integer)"),
-    MakeMethod(&CopyImageFull,
+    MakeMethod(&QueueForms<&CopyImage>::Full,
         "EnqueueCopyImage(sourceImage as CLMemQXT, destImage as CLMemQXT, sourceOriginX as integer, sourceOriginY as "
         "integer, sourceOriginZ as integer, destOriginX as integer, destOriginY as integer, destOriginZ as integer, "
         "RegionWidth as integer, RegionHeight as integer, RegionDepth as integer, EventWaitList() as CLEventQXT, "
         "byref outEvent as CLEventQXT)"),
-    MakeMethod(&CopyImageShort,
+    MakeMethod(&QueueForms<&CopyImage>::Short,
         "EnqueueCopyImage(sourceImage as CLMemQXT, destImage as CLMemQXT, sourceOriginX as integer, sourceOriginY as "
         "integer, sourceOriginZ as integer, destOriginX as integer, destOriginY as integer, destOriginZ as integer, "
         "RegionWidth as integer, RegionHeight as integer, RegionDepth as integer)"),
@@ -469,32 +397,32 @@ MethodRecord gMethods[] = {
     MakeMethod(&ReferenceCount, "ReferenceCount as UInt32"),
     MakeMethod(&Context, "Context as CLContextQXT"),
     MakeMethod(&Device, "Device as CLDeviceQXT"),
-    MakeMethod(
-        &TaskFull, "EnqueueTask(kernel as CLKernelQXT, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&TaskShort, "EnqueueTask(kernel as CLKernelQXT)"),
+    MakeMethod(&QueueForms<&Task>::Full,
+        "EnqueueTask(kernel as CLKernelQXT, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
+    MakeMethod(&QueueForms<&Task>::Short, "EnqueueTask(kernel as CLKernelQXT)"),
     MakeMethod(&EnqueueBarrier, "EnqueueBarrier"),
     MakeMethod(&EnqueueMarker, "EnqueueMarker(byref outEvent as CLEventQXT)"),
     MakeMethod(&EnqueueWaitForEvents, "EnqueueWaitForEvents(EventWaitList() as CLEventQXT)"),
-    MakeMethod(&CopyBufferFull,
+    MakeMethod(&QueueForms<&CopyBuffer>::Full,
         "EnqueueCopyBuffer(sourceBuffer as CLMemQXT, destBuffer as CLMemQXT, sourceOffset as integer, destOffset as "
         "integer, size as integer, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&CopyBufferShort,
+    MakeMethod(&QueueForms<&CopyBuffer>::Short,
         "EnqueueCopyBuffer(sourceBuffer as CLMemQXT, destBuffer as CLMemQXT, sourceOffset as integer, destOffset as "
         "integer, size as integer)"),
-    MakeMethod(&NDRangeFull,
+    MakeMethod(&QueueForms<&NDRange>::Full,
         "EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as integer, "
         "EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&NDRangeShort,
+    MakeMethod(&QueueForms<&NDRange>::Short,
         "EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as integer)"),
-    MakeMethod(&ReadBufferFull,
+    MakeMethod(&BlockingQueueForms<&ReadBuffer>::Full,
         "EnqueueReadBuffer(buffer as CLMemQXT, BlockingRead as boolean, offset as integer, size as integer, mem as "
         "Memoryblock, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&ReadBufferShort,
+    MakeMethod(&BlockingQueueForms<&ReadBuffer>::Short,
         "EnqueueReadBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"),
-    MakeMethod(&WriteBufferFull,
+    MakeMethod(&BlockingQueueForms<&WriteBuffer>::Full,
         "EnqueueWriteBuffer(buffer as CLMemQXT, BlockingWrite as boolean, offset as integer, size as integer, mem as "
         "Memoryblock, EventWaitList() as CLEventQXT, byref outEvent as CLEventQXT)"),
-    MakeMethod(&WriteBufferShort,
+    MakeMethod(&BlockingQueueForms<&WriteBuffer>::Short,
         "EnqueueWriteBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"),
     MakeMethod(&Flush, "Flush"),
     MakeMethod(&Finish, "Finish"),

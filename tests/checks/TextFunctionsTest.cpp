@@ -6,7 +6,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -113,40 +112,6 @@ TEST(TextFunctions, NthFieldSplitsAtASeparatorOfAnyCase)
     EXPECT_EQ(Text::NthField("a::b", ":", 2), "");
     EXPECT_EQ(Text::NthField("oneXtwoxthree", "x", 3), "three");
     EXPECT_EQ(Text::NthField("a--b", "--", 2), "b");
-}
-
-TEST(TextFunctions, TrimAndBeginsWith)
-{
-    EXPECT_EQ(Text::Trim(" \t value \r\n"), "value");
-    EXPECT_EQ(Text::Trim(" \t "), "");
-    EXPECT_TRUE(Text::BeginsWith("Yes", "yes"));
-    EXPECT_TRUE(Text::BeginsWith("YESterday", "yes"));
-    EXPECT_FALSE(Text::BeginsWith("ye", "yes"));
-    EXPECT_FALSE(Text::BeginsWith(" yes", "yes"));
-}
-
-TEST(TextFunctions, OneLineTurnsEachLineBreakIntoOneBlank)
-{
-    const std::pair<std::string, std::string> cases[] = {
-        {"Anna\nClassification: Security Problem", "Anna Classification: Security Problem"},
-        {"ACME\r\nInc", "ACME Inc"},
-        {"a\r\rb\n\n", "a  b  "},
-        {std::string("x\0\ny", 4), std::string("x\0 y", 4)},
-        {"", ""},
-    };
-    for (const auto& [text, line] : cases) EXPECT_EQ(Text::OneLine(text), line) << text;
-}
-
-TEST(TextFunctions, CompareIgnoresCase)
-{
-    const std::tuple<const char*, const char*, int> cases[] = {
-        {"Zelvanto", "zelvanto", 0}, {"a", "B", -1}, {"b", "A", 1}, {"Zelvanto_2016-05-02", "Zelvanto_2016-05-10", -1},
-        {"Zel", "Zelvanto", -1}, {"", "", 0}, {"_", "a", -1},
-    };
-    for (const auto& [a, b, expected] : cases) {
-        EXPECT_EQ(Text::Compare(a, b), expected) << a << " " << b;
-        EXPECT_EQ(Text::Compare(b, a), -expected) << b << " " << a;
-    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "ReporterFixture.h"
 
-#include "reporter/ReportText.h"
+#include "runtime/TextToolkit.h"
 
 #include <regex>
 
@@ -107,7 +107,7 @@ TEST_F(BugReporterReport, BugReportWithMixedLineEndings)
     form->SetDetails("Just testing", nullptr, nullptr);
 
     const Lines details = Concat(MachineDetails("Just testing"), kApplicationState);
-    const Lines shown = ReportText::SplitLines(form->iDetails().Text());
+    const Lines shown = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
     EXPECT_EQ(Masked(shown), details);
     EXPECT_EQ(Masked(logged.Lines()), details);  // every line goes to the log, blank ones too
 
@@ -154,7 +154,7 @@ TEST_F(BugReporterReport, ExceptionWithItsStack)
     } catch (const NilObjectException& caught) {
         form->SetDetails("", &caught, nullptr);
     }
-    const Lines lines = ReportText::SplitLines(form->iDetails().Text());
+    const Lines lines = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
     const Lines machine = MachineDetails("");
     ASSERT_GT(lines.size(), machine.size() + 4);
     EXPECT_EQ(Masked(Lines(lines.begin(), lines.begin() + static_cast<long>(machine.size()))), machine);
@@ -178,7 +178,7 @@ TEST_F(BugReporterReport, CrashReportIsTakenInAndDeleted)
     const Lines crashLines = {"Crashreport: Zelvanto_2016-05-01-120000_Mac.crash", "Process: Zelvanto",
                               "Exception Type: EXC_BAD_ACCESS", "Thread 0 Crashed"};
     const Lines expected = Concat(Concat(MachineDetails(""), crashLines), kApplicationState);
-    const Lines shown = ReportText::SplitLines(form->iDetails().Text());
+    const Lines shown = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
     EXPECT_EQ(Masked(shown), expected);
     EXPECT_FALSE(logged.Contains("Crashreport"));
     EXPECT_FALSE(logged.Contains("EXC_BAD_ACCESS"));
@@ -189,7 +189,7 @@ TEST_F(BugReporterReport, CrashReportIsTakenInAndDeleted)
     fs::permissions(unreadable, fs::perms::none);
     auto other = NewForm();
     other->SetDetails("", nullptr, FolderItem::Make(unreadable));
-    const Lines otherShown = ReportText::SplitLines(other->iDetails().Text());
+    const Lines otherShown = Text::SplitLines(other->iDetails().Text(), Text::LineBreaks::Any);
     const bool readable = std::find(otherShown.begin(), otherShown.end(), "secret") != otherShown.end();
     if (getuid() != 0) {
         EXPECT_FALSE(readable);

@@ -1,7 +1,7 @@
 #include "LoopbackServer.h"
 #include "ReporterFixture.h"
 
-#include "reporter/ReportText.h"
+#include "reporter/BugReportText.h"
 #include "services/HttpReply.h"
 
 #include <QTest>
@@ -61,7 +61,7 @@ TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
 {
     LoopbackServer server(LoopbackServer::Scheme::Https);
     auto form = OnlineForm(server.Base());
-    const std::string report = ReportText::JoinLines(form->MakeReport());
+    const std::string report = BugReportText::JoinLines(form->MakeReport());
     form->SendButton().Push();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->IsOpen(); }, kWaitMs)) << form->Status().Text();
     ASSERT_EQ(server.requests.size(), 1u);

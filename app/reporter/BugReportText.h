@@ -1,18 +1,15 @@
-// The report's text handling without the form: pure functions, no widgets, no machine.
+// The bug report's text without the form: its lines, the details' formatting and the lines of a
+// text file shown in them. Pure functions, no widgets, no machine.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace ReportText {
+namespace BugReportText {
 
 // The line ending of the details field, the upload and the saved file.
 inline constexpr char kEndOfLine[] = "\n";
-
-// The lines of a field: CR LF, CR and LF all end a line. An empty text is one empty line; a text
-// ending in a line ending has an empty last line.
-std::vector<std::string> SplitLines(std::string_view text);
 
 // The lines of a text file read as ASCII: bytes above 127 become "?", and a line ending at the very
 // end starts no further line.
@@ -36,4 +33,4 @@ struct FormFields {
 // followed by a blank line. The single-line fields (name to product, comment) give one line each.
 std::vector<std::string> ReportLines(const FormFields& fields);
 
-} // namespace ReportText
+} // namespace BugReportText

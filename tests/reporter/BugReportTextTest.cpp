@@ -1,4 +1,4 @@
-#include "reporter/ReportText.h"
+#include "reporter/BugReportText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,33 +8,16 @@
 
 using Lines = std::vector<std::string>;
 
-TEST(ReportText, SplitLinesTakesEveryLineEnding)
+TEST(BugReportText, ReadASCIILinesEndsWithTheLastLineAndMasksHighBytes)
 {
-    const struct {
-        const char* text;
-        Lines lines;
-    } cases[] = {
-        {"", {""}},
-        {"one", {"one"}},
-        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},  // mixed line endings: one line each
-        {"a\n\nb", {"a", "", "b"}},
-        {"a\r\n", {"a", ""}},
-        {"\r\r\n\n", {"", "", "", ""}},
-        {"ü &=+%", {"ü &=+%"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(ReportText::SplitLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(BugReportText::ReadASCIILines("one\ntwo\r\nthree\n"), (Lines{"one", "two", "three"}));
+    EXPECT_EQ(BugReportText::ReadASCIILines("one\ntwo"), (Lines{"one", "two"}));
+    EXPECT_EQ(BugReportText::ReadASCIILines(""), Lines{});
+    EXPECT_EQ(BugReportText::ReadASCIILines("\n"), Lines{""});
+    EXPECT_EQ(BugReportText::ReadASCIILines("K\xC3\xB6ln\n"), Lines{"K??ln"});
 }
 
-TEST(ReportText, ReadASCIILinesEndsWithTheLastLineAndMasksHighBytes)
-{
-    EXPECT_EQ(ReportText::ReadASCIILines("one\ntwo\r\nthree\n"), (Lines{"one", "two", "three"}));
-    EXPECT_EQ(ReportText::ReadASCIILines("one\ntwo"), (Lines{"one", "two"}));
-    EXPECT_EQ(ReportText::ReadASCIILines(""), Lines{});
-    EXPECT_EQ(ReportText::ReadASCIILines("\n"), Lines{""});
-    EXPECT_EQ(ReportText::ReadASCIILines("K\xC3\xB6ln\n"), Lines{"K??ln"});
-}
-
-TEST(ReportText, FormatMemoryChangesUnitFrom1500)
+TEST(BugReportText, FormatMemoryChangesUnitFrom1500)
 {
     const struct {
         double bytes;
@@ -49,19 +32,19 @@ TEST(ReportText, FormatMemoryChangesUnitFrom1500)
         {8.0 * 1024 * 1024 * 1024 * 1024, "8388608 MB"},  // no unit above MB
         {-5, "-5 Bytes"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReportText::FormatMemory(c.bytes), c.text) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(BugReportText::FormatMemory(c.bytes), c.text) << c.bytes;
 }
 
-TEST(ReportText, CountTextWritesWholeNumbersInFull)
+TEST(BugReportText, CountTextWritesWholeNumbersInFull)
 {
-    EXPECT_EQ(ReportText::CountText(0), "0");
-    EXPECT_EQ(ReportText::CountText(123456789), "123456789");
-    EXPECT_EQ(ReportText::CountText(2.5), "2.5");
+    EXPECT_EQ(BugReportText::CountText(0), "0");
+    EXPECT_EQ(BugReportText::CountText(123456789), "123456789");
+    EXPECT_EQ(BugReportText::CountText(2.5), "2.5");
 }
 
-TEST(ReportText, ReportLinesOfAFeatureRequest)
+TEST(BugReportText, ReportLinesOfAFeatureRequest)
 {
-    ReportText::FormFields f;
+    BugReportText::FormFields f;
     f.reason = "Please enter your feature request here:";
     f.name = "Anna Berg";
     f.email = "anna@example.org";
@@ -97,22 +80,22 @@ TEST(ReportText, ReportLinesOfAFeatureRequest)
         "Context: ",
         "",
     };
-    EXPECT_EQ(ReportText::ReportLines(f), expected);
-    EXPECT_EQ(ReportText::JoinLines({"a", "b", ""}), "a\nb\n");
+    EXPECT_EQ(BugReportText::ReportLines(f), expected);
+    EXPECT_EQ(BugReportText::JoinLines({"a", "b", ""}), "a\nb\n");
 }
 
 // A line break that reaches a single-line field (pasted, or set by code) cannot add a header line
 // or leave a bare CR in the report.
-TEST(ReportText, SingleLineFieldsGiveOneLineEach)
+TEST(BugReportText, SingleLineFieldsGiveOneLineEach)
 {
-    ReportText::FormFields f;
+    BugReportText::FormFields f;
     f.name = "Anna\nClassification: Security Problem";
     f.company = "ACME\r\nInc";
     f.email = "a@b\r";
     f.computer = "Mac\n\nDetails:";
     f.product = "Zelvanto\r1.0";
     f.comment = "first\nsecond";
-    const Lines lines = ReportText::ReportLines(f);
+    const Lines lines = BugReportText::ReportLines(f);
     const Lines header(lines.begin() + 1, lines.begin() + 8);
     EXPECT_EQ(header, (Lines{"Name: Anna Classification: Security Problem", "Company: ACME Inc", "Email: a@b ",
                              "Computer: Mac  Details:", "Product: Zelvanto 1.0", "Classification: ", ""}));

@@ -1,30 +1,16 @@
-#include "ReportText.h"
+#include "BugReportText.h"
 
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 
 #include <cmath>
 
-namespace ReportText {
-
-std::vector<std::string> SplitLines(std::string_view text)
-{
-    std::vector<std::string> lines(1);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += c;
-        }
-    }
-    return lines;
-}
+namespace BugReportText {
 
 std::vector<std::string> ReadASCIILines(std::string_view content)
 {
     if (content.empty()) return {};
-    std::vector<std::string> lines = SplitLines(content);
+    std::vector<std::string> lines = Text::SplitLines(content, Text::LineBreaks::Any);
     if (content.back() == '\n' || content.back() == '\r') lines.pop_back();
     for (std::string& line : lines)
         for (char& c : line)
@@ -71,7 +57,7 @@ std::vector<std::string> ReportLines(const FormFields& f)
                                       ""};
     const auto section = [&lines](const char* heading, const std::string& text) {
         lines.emplace_back(heading);
-        for (std::string& line : SplitLines(text)) lines.push_back(std::move(line));
+        for (std::string& line : Text::SplitLines(text, Text::LineBreaks::Any)) lines.push_back(std::move(line));
         lines.emplace_back();
     };
     section("Description:", f.description);
@@ -81,4 +67,4 @@ std::vector<std::string> ReportLines(const FormFields& f)
     return lines;
 }
 
-} // namespace ReportText
+} // namespace BugReportText
