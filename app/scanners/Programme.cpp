@@ -9,18 +9,15 @@ Programme::Programme()
                            "Software sollte unter Sierra funktionieren",
                            "Diese Programme werden nicht unter OS X 10.12 laufen.", "hRAM", &InfoWindow::ShowRosetta,
                            TagPlace::Cell0}),
-      query_(std::make_unique<SpotlightQuery1Control>(*this))
+      query_(std::make_unique<SpotlightQuery>())
 {
+    query_->Changed = [this](SpotlightQuery&, const SpotlightQuery::Items& added, const SpotlightQuery::Items& changed,
+                             const SpotlightQuery::Items& removed) { SpotlightQuery1_Changed(added, changed, removed); };
 }
 
 Programme::~Programme() = default;
 
 std::shared_ptr<Programme> Programme::Get() { return OpenOrNew<Programme>(); }
-
-void Programme::SpotlightQuery1Control::Event_Changed(const Items& added, const Items& changed, const Items& removed)
-{
-    window_.SpotlightQuery1_Changed(added, changed, removed);
-}
 
 void Programme::Event_Open()
 {

@@ -21,15 +21,7 @@ public:
 
     const ApplicationScan& Scan() const { return scan_; }
 
-    class SpotlightQuery1Control : public SpotlightQuery {
-    public:
-        explicit SpotlightQuery1Control(Programme& window) : window_(window) {}
-        void Event_Changed(const Items& added, const Items& changed, const Items& removed) override;
-    private:
-        Programme& window_;
-    };
-
-    SpotlightQuery1Control& SpotlightQuery1() const { return *query_; }
+    SpotlightQuery& SpotlightQuery1() const { return *query_; }
     Canvas& hRAM() const { return HelpArea(); }
 
     void SpotlightQuery1_Changed(const SpotlightQuery::Items& added, const SpotlightQuery::Items& changed,
@@ -48,5 +40,5 @@ protected:
 
 private:
     ApplicationScan scan_;
-    std::unique_ptr<SpotlightQuery1Control> query_;
+    std::unique_ptr<SpotlightQuery> query_;
 };
