@@ -14,6 +14,7 @@
 #include "ui/TextArea.h"
 #include "ui/Window.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
