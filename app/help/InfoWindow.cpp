@@ -22,7 +22,6 @@ void InfoWindow::Layout()
     SetButtons(true, true, false);
     SetVisibleOnCreation(false);
     SetMenuBarVisible(true);
-    AddMenuHandlers();
 }
 
 void InfoWindow::CreateControls()
@@ -49,17 +48,6 @@ void InfoWindow::CreateControls()
     inhalt_->SetMultiline(true);
     inhalt_->SetText("Inhalt");
     inhalt_->SetBounds(20, 128, 600, 172);
-}
-
-void InfoWindow::AddMenuHandlers()
-{
-    AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
-}
-
-bool InfoWindow::_FileClose_Action()
-{
-    Close();
-    return true;
 }
 
 void InfoWindow::ShowTopic(const HelpTopic& topic)

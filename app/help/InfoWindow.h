@@ -23,8 +23,6 @@ public:
     Label& Headline() const { return *headline_; }
     Label& Inhalt() const { return *inhalt_; }
 
-    bool _FileClose_Action();
-
     // Each fills in its headline and text and brings the window to the front.
     void ShowCPU();
     void ShowRAM();
@@ -58,7 +56,6 @@ protected:
     void CreateControls() override;
 
 private:
-    void AddMenuHandlers();
     void ShowTopic(const HelpTopic& topic);
 
     KolmeraCanvas* header_ = nullptr;

@@ -59,34 +59,34 @@ public:
     // The connectivity probe's answer; a name-resolution error of the socket turns it false.
     bool HaveInternet = false;
 
-    // The controls, by their names. The timers and the socket are members of the form.
-    Label& Status() const { return Named<Label>("Status"); }
-    PushButton& SendButton() const { return Named<PushButton>("SendButton"); }
-    PushButton& CancelButton() const { return Named<PushButton>("CancelButton"); }
+    // The controls. The timers and the socket are members of the form.
+    Label& Status() const { return *status_; }
+    PushButton& SendButton() const { return *sendButton_; }
+    PushButton& CancelButton() const { return *cancelButton_; }
     Timer& Timer1() { return timer1_; }
     HTTPSocket& sock() { return sock_; }
     Timer& AutoSendTimer() { return autoSendTimer_; }
-    TabPanel& Tab() const { return Named<TabPanel>("Tab"); }
-    TextArea& iDescription() const { return Named<TextArea>("iDescription"); }
-    Label& StaticText4() const { return Named<Label>("StaticText4"); }
-    Label& StepLabel() const { return Named<Label>("StepLabel"); }
-    TextArea& iSteps() const { return Named<TextArea>("iSteps"); }
-    Label& Reason() const { return Named<Label>("Reason"); }
-    TextField& iName() const { return Named<TextField>("iName"); }
-    Label& LabelName() const { return Named<Label>("LabelName"); }
-    TextField& iCompany() const { return Named<TextField>("iCompany"); }
-    Label& StaticText2() const { return Named<Label>("StaticText2"); }
-    TextField& iEmail() const { return Named<TextField>("iEmail"); }
-    Label& StaticText3() const { return Named<Label>("StaticText3"); }
-    TextField& iComputer() const { return Named<TextField>("iComputer"); }
-    Label& StaticText5() const { return Named<Label>("StaticText5"); }
-    TextField& iProduct() const { return Named<TextField>("iProduct"); }
-    Label& StaticText6() const { return Named<Label>("StaticText6"); }
-    PopupMenu& iClassification() const { return Named<PopupMenu>("iClassification"); }
-    Label& StaticText7() const { return Named<Label>("StaticText7"); }
-    Label& StaticText8() const { return Named<Label>("StaticText8"); }
-    TextField& iComment() const { return Named<TextField>("iComment"); }
-    TextArea& iDetails() const { return Named<TextArea>("iDetails"); }
+    TabPanel& Tab() const { return *tab_; }
+    TextArea& iDescription() const { return *iDescription_; }
+    Label& StaticText4() const { return *staticText4_; }
+    Label& StepLabel() const { return *stepLabel_; }
+    TextArea& iSteps() const { return *iSteps_; }
+    Label& Reason() const { return *reason_; }
+    TextField& iName() const { return *iName_; }
+    Label& LabelName() const { return *labelName_; }
+    TextField& iCompany() const { return *iCompany_; }
+    Label& StaticText2() const { return *staticText2_; }
+    TextField& iEmail() const { return *iEmail_; }
+    Label& StaticText3() const { return *staticText3_; }
+    TextField& iComputer() const { return *iComputer_; }
+    Label& StaticText5() const { return *staticText5_; }
+    TextField& iProduct() const { return *iProduct_; }
+    Label& StaticText6() const { return *staticText6_; }
+    PopupMenu& iClassification() const { return *iClassification_; }
+    Label& StaticText7() const { return *staticText7_; }
+    Label& StaticText8() const { return *staticText8_; }
+    TextField& iComment() const { return *iComment_; }
+    TextArea& iDetails() const { return *iDetails_; }
 
     // Setting the form up for a report (before it is shown).
     void SetClassificationBugReport();
@@ -141,6 +141,31 @@ protected:
     void Event_Close() override;
 
 private:
+    // Made by CreateControls, in creation order.
+    Label* status_ = nullptr;
+    PushButton* sendButton_ = nullptr;
+    PushButton* cancelButton_ = nullptr;
+    TabPanel* tab_ = nullptr;
+    TextArea* iDescription_ = nullptr;
+    Label* staticText4_ = nullptr;
+    Label* stepLabel_ = nullptr;
+    TextArea* iSteps_ = nullptr;
+    Label* reason_ = nullptr;
+    TextField* iName_ = nullptr;
+    Label* labelName_ = nullptr;
+    TextField* iCompany_ = nullptr;
+    Label* staticText2_ = nullptr;
+    TextField* iEmail_ = nullptr;
+    Label* staticText3_ = nullptr;
+    TextField* iComputer_ = nullptr;
+    Label* staticText5_ = nullptr;
+    TextField* iProduct_ = nullptr;
+    Label* staticText6_ = nullptr;
+    PopupMenu* iClassification_ = nullptr;
+    Label* staticText7_ = nullptr;
+    Label* staticText8_ = nullptr;
+    TextField* iComment_ = nullptr;
+    TextArea* iDetails_ = nullptr;
     Timer timer1_;
     HTTPSocket sock_;
     Timer autoSendTimer_;

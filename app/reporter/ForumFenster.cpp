@@ -33,7 +33,6 @@ void ForumFenster::Layout()
     SetButtons(true, true, false);
     SetResizeable(true);
     SetMenuBarVisible(true);
-    AddMenuHandlers();
 }
 
 void ForumFenster::CreateControls() { CreateControls0(); }
@@ -98,17 +97,6 @@ void ForumFenster::BindEditMenu()
     bind("EditCut", &HTMLViewer::Cut);
     bind("EditPaste", &HTMLViewer::Paste);
     bind("EditSelectAll", &HTMLViewer::SelectAll);
-}
-
-void ForumFenster::AddMenuHandlers()
-{
-    AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
-}
-
-bool ForumFenster::_FileClose_Action()
-{
-    Close();
-    return true;
 }
 
 void ForumFenster::web_DocumentProgressChanged(const std::string& url, std::int32_t progress)

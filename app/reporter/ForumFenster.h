@@ -31,8 +31,6 @@ public:
     void web_SecurityChanged(bool secure);
     HTMLViewer* web_NewWindow();
     bool web_CancelLoad(const std::string& url);
-    bool _FileClose_Action();
-
 protected:
     void Layout() override;
     void CreateControls() override;
@@ -41,7 +39,6 @@ private:
     void CreateControls0();
     void BindViewerEvents();
     void BindEditMenu();
-    void AddMenuHandlers();
 
     Label* status_ = nullptr;
     HTMLViewer* web_ = nullptr;

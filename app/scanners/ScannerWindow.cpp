@@ -3,13 +3,14 @@
 #include "core/BundlePictures.h"
 #include "entries/FolderItemExtensionsQXT.h"
 #include "entries/NSWorkspaceQXT.h"
+#include "runtime/Exceptions.h"
 #include "ui/PictureObject.h"
 
 namespace {
 
 constexpr Color kBlack = Color::FromRGB(0x000000);
 
-Label& AddLine(Window& window, const char* name, int top, const char* text)
+Label* AddLine(Window& window, const char* name, int top, const char* text)
 {
     auto* label = window.Add<Label>(name);
     label->SetFont("System", 14, false, false, false);
@@ -19,10 +20,27 @@ Label& AddLine(Window& window, const char* name, int top, const char* text)
     label->SetTextColor(kBlack);
     label->SetTransparent(false);
     label->SetText(text);
-    return *label;
+    return label;
+}
+
+// The item's icon at 16 points, or nil.
+PictureRef Icon16(const Ref<FolderItem>& item)
+{
+    const REALpicture icon = folderitemIconExtensionQXT::IconQXT(item, 16, 0);
+    const auto owned = Ref<Object>::Adopt(reinterpret_cast<Object*>(icon));
+    return PictureObject::ToPicture(icon);
 }
 
 } // namespace
+
+ScannerWindow::ScannerWindow(Design design) : design_(std::move(design)), timer_(std::make_unique<Timer>())
+{
+    timer_->SetMode(Timer::kModeOff);
+    timer_->SetPeriod(10);
+    timer_->Action = [this](Timer&) { Timer1_Action(); };
+}
+
+ScannerWindow::~ScannerWindow() = default;
 
 void ScannerWindow::Layout()
 {
@@ -33,88 +51,121 @@ void ScannerWindow::Layout()
     SetFrame(DocumentWindow);
     SetResizeable(true);
     SetButtons(true, true, false);
-    AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 }
 
 void ScannerWindow::CreateControls()
 {
-    auto* lettering = Add<SchriftZKCanvas>("Canvas2");
-    lettering->SetBounds(design_.letteringLeft, design_.letteringTop, 310, 22);
+    canvas2_ = Add<SchriftZKCanvas>("Canvas2");
+    canvas2_->SetBounds(design_.letteringLeft, design_.letteringTop, 310, 22);
 
-    auto* list = Add<ListBox>("List");
-    list->SetBounds(20, 119, 600, 355);
-    list->SetLocks(true, true, true, true);
-    list->SetColumnCount(static_cast<int>(design_.headings.size()));
-    list->SetHeadings(design_.headings);
-    list->SetColumnWidths(design_.columnWidths);
-    list->SetSelectionType(ListBox::Multiple);
-    list->Change = [this](ListBox&) { List_Change(); };
+    list_ = Add<ListBox>("List");
+    list_->SetBounds(20, 119, 600, 355);
+    list_->SetLocks(true, true, true, true);
+    list_->SetColumnCount(static_cast<int>(design_.headings.size()));
+    list_->SetHeadings(design_.headings);
+    list_->SetColumnWidths(design_.columnWidths);
+    list_->SetSelectionType(ListBox::Multiple);
+    list_->Change = [this](ListBox&) { List_Change(); };
 
-    auto* info = Add<Label>("InfoLabel");
-    info->SetBounds(40, 139, 514, 44);
-    info->SetLocks(true, true, false, false);
-    info->SetMultiline(true);
-    info->SetTextColor(kBlack);
-    info->SetTransparent(false);
-    info->SetText(design_.infoText);
-    info->SetParentControl(*list);
-    info->SetVisible(false);
+    infoLabel_ = Add<Label>("InfoLabel");
+    infoLabel_->SetBounds(40, 139, 514, 44);
+    infoLabel_->SetLocks(true, true, false, false);
+    infoLabel_->SetMultiline(true);
+    infoLabel_->SetTextColor(kBlack);
+    infoLabel_->SetTransparent(false);
+    infoLabel_->SetText(design_.infoText);
+    infoLabel_->SetParentControl(*list_);
+    infoLabel_->SetVisible(false);
 
-    AddLine(*this, "StaticText1", 518, design_.staticText1);
+    staticText1_ = AddLine(*this, "StaticText1", 518, design_.staticText1);
 
-    auto* reveal = Add<PushButton>("RevealButton");
-    reveal->SetBounds(488, 486, 132, 20);
-    reveal->SetLocks(false, false, true, true);
-    reveal->SetCaption("Im Finder zeigen");
-    reveal->SetEnabled(false);
-    reveal->Action = [this](PushButton&) { RevealButton_Action(); };
+    revealButton_ = Add<PushButton>("RevealButton");
+    revealButton_->SetBounds(488, 486, 132, 20);
+    revealButton_->SetLocks(false, false, true, true);
+    revealButton_->SetCaption("Im Finder zeigen");
+    revealButton_->SetEnabled(false);
+    revealButton_->Action = [this](PushButton&) { RevealButton_Action(); };
 
-    auto* progress = Add<ProgressBar>("bar");
-    progress->SetBounds(20, 486, 200, 20);
-    progress->SetLocks(true, false, false, true);
-    progress->SetMaximum(100);
-    progress->SetValue(0);
+    bar_ = Add<ProgressBar>("bar");
+    bar_->SetBounds(20, 486, 200, 20);
+    bar_->SetLocks(true, false, false, true);
+    bar_->SetMaximum(100);
+    bar_->SetValue(0);
 
-    Add<KolmeraCanvas>("Canvas1")->SetBounds(0, 0, 640, 58);
+    canvas1_ = Add<KolmeraCanvas>("Canvas1");
+    canvas1_->SetBounds(0, 0, 640, 58);
 
-    Label& closing = AddLine(*this, "StaticText2", 544, "Sie müssten eventuell Ersatz suchen.");
+    staticText2_ = AddLine(*this, "StaticText2", 544, "Sie müssten eventuell Ersatz suchen.");
 
-    auto* help = Add<Canvas>(design_.helpArea);
-    help->SetBounds(518, 547, 13, 13);
-    help->SetLocks(false, false, true, true);
-    help->SetParentControl(closing);
-    help->SetBackdrop(button_fragezeichen());
-    help->SetAccessibleName(InfoWindow::AreaName(design_.helpTopic));
-    help->MouseDown = [](Canvas&, int, int) { return true; };
-    help->MouseUp = [this](Canvas&, int, int) { HelpArea_MouseUp(); };
+    helpArea_ = Add<Canvas>(design_.helpArea);
+    helpArea_->SetBounds(518, 547, 13, 13);
+    helpArea_->SetLocks(false, false, true, true);
+    helpArea_->SetParentControl(*staticText2_);
+    helpArea_->SetBackdrop(button_fragezeichen());
+    helpArea_->SetAccessibleName(InfoWindow::AreaName(design_.helpTopic));
+    helpArea_->MouseDown = [](Canvas&, int, int) { return true; };
+    helpArea_->MouseUp = [this](Canvas&, int, int) { (InfoWindow::Get().get()->*design_.helpTopic)(); };
 
-    auto* print = Add<TextArea>("printEditfield");
-    print->SetBounds(74, 617, 160, 72);
-    print->SetBorder(false);
-    print->SetScrollBars(true, false);
-    print->SetVisible(false);
+    printEditfield_ = Add<TextArea>("printEditfield");
+    printEditfield_->SetBounds(74, 617, 160, 72);
+    printEditfield_->SetBorder(false);
+    printEditfield_->SetScrollBars(true, false);
+    printEditfield_->SetVisible(false);
 }
 
 void ScannerWindow::List_Change() { RevealButton().SetEnabled(List().ListIndex() >= 0); }
 
-bool ScannerWindow::_FileClose_Action()
-{
-    Close();
-    return true;
-}
-
-void ScannerWindow::Reveal(const std::function<Ref<Object>()>& tag)
+void ScannerWindow::RevealButton_Action()
 {
     try {
-        if (Ref<FolderItem> item = RefCast<FolderItem>(tag())) NSWorkspaceQXT::selectFile(item);
+        const int index = List().ListIndex();
+        const Ref<Object> tag = design_.tagPlace == TagPlace::Cell0 ? List().CellTag(index, 0) : List().RowTag(index);
+        if (Ref<FolderItem> item = RefCast<FolderItem>(tag)) NSWorkspaceQXT::selectFile(item);
     } catch (const RuntimeException&) {
         // NSExceptionQXT is a RuntimeException too: a failed reveal shows nothing.
     }
 }
 
-PictureRef ScannerWindow::Icon16(const Ref<FolderItem>& item)
+void ScannerWindow::Timer1_Action()
 {
-    const REALpicture icon = folderitemIconExtensionQXT::IconQXT(item, 16, 0);
-    const auto owned = Ref<Object>::Adopt(reinterpret_cast<Object*>(icon));
-    return PictureObject::ToPicture(icon);
+    std::optional<ScanQueue::Step> step;
+    try {
+        step = Queue().Next();
+    } catch (...) {
+        UpdateBar();  // the item was taken all the same
+        throw;
+    }
+    if (!step) return;
+    if (step->finished) {
+        bar().SetVisible(false);
+        if (List().ListCount() == 0) InfoLabel().SetVisible(true);
+    } else if (step->row) {
+        ShowRow(*step->row);
+    }
+    Pace();
+    UpdateBar();
+}
+
+void ScannerWindow::ShowRow(const ScanRow& row)
+{
+    // The text over the empty list says nothing was found: a later find takes it away.
+    InfoLabel().SetVisible(false);
+    ListBox& list = List();
+    list.AddRow("");
+    const int index = list.LastIndex();
+    list.SetRowPicture(index, Icon16(row.item));
+    if (design_.tagPlace == TagPlace::Cell0) list.SetCellTag(index, 0, row.item);
+    else list.SetRowTag(index, row.item);
+    for (std::size_t column = 0; column < row.cells.size(); ++column)
+        list.SetCell(index, static_cast<int>(column) + 1, row.cells[column]);
+}
+
+void ScannerWindow::Pace() { Timer1().SetMode(Queue().Running() ? Timer::kModeMultiple : Timer::kModeOff); }
+
+void ScannerWindow::UpdateBar()
+{
+    if (!bar_) return;
+    const ScanQueue& scan = Queue();
+    if (bar_->Value() != scan.barValue()) bar_->SetValue(scan.barValue());
+    if (bar_->Maximum() != scan.barMaximum()) bar_->SetMaximum(scan.barMaximum());
 }

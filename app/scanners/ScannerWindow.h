@@ -1,10 +1,11 @@
 #pragma once
 
+#include "ScanQueue.h"
+
 #include "core/KolmeraCanvas.h"
 #include "core/SchriftZKCanvas.h"
 #include "help/InfoWindow.h"
-#include "runtime/Exceptions.h"
-#include "services/FolderItem.h"
+#include "services/Timer.h"
 #include "ui/Canvas.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
@@ -13,31 +14,39 @@
 #include "ui/TextArea.h"
 #include "ui/Window.h"
 
-#include <functional>
+#include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // What the two legacy-software scanners share: the window's settings, the controls both show (in
-// their creation order), enabling the reveal button, revealing an item, the row picture, and the
-// FileClose command. Each scanner gives its texts, list columns and help area.
+// their creation order), the 10 ms timer that runs the scan's steps while the scan asks for them,
+// the rows and the progress bar that show what the steps give, and revealing the selected item.
+// Each scanner gives its texts, list columns, help area and scan.
 class ScannerWindow : public Window {
 public:
-    KolmeraCanvas& Canvas1() const { return Named<KolmeraCanvas>("Canvas1"); }
-    SchriftZKCanvas& Canvas2() const { return Named<SchriftZKCanvas>("Canvas2"); }
-    ListBox& List() const { return Named<ListBox>("List"); }
-    Label& InfoLabel() const { return Named<Label>("InfoLabel"); }
-    Label& StaticText1() const { return Named<Label>("StaticText1"); }
-    Label& StaticText2() const { return Named<Label>("StaticText2"); }
-    PushButton& RevealButton() const { return Named<PushButton>("RevealButton"); }
-    ProgressBar& bar() const { return Named<ProgressBar>("bar"); }
-    TextArea& printEditfield() const { return Named<TextArea>("printEditfield"); }
+    ~ScannerWindow() override;
+
+    KolmeraCanvas& Canvas1() const { return *canvas1_; }
+    SchriftZKCanvas& Canvas2() const { return *canvas2_; }
+    ListBox& List() const { return *list_; }
+    Label& InfoLabel() const { return *infoLabel_; }
+    Label& StaticText1() const { return *staticText1_; }
+    Label& StaticText2() const { return *staticText2_; }
+    PushButton& RevealButton() const { return *revealButton_; }
+    ProgressBar& bar() const { return *bar_; }
+    TextArea& printEditfield() const { return *printEditfield_; }
+    Timer& Timer1() const { return *timer_; }
 
     void List_Change();
-    virtual void RevealButton_Action() = 0;
-    bool _FileClose_Action();
+    void RevealButton_Action();
+    // One step of the scan, shown.
+    void Timer1_Action();
+    // Brings the progress bar into line with the scan's counts.
+    void UpdateBar();
 
 protected:
+    // Where a row keeps its item: in the tag of cell 0 or in the row's own tag.
+    enum class TagPlace { Cell0, Row };
     struct Design {
         const char* title;
         int letteringLeft, letteringTop;
@@ -47,31 +56,31 @@ protected:
         const char* staticText1;
         const char* helpArea;        // the name of the help canvas
         InfoWindow::TopicMethod helpTopic;  // what it opens
+        TagPlace tagPlace;
     };
-    explicit ScannerWindow(Design design) : design_(std::move(design)) {}
+    explicit ScannerWindow(Design design);
 
     void Layout() override;
     void CreateControls() override;
 
-    Canvas& HelpArea() const { return Named<Canvas>(design_.helpArea); }
-    virtual void HelpArea_MouseUp() = 0;
-    // Opens the help area's topic in the help window.
-    void ShowHelpTopic() const { (InfoWindow::Get().get()->*design_.helpTopic)(); }
-
-    // Shows the item that tag gives (a FolderItem) in the file manager; any failure, also in tag,
-    // shows nothing.
-    static void Reveal(const std::function<Ref<Object>()>& tag);
-    // The item's icon at 16 points, or nil.
-    static PictureRef Icon16(const Ref<FolderItem>& item);
-
-    template <class C>
-    C& Named(std::string_view name) const
-    {
-        Control* control = ControlNamed(name);
-        if (!control) throw NilObjectException("no control " + std::string(name));
-        return dynamic_cast<C&>(*control);
-    }
+    virtual ScanQueue& Queue() = 0;
+    Canvas& HelpArea() const { return *helpArea_; }
+    // Runs the timer while the scan asks for steps.
+    void Pace();
 
 private:
+    void ShowRow(const ScanRow& row);
+
     Design design_;
+    std::unique_ptr<Timer> timer_;
+    SchriftZKCanvas* canvas2_ = nullptr;
+    ListBox* list_ = nullptr;
+    Label* infoLabel_ = nullptr;
+    Label* staticText1_ = nullptr;
+    PushButton* revealButton_ = nullptr;
+    ProgressBar* bar_ = nullptr;
+    KolmeraCanvas* canvas1_ = nullptr;
+    Label* staticText2_ = nullptr;
+    Canvas* helpArea_ = nullptr;
+    TextArea* printEditfield_ = nullptr;
 };

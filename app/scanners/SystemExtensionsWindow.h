@@ -1,15 +1,12 @@
 #pragma once
 
+#include "ExtensionScan.h"
 #include "ScannerWindow.h"
 
-#include "services/Timer.h"
-
 #include <memory>
-#include <vector>
 
 // The window that lists kernel extensions and extension bundles without 64-bit Intel code. Opening it
-// walks the three extension folders (into "Plugins" folders of extensions, past every "System.kext");
-// a 10 ms timer then checks one queued item per tick, last queued first, skipping Apple's own.
+// walks the three extension folders (see ExtensionScan); every 10 ms tick then checks one queued item.
 class SystemExtensionsWindow : public ScannerWindow {
 public:
     SystemExtensionsWindow();
@@ -18,30 +15,17 @@ public:
     // The open window of this class, or a new one (which starts a scan).
     static std::shared_ptr<SystemExtensionsWindow> Get();
 
-    std::vector<Ref<FolderItem>> itemsToCheck;
-
-    class Timer1Control : public Timer {
-    public:
-        explicit Timer1Control(SystemExtensionsWindow& window) : window_(window) {}
-        void Event_Action() override;
-    private:
-        SystemExtensionsWindow& window_;
-    };
-    Timer1Control& Timer1() const { return *timer_; }
+    const ExtensionScan& Scan() const { return scan_; }
     Canvas& hKEXT() const { return HelpArea(); }
 
-    void Timer1_Action() { CheckNext(); }
-    void RevealButton_Action() override;
-    void hKEXT_MouseUp();
-
-    void CheckNext();
-    void CheckFolder(const Ref<FolderItem>& folder);
+    // One scan step: what every tick does.
+    void CheckNext() { Timer1_Action(); }
 
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    void HelpArea_MouseUp() override { hKEXT_MouseUp(); }
+    ExtensionScan& Queue() override { return scan_; }
 
 private:
-    std::unique_ptr<Timer1Control> timer_;
+    ExtensionScan scan_;
 };

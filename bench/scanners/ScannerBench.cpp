@@ -96,7 +96,7 @@ Result Scan(int items, Examined examined)
     Result result{0, 0, 0};
     while (true) {
         if (result.listMs == 0 && examined(*window) >= items) result.listMs = Since(start);
-        if (result.listMs > 0 && window->Timer1().Mode() == Timer::kModeOff && window->itemsToCheck.empty()) break;
+        if (result.listMs > 0 && window->Timer1().Mode() == Timer::kModeOff && window->Scan().itemsToCheck().empty()) break;
         if (Since(start) > 600000) {
             std::fprintf(stderr, "scan did not finish\n");
             break;
@@ -155,7 +155,7 @@ int main(int argc, char** argv)
         gEventMs.push_back(Since(start));
     });
 
-    const Result programme = Scan<Programme>(applications, [](const Programme& w) { return w.dic ? w.dic->Count() : 0; });
+    const Result programme = Scan<Programme>(applications, [](const Programme& w) { return w.Scan().dic().Count(); });
     Report("Programme", applications, programme);
     const Result kexts = Scan<SystemExtensionsWindow>(extensions, [](const SystemExtensionsWindow& w) {
         return w.bar().Value();

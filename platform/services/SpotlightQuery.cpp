@@ -66,4 +66,7 @@ void SpotlightQuery::Deliver(std::uint64_t run, const std::vector<std::string>& 
     EventDispatch::Raise([this, &paths] { Event_Changed(ItemsFor(paths), {}, {}); });
 }
 
-void SpotlightQuery::Event_Changed(const Items&, const Items&, const Items&) {}
+void SpotlightQuery::Event_Changed(const Items& added, const Items& changed, const Items& removed)
+{
+    if (Changed) Changed(*this, added, changed, removed);
+}

@@ -3,6 +3,7 @@
 #include "SpotlightItem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ public:
     void Stop();
     bool IsRunning() const { return bool(indexer_); }
 
+    // Runs the bound Changed handler.
     virtual void Event_Changed(const Items& added, const Items& changed, const Items& removed);
+    std::function<void(SpotlightQuery&, const Items& added, const Items& changed, const Items& removed)> Changed;
 
 private:
     void Deliver(std::uint64_t run, const std::vector<std::string>& paths);

@@ -25,7 +25,7 @@ protected:
     static std::vector<std::string> QueuedNames(const Programme& window)
     {
         std::vector<std::string> names;
-        for (const Ref<Object>& element : window.itemsToCheck)
+        for (const Ref<Object>& element : window.Scan().itemsToCheck())
             names.push_back(RefCast<FolderItem>(element)->Name());
         return names;
     }
@@ -57,7 +57,7 @@ TEST_F(ProgrammeTest, WalkQueuesApplicationsThreeLevelsDownAndChecksThemLastFoun
 
     auto window = Open();
     EXPECT_EQ(QueuedNames(*window), (std::vector<std::string>{"Alpha.app", "Deep.app", "Outer.app", "Zulu"}));
-    EXPECT_EQ(window->barMaximum, 4);
+    EXPECT_EQ(window->Scan().barMaximum(), 4);
     EXPECT_EQ(window->bar().Maximum(), 4);
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeMultiple);
 
@@ -77,12 +77,12 @@ TEST_F(ProgrammeTest, AnItemFromWalkAndQueryIsCheckedOnceAndCountedTwice)
     Bundle(apps / "Alpha.app", "Alpha", kPPCCode);
     auto window = Open();
     Notify(*window, {apps / "Alpha.app", apps / "L1" / "Deep.app"});  // the second is not even there
-    EXPECT_EQ(window->barMaximum, 3);
+    EXPECT_EQ(window->Scan().barMaximum(), 3);
     TickUntilIdle(*window);
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Alpha"}));
-    EXPECT_EQ(window->barValue, 3);
+    EXPECT_EQ(window->Scan().barValue(), 3);
     EXPECT_EQ(window->bar().Value(), window->bar().Maximum());
-    EXPECT_EQ(window->dic->Count(), 2);
+    EXPECT_EQ(window->Scan().dic().Count(), 2);
 }
 
 TEST_F(ProgrammeTest, InfoLabelOverAnEmptyListGoesWhenALaterNotificationListsARow)
@@ -129,22 +129,22 @@ TEST_F(ProgrammeTest, ClosingMidScanStopsEverythingAndReopeningStartsAfresh)
     window->Timer1_Action();
     ASSERT_EQ(window->List().ListCount(), 1);
     window->Close();
-    EXPECT_TRUE(window->Closed);
+    EXPECT_TRUE(window->Scan().Closed());
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeOff);
-    EXPECT_TRUE(window->itemsToCheck.empty());
-    EXPECT_EQ(window->dic->Count(), 0);
+    EXPECT_TRUE(window->Scan().itemsToCheck().empty());
+    EXPECT_EQ(window->Scan().dic().Count(), 0);
     EXPECT_EQ(window->List().ListCount(), 0);
     EXPECT_FALSE(window->SpotlightQuery1().IsRunning());
     // What the event loop may still deliver does nothing.
     window->Timer1_Action();
     Notify(*window, {apps / "A.app"});
-    EXPECT_TRUE(window->itemsToCheck.empty());
-    EXPECT_EQ(window->barValue, 1);
+    EXPECT_TRUE(window->Scan().itemsToCheck().empty());
+    EXPECT_EQ(window->Scan().barValue(), 1);
 
     auto again = Open();
     EXPECT_NE(again, window);
-    EXPECT_EQ(again->barValue, 0);
-    EXPECT_EQ(again->barMaximum, 3);
+    EXPECT_EQ(again->Scan().barValue(), 0);
+    EXPECT_EQ(again->Scan().barMaximum(), 3);
     TickUntilIdle(*again);
     EXPECT_EQ(again->List().ListCount(), 3);
 }

@@ -109,6 +109,17 @@ TEST_F(ScannerRunTest, BothScansEndOnABareDisk)
 
 namespace {
 
+TEST_F(ScannerRunTest, TheCloseMenuItemClosesOnlyTheScannerWindowItIsChosenIn)
+{
+    auto main = MainWindow::Get();
+    const std::vector<std::shared_ptr<ScannerWindow>> windows{Programme::Get(), SystemExtensionsWindow::Get()};
+    for (const auto& window : windows) {
+        window->ChooseMenuItem("FileClose");
+        EXPECT_FALSE(window->IsOpen()) << window->Title();
+        EXPECT_TRUE(main->IsOpen()) << window->Title();
+    }
+}
+
 TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
 {
     const struct {

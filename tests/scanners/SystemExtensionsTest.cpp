@@ -14,7 +14,7 @@ protected:
     static std::vector<std::string> QueuedPaths(const SystemExtensionsWindow& window, const fs::path& root)
     {
         std::vector<std::string> paths;
-        for (const Ref<FolderItem>& item : window.itemsToCheck) paths.push_back(item->Path().lexically_relative(root).string());
+        for (const Ref<Object>& item : window.Scan().itemsToCheck()) paths.push_back(RefCast<FolderItem>(item)->Path().lexically_relative(root).string());
         return paths;
     }
     static void StepUntilIdle(SystemExtensionsWindow& window)
@@ -124,10 +124,10 @@ TEST_F(SystemExtensionsTest, ClosingStopsTheTimerAndKeepsTheRows)
     window->Close();
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeOff);
     EXPECT_EQ(window->List().ListCount(), 1);
-    EXPECT_EQ(window->itemsToCheck.size(), 2u);
+    EXPECT_EQ(window->Scan().itemsToCheck().size(), 2u);
     auto again = SystemExtensionsWindow::Get();
     EXPECT_NE(again, window);
-    EXPECT_EQ(again->itemsToCheck.size(), 3u);
+    EXPECT_EQ(again->Scan().itemsToCheck().size(), 3u);
 }
 
 } // namespace

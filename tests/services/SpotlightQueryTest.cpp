@@ -101,6 +101,22 @@ TEST_F(SpotlightQueryTest, ASynchronousRunReportsWhatTheQueryAsksForOnce)
     }
 }
 
+// A plain query raises its bound handler, as the scanner window binds it.
+TEST_F(SpotlightQueryTest, TheChangedHandlerGetsWhatTheEventGets)
+{
+    SpotlightQuery query;
+    std::vector<std::string> found;
+    query.Changed = [&](SpotlightQuery& raised, const SpotlightQuery::Items& added, const SpotlightQuery::Items&,
+                        const SpotlightQuery::Items&) {
+        EXPECT_EQ(&raised, &query);
+        for (const auto& item : added) found.push_back(item->File()->Path().lexically_relative(root_).string());
+    };
+    query.SetQuery(kFiles);
+    query.SetSynchronous(true);
+    query.Run();
+    EXPECT_EQ(found, std::vector<std::string>{"Users/anna/Tool"});
+}
+
 TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForNewBundles)
 {
     Recorder query;

@@ -1,0 +1,101 @@
+#include "ApplicationScan.h"
+
+#include "PPCReport.h"
+#include "runtime/TextToolkit.h"
+
+#include "core/NotNil.h"
+#include "entries/CoreFoundationQXT.h"
+#include "entries/FolderItemExtensionsQXT.h"
+#include "runtime/Exceptions.h"
+#include "runtime/TextFunctions.h"
+#include "services/DebugLog.h"
+
+namespace {
+
+bool IsApplicationType(const FolderItem& item)
+{
+    const std::string type = item.MacType();
+    return type.size() == 4 && Text::BeginsWith(type, "APPL");
+}
+
+ScanRow RowFor(const Ref<FolderItem>& item, const Ref<FolderItem>& parent)
+{
+    return {item, {item->DisplayName(), folderitemMacOSXExtensionQXT::UnixpathQXT(parent)}};
+}
+
+} // namespace
+
+void ApplicationScan::Start(const Ref<FolderItem>& applications)
+{
+    dic_.Clear();
+    if (!applications) return;
+    CheckFolder(applications, 0);
+    Run();
+}
+
+void ApplicationScan::CheckFolder(const Ref<FolderItem>& folder, std::int32_t depth)
+{
+    const int count = NotNil(folder).Count();
+    for (int index = 1; index <= count; ++index) {
+        Ref<FolderItem> item = folder->TrueItem(index);
+        if (!item) continue;
+        if (IsApplicationType(*item)) {
+            Queue(item);
+        } else if (item->Directory()) {
+            if (Text::EndsWith(item->Name(), ".app")) Queue(item);
+            else if (depth < 3) CheckFolder(item, depth + 1);
+        }
+    }
+}
+
+void ApplicationScan::Found(const std::vector<Ref<SpotlightItem>>& added)
+{
+    if (closed_) return;
+    Run();
+    for (const Ref<SpotlightItem>& item : added) Queue(item);
+}
+
+std::optional<ScanQueue::Step> ApplicationScan::Next()
+{
+    if (closed_) return std::nullopt;
+    return ScanQueue::Next();
+}
+
+void ApplicationScan::Close()
+{
+    closed_ = true;
+    ScanQueue::Close();
+    ClearQueue();
+    dic_.Clear();
+}
+
+std::optional<ScanRow> ApplicationScan::CheckElement(const Ref<Object>& element)
+{
+    if (const auto found = RefCast<SpotlightItem>(element)) return Check(found->File());
+    if (const auto file = RefCast<FolderItem>(element)) return Check(file);
+    return std::nullopt;
+}
+
+std::optional<ScanRow> ApplicationScan::Check(const Ref<FolderItem>& item)
+{
+    if (!item) return std::nullopt;
+    try {
+        const std::string key = item->URLPath();
+        if (dic_.HasKey(key)) return std::nullopt;
+        dic_.SetValue(key, item);
+        const Ref<FolderItem> parent = item->Parent();
+        if (!parent) return std::nullopt;
+        if (IsApplicationType(*item)) return RowFor(item, parent);
+        const CFURLQXT url = CFURLGlobalsQXT::NewCFURLQXTFile(item);
+        if (!url) return std::nullopt;
+        const CFBundleQXT bundle = CFBundleGlobalsQXT::CreateBundleQXT(url);
+        if (!bundle) return std::nullopt;
+        const std::optional<std::string> report = ExecutableReport(bundle);
+        if (!report || !PPCReport::Qualifies(*report)) return std::nullopt;
+        System::DebugLog("PPC app found");
+        return RowFor(item, parent);
+    } catch (const NilObjectException&) {
+        // Ends this item's check; the next step goes on.
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,33 @@
+#include "ScanQueue.h"
+
+#include "entries/CoreFoundationQXT.h"
+#include "services/FileCommand.h"
+
+std::optional<ScanQueue::Step> ScanQueue::Next()
+{
+    if (items_.empty()) {
+        running_ = false;
+        barValue_ = barMaximum_;
+        return Step{true, std::nullopt};
+    }
+    // Worked as a stack: what came last is checked first.
+    const Ref<Object> element = std::move(items_.back());
+    items_.pop_back();
+    ++barValue_;
+    return Step{false, CheckElement(element)};
+}
+
+void ScanQueue::Queue(Ref<Object> element)
+{
+    items_.push_back(std::move(element));
+    ++barMaximum_;
+}
+
+std::optional<std::string> ScanQueue::ExecutableReport(const CFBundleQXT& bundle)
+{
+    const CFURLQXT executableURL = bundle.ExecutableFile();
+    if (!executableURL) return std::nullopt;
+    const Ref<FolderItem> executable = executableURL.file();
+    if (!executable) return std::nullopt;
+    return FileCommand::Describe(executable->Path());
+}

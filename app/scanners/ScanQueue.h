@@ -1,0 +1,57 @@
+// What a scanner does without widgets: walks and notifications queue items, each step takes the item
+// queued last and checks it, and a check that qualifies gives a row. The window's timer runs the steps
+// while Running() says so; the window only shows the rows and the counts.
+#pragma once
+
+#include "services/FolderItem.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CFBundleQXT;
+
+// One row to list: the item (its tag and its icon) and the texts of columns 1 onwards.
+struct ScanRow {
+    Ref<FolderItem> item;
+    std::vector<std::string> cells;
+};
+
+class ScanQueue {
+public:
+    struct Step {
+        bool finished = false;       // the queue was empty: the scan has ended (until more is queued)
+        std::optional<ScanRow> row;  // what the checked item gives, when it qualifies
+    };
+
+    virtual ~ScanQueue() = default;
+
+    // Whether steps should come (every 10 ms); a step that finds the queue empty ends them.
+    bool Running() const { return running_; }
+    // Still to check; the last is checked next.
+    const std::vector<Ref<Object>>& itemsToCheck() const { return items_; }
+    std::int32_t barValue() const { return barValue_; }      // taken out of the queue
+    std::int32_t barMaximum() const { return barMaximum_; }  // put into the queue
+
+    // One step; nothing at all (not even a finished step) once the scan says so.
+    virtual std::optional<Step> Next();
+    // The window closes: no more steps.
+    virtual void Close() { running_ = false; }
+
+protected:
+    void Queue(Ref<Object> element);
+    void Run() { running_ = true; }
+    void ClearQueue() { items_.clear(); }
+    // Checks one element taken out of the queue.
+    virtual std::optional<ScanRow> CheckElement(const Ref<Object>& element) = 0;
+    // What `file` says of the bundle's main executable; nullopt when the bundle names none or it is
+    // not there.
+    static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
+
+private:
+    std::vector<Ref<Object>> items_;  // worked as a stack
+    std::int32_t barValue_ = 0;
+    std::int32_t barMaximum_ = 0;
+    bool running_ = false;
+};

@@ -1,0 +1,165 @@
+// Both scans without a window: what the steps give, in which order, and when they ask for steps, on
+// a Mac tree of the test's own.
+#include "../fixtures/MachOMaker.h"
+#include "../services/CoreApp.h"
+
+#include "companions/Companions.h"
+#include "entries/NSExceptionQXT.h"
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
+#include "runtime/EntryTable.h"
+#include "scanners/ApplicationScan.h"
+#include "scanners/ExtensionScan.h"
+#include "services/SpecialFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace MachO;
+
+namespace {
+
+const std::string kPPCCode = Thin({kPPC, kSubAll, kExecute});
+const std::string kIntelCode = Thin({kX86_64, kSubI386, kExecute});
+const std::string kI386Object = Thin({kI386, kSubI386, kObject});
+
+class ScanQueueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        CoreApp();
+        NSExceptionQXTClass::Register();
+        Companions::Register();
+        EntryTable::Fill();
+    }
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "zelvanto-scan-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::parseProfile("{\"root\": \"" + root_.string() + "\"}", root_));
+    }
+    void TearDown() override
+    {
+        zelvanto::machine::replaceCurrentMachine(nullptr);
+        fs::remove_all(root_);
+    }
+
+    fs::path Mac(const std::string& macPath) const { return root_ / fs::path(macPath).relative_path(); }
+
+    // Every step until the scan stops asking for them: the rows, each as name and further cells.
+    static std::vector<std::vector<std::string>> Rows(ScanQueue& scan)
+    {
+        std::vector<std::vector<std::string>> rows;
+        for (int guard = 0; guard < 1000 && scan.Running(); ++guard) {
+            const std::optional<ScanQueue::Step> step = scan.Next();
+            if (step && step->row) rows.push_back(step->row->cells);
+        }
+        return rows;
+    }
+
+    fs::path root_;
+};
+
+TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
+{
+    const fs::path apps = Mac("/Applications");
+    Bundle(apps / "Alpha.app", "Alpha", kPPCCode);
+    Bundle(apps / "Modern.app", "Modern", kIntelCode);
+    Bundle(apps / "L1" / "L2" / "L3" / "Deep.app", "Deep", kPPCCode);
+    Bundle(apps / "L1" / "L2" / "L3" / "L4" / "Deeper.app", "Deeper", kPPCCode);
+    Bundle(Mac("/Users/anna/Old.app"), "Old", kPPCCode);
+
+    ApplicationScan scan;
+    EXPECT_FALSE(scan.Running());
+    scan.Start(SpecialFolder::Applications());
+    EXPECT_TRUE(scan.Running());
+    EXPECT_EQ(scan.barMaximum(), 3);
+    // The query finds one of the walk's items again and one of its own; they are checked first.
+    scan.Found({SpotlightItem::Make(FolderItem::Make(apps / "Alpha.app")),
+                SpotlightItem::Make(FolderItem::Make(Mac("/Users/anna/Old.app")))});
+    EXPECT_EQ(scan.barMaximum(), 5);
+    EXPECT_EQ(Rows(scan), (std::vector<std::vector<std::string>>{
+                              {"Old", "/Users/anna"}, {"Alpha", "/Applications"}, {"Deep", "/Applications/L1/L2/L3"}}));
+    EXPECT_EQ(scan.dic().Count(), 4);
+    EXPECT_EQ(scan.barValue(), 5);
+    EXPECT_FALSE(scan.Running());
+
+    // A later notification, even without items (the end of the query's first pass), asks for steps
+    // again, and the next step ends them.
+    scan.Found({});
+    EXPECT_TRUE(scan.Running());
+    const std::optional<ScanQueue::Step> step = scan.Next();
+    ASSERT_TRUE(step);
+    EXPECT_TRUE(step->finished);
+    EXPECT_FALSE(scan.Running());
+}
+
+TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
+{
+    for (const char* name : {"A", "B"}) Bundle(Mac("/Applications") / (std::string(name) + ".app"), name, kPPCCode);
+    ApplicationScan scan;
+    scan.Start(SpecialFolder::Applications());
+    ASSERT_TRUE(scan.Next());
+    scan.Close();
+    EXPECT_FALSE(scan.Running());
+    EXPECT_TRUE(scan.itemsToCheck().empty());
+    EXPECT_EQ(scan.dic().Count(), 0);
+    EXPECT_FALSE(scan.Next());  // not even a finished step
+    scan.Found({SpotlightItem::Make(FolderItem::Make(Mac("/Applications/A.app")))});
+    EXPECT_FALSE(scan.Running());
+    EXPECT_EQ(scan.barMaximum(), 2);
+}
+
+TEST_F(ScanQueueTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
+{
+    ApplicationScan scan;
+    scan.Start(SpecialFolder::Applications());
+    EXPECT_FALSE(scan.Running());
+    EXPECT_EQ(scan.barMaximum(), 0);
+}
+
+TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensions)
+{
+    Bundle(Mac("/System/Library/Extensions") / "Family.kext" / "PlugIns" / "Child.kext", "Child", kI386Object,
+           "com.example.child");
+    Bundle(Mac("/Library/Extensions") / "Modern.kext", "Modern", Thin({kX86_64, kSubI386, kKextBundle}), "com.example.modern");
+    Bundle(Mac("/Library/Extensions") / "Apple.kext", "Apple", kI386Object, "com.apple.driver");
+    Bundle(Mac("/Library/Extensions") / "Audio.bundle", "Audio", Universal({{kPPC, kSubAll, kBundle}, {kI386, kSubI386, kBundle}}));
+
+    ExtensionScan scan;
+    scan.Start();
+    EXPECT_TRUE(scan.Running());
+    EXPECT_EQ(scan.barMaximum(), 4);
+    EXPECT_EQ(Rows(scan), (std::vector<std::vector<std::string>>{
+                              {"Audio.bundle", "PPC 32bit, Intel 32bit", "/Library/Extensions", ""},
+                              {"Child.kext", "Intel 32bit", "/System/Library/Extensions/Family.kext/PlugIns",
+                               "com.example.child"}}));
+    EXPECT_EQ(scan.barValue(), 4);
+}
+
+TEST_F(ScanQueueTest, AClosedExtensionScanKeepsItsQueue)
+{
+    for (const char* name : {"A.kext", "B.kext"}) Bundle(Mac("/Library/Extensions") / name, "Code", kI386Object);
+    ExtensionScan scan;
+    scan.Start();
+    scan.Close();
+    EXPECT_FALSE(scan.Running());
+    EXPECT_EQ(scan.itemsToCheck().size(), 2u);
+}
+
+TEST_F(ScanQueueTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
+{
+    ExtensionScan scan;
+    scan.Start();
+    EXPECT_TRUE(scan.Running());
+    const std::optional<ScanQueue::Step> step = scan.Next();
+    ASSERT_TRUE(step);
+    EXPECT_TRUE(step->finished);
+    EXPECT_FALSE(step->row);
+    EXPECT_FALSE(scan.Running());
+}
+
+} // namespace
