@@ -23,6 +23,9 @@ public:
 
     SpotlightQuery& SpotlightQuery1() const { return *query_; }
     Canvas& hRAM() const { return HelpArea(); }
+    // The help area answers the press, so that the release follows and opens the topic.
+    bool hRAM_MouseDown(int, int) { return true; }
+    void hRAM_MouseUp(int, int) { ShowHelpTopic(); }
 
     void SpotlightQuery1_Changed(const SpotlightQuery::Items& added, const SpotlightQuery::Items& changed,
                                  const SpotlightQuery::Items& removed);
@@ -37,6 +40,8 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     ApplicationScan& Queue() override { return scan_; }
+    bool HelpArea_MouseDown(int x, int y) override { return hRAM_MouseDown(x, y); }
+    void HelpArea_MouseUp(int x, int y) override { hRAM_MouseUp(x, y); }
 
 private:
     ApplicationScan scan_;

@@ -103,8 +103,8 @@ void ScannerWindow::CreateControls()
     helpArea_->SetParentControl(*staticText2_);
     helpArea_->SetBackdrop(button_fragezeichen());
     helpArea_->SetAccessibleName(InfoWindow::AreaName(design_.helpTopic));
-    helpArea_->MouseDown = [](Canvas&, int, int) { return true; };
-    helpArea_->MouseUp = [this](Canvas&, int, int) { (InfoWindow::Get().get()->*design_.helpTopic)(); };
+    helpArea_->MouseDown = [this](Canvas&, int x, int y) { return HelpArea_MouseDown(x, y); };
+    helpArea_->MouseUp = [this](Canvas&, int x, int y) { HelpArea_MouseUp(x, y); };
 
     printEditfield_ = Add<TextArea>("printEditfield");
     printEditfield_->SetBounds(74, 617, 160, 72);

@@ -65,6 +65,10 @@ protected:
 
     virtual ScanQueue& Queue() = 0;
     Canvas& HelpArea() const { return *helpArea_; }
+    // The help area's events, under the names each window gives them.
+    virtual bool HelpArea_MouseDown(int x, int y) = 0;
+    virtual void HelpArea_MouseUp(int x, int y) = 0;
+    void ShowHelpTopic() const { (InfoWindow::Get().get()->*design_.helpTopic)(); }
     // Runs the timer while the scan asks for steps.
     void Pace();
 

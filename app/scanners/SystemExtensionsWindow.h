@@ -17,6 +17,9 @@ public:
 
     const ExtensionScan& Scan() const { return scan_; }
     Canvas& hKEXT() const { return HelpArea(); }
+    // The help area answers the press, so that the release follows and opens the topic.
+    bool hKEXT_MouseDown(int, int) { return true; }
+    void hKEXT_MouseUp(int, int) { ShowHelpTopic(); }
 
     // One scan step: what every tick does.
     void CheckNext() { Timer1_Action(); }
@@ -25,6 +28,8 @@ protected:
     void Event_Open() override;
     void Event_Close() override;
     ExtensionScan& Queue() override { return scan_; }
+    bool HelpArea_MouseDown(int x, int y) override { return hKEXT_MouseDown(x, y); }
+    void HelpArea_MouseUp(int x, int y) override { hKEXT_MouseUp(x, y); }
 
 private:
     ExtensionScan scan_;
