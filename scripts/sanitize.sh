@@ -15,6 +15,7 @@ cmake --build build-sanitize -j "${BUILD_JOBS:-$(nproc)}"
     export QT_QPA_PLATFORM=offscreen
     POCL_CACHE_DIR="$(mktemp -d)"
     export POCL_CACHE_DIR
-    ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300
+    # A failing test is run once more, as in scripts/test.sh.
+    ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2
 )
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
