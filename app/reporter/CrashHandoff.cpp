@@ -40,6 +40,7 @@ int gWatchdogSignal = 0;
 void* gFrames[CrashedProcess::kMaxFrames];
 std::atomic<bool> gPrepared{false};
 std::atomic<pid_t> gReporter{0}; // the thread that reports, once one does
+std::atomic<bool> gReporterMasked{false}; // its signals are blocked: nothing but a fault reaches it now
 
 void WriteAll(int fd, const char* data, std::size_t size) noexcept
 {
@@ -209,8 +210,11 @@ void Report(const char* reason) noexcept
     const pid_t self = gettid();
     pid_t reporter = 0;
     if (!gReporter.compare_exchange_strong(reporter, self)) {
-        if (reporter == self) _exit(1); // a fault while reporting
-        AwaitTheReport();
+        // A second signal can land on this thread before its mask is up (two sent at once): nothing is
+        // recorded yet, so this call reports in place of the one it interrupted, which never resumes.
+        // Past that point only a fault while reporting comes back here.
+        if (reporter == self && gReporterMasked.load()) _exit(1);
+        if (reporter != self) AwaitTheReport();
     }
 
     // No signal but the watchdog's reaches this thread now: one sent from outside goes to another
@@ -220,6 +224,7 @@ void Report(const char* reason) noexcept
     sigfillset(&blocked);
     sigdelset(&blocked, gWatchdogSignal);
     pthread_sigmask(SIG_SETMASK, &blocked, nullptr);
+    gReporterMasked.store(true);
 
     if (!gPrepared.load()) Fail("the problem reporter was not prepared");
     const int watchdog = ArmWatchdog(self);
