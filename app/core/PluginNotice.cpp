@@ -18,10 +18,17 @@ constexpr Needed kNeeded[] = {
     {"Halvoric.so", "Halvoric", "Unbehandelte C++-Ausnahmen werden nicht gemeldet."},
 };
 
+// A plug-in that no result names was neither in the folder nor in its seal: missing too.
 std::string_view State(const PluginHost::LoadResult* result)
 {
-    if (!result || result->error == "missing") return "fehlt";
-    if (result->error.starts_with("damaged")) return "ist beschädigt";
+    switch (result ? result->failure : PluginFailure::Missing) {
+    case PluginFailure::Missing: return "fehlt";
+    case PluginFailure::Damaged: return "ist beschädigt";
+    case PluginFailure::None:
+    case PluginFailure::NotInSeal:
+    case PluginFailure::NotLoadable:
+    case PluginFailure::NoEntryPoint: break;
+    }
     return "lässt sich nicht laden";
 }
 
@@ -35,7 +42,7 @@ std::optional<std::string> Text(const std::vector<PluginHost::LoadResult>& resul
             return result.path.filename() == needed.file;
         });
         const PluginHost::LoadResult* result = found == results.end() ? nullptr : &*found;
-        if (result && result->loaded) continue;
+        if (result && result->Loaded()) continue;
         lines += std::string(needed.name) + " " + std::string(State(result)) + ": " + std::string(needed.loss) + "\n";
     }
     if (lines.empty()) return std::nullopt;

@@ -50,7 +50,7 @@ struct Setup {
     Setup()
     {
         const PluginHost::LoadResult loaded = PluginHost::LoadLibrary(ZELVANTO_CORVALIN);
-        if (!loaded.loaded || EntryTable::Fill() != 0)
+        if (!loaded.Loaded() || EntryTable::Fill() != 0)
             std::abort();
         cl_platform_id platform = nullptr;
         cl_device_id id = nullptr;

@@ -40,7 +40,7 @@ struct Setup {
     Setup()
     {
         PictureServices::Install();
-        if (!PluginHost::LoadLibrary(ZELVANTO_CORVALIN).loaded || EntryTable::Fill() != 0)
+        if (!PluginHost::LoadLibrary(ZELVANTO_CORVALIN).Loaded() || EntryTable::Fill() != 0)
             std::abort();
         cl_platform_id platform = nullptr;
         cl_device_id device = nullptr;

@@ -29,10 +29,10 @@ PluginHost::MessageBoxHandler& Handler()
 // Halvoric calls from whatever thread the C++ runtime gave up on.
 std::thread::id gHandlerThread;
 
-PluginHost::LoadResult Skipped(const std::filesystem::path& path, std::string error)
+PluginHost::LoadResult Skipped(const std::filesystem::path& path, PluginFailure failure, std::string error)
 {
     System::DebugLog("Plug-in skipped: " + path.string() + ": " + error);
-    return {path, false, std::move(error)};
+    return {path, failure, std::move(error)};
 }
 
 } // namespace
@@ -46,13 +46,13 @@ LoadResult LoadLibrary(const std::filesystem::path& path)
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();
-        return Skipped(path, why ? why : "cannot be loaded");
+        return Skipped(path, PluginFailure::NotLoadable, why ? why : "cannot be loaded");
     }
-    if (gLoaded.count(handle)) return {path, true, {}}; // already running: never call the entry twice
+    if (gLoaded.count(handle)) return {path, PluginFailure::None, {}}; // already running: never call the entry twice
     auto entry = reinterpret_cast<REALPluginMainProc>(dlsym(handle, "REALPluginMain"));
     if (!entry) {
         dlclose(handle);
-        return Skipped(path, "no REALPluginMain");
+        return Skipped(path, PluginFailure::NoEntryPoint, "no REALPluginMain");
     }
     gLoaded.insert(handle);
     HostServices::TakeAnnouncedLayout();
@@ -66,7 +66,7 @@ LoadResult LoadLibrary(const std::filesystem::path& path)
     int32_t layout = HostServices::TakeAnnouncedLayout();
     System::DebugLog("Plug-in loaded: " + path.filename().string() +
                      (layout ? " (record layout " + std::to_string(layout) + ")" : std::string()));
-    return {path, true, {}};
+    return {path, PluginFailure::None, {}};
 }
 
 std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const PluginSeal* seal)
@@ -84,14 +84,14 @@ std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const Pl
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     std::vector<LoadResult> results;
     for (const auto& path : libraries) {
-        const std::optional<std::string> refused = seal ? seal->Check(path) : std::nullopt;
-        results.push_back(refused ? Skipped(path, *refused) : LoadLibrary(path));
+        const std::optional<PluginSeal::Refusal> refused = seal ? seal->Check(path) : std::nullopt;
+        results.push_back(refused ? Skipped(path, refused->failure, refused->error) : LoadLibrary(path));
     }
     if (!seal) return results;
     for (const PluginSeal::Record& record : seal->records) {
         const std::filesystem::path path = folder / record.name;
         if (std::find(libraries.begin(), libraries.end(), path) == libraries.end())
-            results.push_back(Skipped(path, "missing"));
+            results.push_back(Skipped(path, PluginFailure::Missing, "missing"));
     }
     return results;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PluginFailure.h"
 #include "PluginSeal.h"
 
 #include <filesystem>
@@ -12,14 +13,16 @@ namespace PluginHost {
 
 struct LoadResult {
     std::filesystem::path path;
-    bool loaded = false;
-    std::string error; // why it was skipped
+    PluginFailure failure = PluginFailure::None;
+    std::string error; // why it was skipped, for the log
+
+    bool Loaded() const { return failure == PluginFailure::None; }
 };
 
 // Every ".so" in folder, sorted by name: dlopen(RTLD_NOW | RTLD_LOCAL), then REALPluginMain once.
 // A library that does not load or lacks the entry point is logged and skipped. With a seal, a
 // library that does not match its record is skipped before it is opened, and each sealed library
-// that is not there is named as missing (error "missing").
+// that is not there is named as Missing.
 std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const PluginSeal* seal = nullptr);
 LoadResult LoadLibrary(const std::filesystem::path& path);
 

@@ -52,21 +52,23 @@ std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
     return seal;
 }
 
-std::optional<std::string> PluginSeal::Check(const std::filesystem::path& library) const
+std::optional<PluginSeal::Refusal> PluginSeal::Check(const std::filesystem::path& library) const
 {
     const std::string name = library.filename().string();
     for (const Record& record : records) {
         if (record.name != name) continue;
         std::error_code ec;
         const std::uintmax_t size = std::filesystem::file_size(library, ec);
-        if (ec) return "damaged: " + ec.message();
+        if (ec) return Refusal{PluginFailure::Damaged, "damaged: " + ec.message()};
         // The size first: it catches a truncated file without reading it.
         if (size != record.size)
-            return "damaged: " + std::to_string(size) + " bytes, sealed with " + std::to_string(record.size);
-        if (FileSha256(library) != record.sha256) return "damaged: its content differs from the seal";
+            return Refusal{PluginFailure::Damaged,
+                           "damaged: " + std::to_string(size) + " bytes, sealed with " + std::to_string(record.size)};
+        if (FileSha256(library) != record.sha256)
+            return Refusal{PluginFailure::Damaged, "damaged: its content differs from the seal"};
         return std::nullopt;
     }
-    return "not in the bundle's seal";
+    return Refusal{PluginFailure::NotInSeal, "not in the bundle's seal"};
 }
 
 std::string PluginSeal::FileSha256(const std::filesystem::path& file)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PluginFailure.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -23,9 +25,13 @@ struct PluginSeal {
     // nullopt when the file is missing, unreadable or not such a record.
     static std::optional<PluginSeal> Read(const std::filesystem::path& file);
 
-    // Why the library may not be loaded ("not in the seal", "damaged: ..."); nothing when it
-    // matches its record.
-    std::optional<std::string> Check(const std::filesystem::path& library) const;
+    // Why a library may not be loaded: Damaged or NotInSeal, and the text for the log.
+    struct Refusal {
+        PluginFailure failure;
+        std::string error; // "damaged: ...", "not in the bundle's seal"
+    };
+    // Nothing when the library matches its record.
+    std::optional<Refusal> Check(const std::filesystem::path& library) const;
 
     // The SHA-256 of a file's bytes in lower-case hex; empty when it cannot be read.
     static std::string FileSha256(const std::filesystem::path& file);

@@ -69,7 +69,7 @@ void Corvalin::SetUpTestSuite()
     ASSERT_NE(bundle, nullptr);
     const PluginHost::LoadResult result
         = PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
-    ASSERT_TRUE(result.loaded) << result.error;
+    ASSERT_TRUE(result.Loaded()) << result.error;
     members::Bind();
 }
 

@@ -79,11 +79,15 @@ TEST_F(Loader, LoadsLibrariesByNameAndSkipsTheRestWithALogLine)
     ASSERT_EQ(results.size(), 4u);
     struct Expect {
         const char* name;
-        bool loaded;
-    } expected[] = {{"Alpha13.so", true}, {"Beta9.so", true}, {"Delta-NotALibrary.so", false}, {"Gamma-NoEntry.so", false}};
+        PluginFailure failure;
+    } expected[] = {{"Alpha13.so", PluginFailure::None},
+                    {"Beta9.so", PluginFailure::None},
+                    {"Delta-NotALibrary.so", PluginFailure::NotLoadable},
+                    {"Gamma-NoEntry.so", PluginFailure::NoEntryPoint}};
     for (std::size_t i = 0; i < results.size(); ++i) {
         EXPECT_EQ(results[i].path.filename(), expected[i].name);
-        EXPECT_EQ(results[i].loaded, expected[i].loaded) << expected[i].name;
+        EXPECT_EQ(results[i].failure, expected[i].failure) << expected[i].name;
+        EXPECT_EQ(results[i].Loaded(), expected[i].failure == PluginFailure::None) << expected[i].name;
     }
     EXPECT_TRUE(Logged("Plug-in loaded: Alpha13.so (record layout 13)"));
     EXPECT_TRUE(Logged("Plug-in loaded: Beta9.so (record layout 9)"));

@@ -26,6 +26,20 @@ fs::path FixtureFolder()
     return folder ? folder : "";
 }
 
+// The failure kind as the child prints it, apart from the log's wording.
+const char* KindName(PluginFailure failure)
+{
+    switch (failure) {
+    case PluginFailure::None: return "loaded";
+    case PluginFailure::Missing: return "missing";
+    case PluginFailure::Damaged: return "damaged";
+    case PluginFailure::NotInSeal: return "not in seal";
+    case PluginFailure::NotLoadable: return "not loadable";
+    case PluginFailure::NoEntryPoint: return "no entry point";
+    }
+    return "?";
+}
+
 // A folder with a copy of a fixture library, Alpha13.so, and a seal made from the intact copy.
 class SealedFolder {
 public:
@@ -42,14 +56,15 @@ public:
 
     fs::path Library() const { return folder_ / "Alpha13.so"; }
 
-    // "<file>: loaded" or "<file>: <why not>", a line for each result, from a child.
+    // "<file>: [<kind>] <error>", a line for each result, from a child.
     ChildOutcome Load() const
     {
         return RunInChild([this] {
             const auto seal = PluginSeal::Read(folder_ / PluginSeal::kFileName);
             if (!seal) return 3;
             for (const auto& result : PluginHost::LoadFolder(folder_, &*seal))
-                std::printf("%s: %s\n", result.path.filename().c_str(), result.loaded ? "loaded" : result.error.c_str());
+                std::printf("%s: [%s] %s\n", result.path.filename().c_str(), KindName(result.failure),
+                            result.error.c_str());
             return 0;
         });
     }
@@ -66,9 +81,9 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
         std::string alpha;
     };
     const Case cases[] = {
-        {"intact", [](const fs::path&) {}, "Alpha13.so: loaded"},
+        {"intact", [](const fs::path&) {}, "Alpha13.so: [loaded] \n"},
         {"truncated to 1,000 bytes", [](const fs::path& library) { fs::resize_file(library, 1000); },
-         "Alpha13.so: damaged: 1000 bytes, sealed with "},
+         "Alpha13.so: [damaged] damaged: 1000 bytes, sealed with "},
         {"a byte flipped in its dynamic section's neighbourhood",
          [](const fs::path& library) {
              std::fstream file(library, std::ios::in | std::ios::out | std::ios::binary);
@@ -77,10 +92,10 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
              file.seekp(static_cast<std::streamoff>(fs::file_size(library) / 2));
              file.put(byte);
          },
-         "Alpha13.so: damaged: its content differs from the seal"},
+         "Alpha13.so: [damaged] damaged: its content differs from the seal"},
         {"an unsealed library next to it",
          [](const fs::path& library) { fs::copy_file(FixtureFolder() / "Beta9.so", library.parent_path() / "Beta9.so"); },
-         "Alpha13.so: loaded\nBeta9.so: not in the bundle's seal"},
+         "Alpha13.so: [loaded] \nBeta9.so: [not in seal] not in the bundle's seal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +105,7 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
         ASSERT_TRUE(outcome.exited) << Describe(outcome);
         EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
         EXPECT_NE(outcome.out.find(c.alpha), std::string::npos) << Describe(outcome);
-        EXPECT_NE(outcome.out.find("Gone.so: missing\n"), std::string::npos) << Describe(outcome);
+        EXPECT_NE(outcome.out.find("Gone.so: [missing] missing\n"), std::string::npos) << Describe(outcome);
     }
 }
 

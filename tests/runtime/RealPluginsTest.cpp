@@ -62,7 +62,7 @@ TEST_F(RealPlugins, TheThreeLibrariesLoadTogetherAndTheirTextsResolve)
     EXPECT_EQ(seal->records.size(), 3U);
     std::vector<std::string> loaded;
     for (const auto& r : results) {
-        if (r.loaded) loaded.push_back(r.path.filename());
+        if (r.Loaded()) loaded.push_back(r.path.filename());
     }
     EXPECT_EQ(loaded, (std::vector<std::string>{"Corvalin.so", "Halvoric.so", "Tormelin.so"}));
     EXPECT_EQ(missing, 0u);

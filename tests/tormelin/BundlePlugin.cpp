@@ -10,7 +10,7 @@ bool LoadBundlePlugin(const char* fileName, const std::function<void()>& registe
 {
     const char* bundle = std::getenv("ZELVANTO_BUNDLE");
     if (!bundle) return false;
-    if (!PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns" / fileName).loaded) return false;
+    if (!PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns" / fileName).Loaded()) return false;
     registerClasses();
     EntryTable::Fill();
     return true;
