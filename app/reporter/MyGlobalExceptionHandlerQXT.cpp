@@ -2,27 +2,10 @@
 
 #include "CrashHandoff.h"
 
-#include "runtime/ClassRegistry.h"
-
-namespace {
-constexpr char kClassName[] = "MyGlobalExceptionHandlerQXT";
-} // namespace
-
 bool MyGlobalExceptionHandlerQXT::RegisterClass()
 {
-    return ClassRegistry::Instance().RegisterSubclass<MyGlobalExceptionHandlerQXT>(
-               kClassName, "GlobalExceptionHandlerQXT",
-               {{"GotException", reinterpret_cast<void*>(&MyGlobalExceptionHandlerQXT::Event_GotException)}}) != nullptr;
-}
-
-bool MyGlobalExceptionHandlerQXT::Available()
-{
-    return ClassRegistry::Instance().Find(kClassName) != nullptr;
-}
-
-Ref<MyGlobalExceptionHandlerQXT> MyGlobalExceptionHandlerQXT::New()
-{
-    return ClassRegistry::Instance().New<MyGlobalExceptionHandlerQXT>(kClassName);
+    return Register("GlobalExceptionHandlerQXT",
+                    {{"GotException", reinterpret_cast<void*>(&MyGlobalExceptionHandlerQXT::Event_GotException)}});
 }
 
 void MyGlobalExceptionHandlerQXT::Event_GotException(REALobject) noexcept

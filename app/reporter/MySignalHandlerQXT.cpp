@@ -3,27 +3,11 @@
 #include "CrashHandoff.h"
 
 #include "entries/SignalHandlerQXT.h"
-#include "runtime/ClassRegistry.h"
-
-namespace {
-constexpr char kClassName[] = "MySignalHandlerQXT";
-} // namespace
 
 bool MySignalHandlerQXT::RegisterClass()
 {
-    return ClassRegistry::Instance().RegisterSubclass<MySignalHandlerQXT>(
-               kClassName, "SignalHandlerQXT",
-               {{"Signal(n as integer)", reinterpret_cast<void*>(&MySignalHandlerQXT::Event_Signal)}}) != nullptr;
-}
-
-bool MySignalHandlerQXT::Available()
-{
-    return ClassRegistry::Instance().Find(kClassName) != nullptr;
-}
-
-Ref<MySignalHandlerQXT> MySignalHandlerQXT::New()
-{
-    return ClassRegistry::Instance().New<MySignalHandlerQXT>(kClassName);
+    return Register("SignalHandlerQXT",
+                    {{"Signal(n as integer)", reinterpret_cast<void*>(&MySignalHandlerQXT::Event_Signal)}});
 }
 
 bool MySignalHandlerQXT::SetEventHandler(std::intptr_t signalIndex, bool collectStackTrace)

@@ -1,19 +1,16 @@
 #pragma once
 
-#include "runtime/Object.h"
-#include "runtime/Ref.h"
+#include "runtime/AppSubclass.h"
 
 #include <cstdint>
 
 // The app's subclass of Tormelin's SignalHandlerQXT: its Signal event reports the crash.
-class MySignalHandlerQXT : public REALobjectStruct {
+class MySignalHandlerQXT : public AppSubclass<MySignalHandlerQXT> {
 public:
-    // Describes the class to the host, once the plug-ins are loaded; false without Tormelin.
+    static constexpr char kClassName[] = "MySignalHandlerQXT";
+
+    // False without Tormelin.
     static bool RegisterClass();
-    // Whether the class is known: its plug-in loaded and RegisterClass ran.
-    static bool Available();
-    // Throws RuntimeException when the class is unknown.
-    static Ref<MySignalHandlerQXT> New();
 
     bool SetEventHandler(std::intptr_t signalIndex, bool collectStackTrace = false);
 

@@ -72,7 +72,7 @@ Ref<T> New(std::string_view className)
 template <class T>
 void RegisterClass(const char* name)
 {
-    ClassRegistry::Instance().RegisterHostClass(name, "", [] () -> Object* { return new T(); });
+    ClassRegistry::Instance().RegisterHostClass<T>(name);
 }
 
 inline const zelvanto::machine::Machine& Mac()

@@ -31,6 +31,12 @@ public:
     // A host class made by factory (nullptr: inherit the superclass's), with optional properties.
     const ClassInfo* RegisterHostClass(std::string name, std::string_view superName, ClassInfo::Factory factory,
                                        std::vector<PropertyInfo> properties = {});
+    // A host class without superclass whose objects are Ts.
+    template <class T>
+    const ClassInfo* RegisterHostClass(std::string name)
+    {
+        return RegisterHostClass(std::move(name), "", [] () -> Object* { return new T(); });
+    }
 
     // An application subclass and the events it implements. Logs and returns nullptr when the
     // superclass or one of the events is unknown.
@@ -55,6 +61,16 @@ public:
         Ref<T> typed = RefCast<T>(NewChecked(name));
         if (!typed) ThrowWrongType(name);
         return typed;
+    }
+
+    // A new T of a host class that only the platform makes (a folder item, a picture), registered as
+    // a class of Ts the first time one is made. Each T has the one class name.
+    template <class T>
+    Ref<T> NewOfOwnClass(const char* name)
+    {
+        static std::once_flag registered;
+        std::call_once(registered, [&] { RegisterHostClass<T>(name); });
+        return New<T>(name);
     }
 
 private:

@@ -5,7 +5,6 @@
 #include "runtime/TextToolkit.h"
 
 #include <algorithm>
-#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,14 +16,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMacTypeAttribute = "user.mactype";
-
-void RegisterFolderItemClass()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ClassRegistry::Instance().RegisterHostClass("FolderItem", "", [] () -> Object* { return new FolderItem(); });
-    });
-}
 
 std::optional<struct stat> LinkStatus(const fs::path& path)
 {
@@ -43,8 +34,7 @@ FolderItem::Time FromTimespec(const timespec& t)
 
 Ref<FolderItem> FolderItem::Make(const fs::path& path)
 {
-    RegisterFolderItemClass();
-    Ref<FolderItem> item = ClassRegistry::Instance().New<FolderItem>("FolderItem");
+    Ref<FolderItem> item = ClassRegistry::Instance().NewOfOwnClass<FolderItem>("FolderItem");
     std::error_code ec;
     item->path_ = fs::absolute(path, ec).lexically_normal();
     if (item->path_.has_parent_path() && item->path_.filename().empty())

@@ -4,15 +4,9 @@
 
 #include <QImage>
 
-#include <mutex>
-
 Ref<PictureObject> PictureObject::Make(PictureRef picture)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ClassRegistry::Instance().RegisterHostClass("Picture", "", [] () -> Object* { return new PictureObject(); });
-    });
-    Ref<PictureObject> object = ClassRegistry::Instance().New<PictureObject>("Picture");
+    Ref<PictureObject> object = ClassRegistry::Instance().NewOfOwnClass<PictureObject>("Picture");
     object->picture_ = std::move(picture);
     return object;
 }

@@ -2,15 +2,9 @@
 
 #include "runtime/ClassRegistry.h"
 
-#include <mutex>
-
 Ref<WindowObject> WindowObject::Make(Window& window)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ClassRegistry::Instance().RegisterHostClass("Window", "", [] () -> Object* { return new WindowObject(); });
-    });
-    Ref<WindowObject> object = ClassRegistry::Instance().New<WindowObject>("Window");
+    Ref<WindowObject> object = ClassRegistry::Instance().NewOfOwnClass<WindowObject>("Window");
     object->window_ = &window;
     return object;
 }

@@ -1,4 +1,5 @@
 #include "ServiceLookup.h"
+#include "runtime/AppSubclass.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FieldAccess.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -54,6 +56,16 @@ class MyDerived : public Object {
 public:
     static void Signal(REALobject self, intptr_t n) { static_cast<MyDerived*>(self)->last = n; }
     intptr_t last = 0;
+};
+
+// An application subclass declared as the app declares its own, registered by each case as asked.
+class MyAppDerived : public AppSubclass<MyAppDerived> {
+public:
+    static constexpr char kClassName[] = "MyAppDerived";
+    static bool RegisterClass(std::string_view superName, std::string_view event)
+    {
+        return Register(superName, {{event, reinterpret_cast<void*>(&MyDerived::Signal)}});
+    }
 };
 
 class Objects : public ::testing::Test {
@@ -115,6 +127,37 @@ TEST_F(Objects, NewInstanceHasItsFinalClassBeforeThePluginConstructorsRunBaseFir
     gTrace.clear();
     obj.Reset();
     EXPECT_EQ(gTrace, (std::vector<std::string>{"dtor Derived as MyDerived", "dtor Base as MyDerived"}));
+}
+
+TEST_F(Objects, AnAppSubclassIsMadeOnlyOnceItsClassIsRegistered)
+{
+    EXPECT_FALSE(MyAppDerived::Available());
+    EXPECT_THROW(MyAppDerived::New(), RuntimeException);
+    EXPECT_FALSE(MyAppDerived::RegisterClass("NoSuchBase", "Signal(n as integer)"));
+    EXPECT_FALSE(MyAppDerived::RegisterClass("Derived", "NoSuchEvent(n as integer)"));
+    EXPECT_FALSE(MyAppDerived::Available());
+
+    ASSERT_TRUE(MyAppDerived::RegisterClass("Derived", "Signal(n as integer)"));
+    EXPECT_TRUE(MyAppDerived::Available());
+    Ref<MyAppDerived> made = MyAppDerived::New();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Class()->name, "MyAppDerived");
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"ctor Base as MyAppDerived", "ctor Derived as MyAppDerived"}));
+    EXPECT_EQ(gEventSeenByConstructor, reinterpret_cast<void*>(&MyDerived::Signal));
+}
+
+TEST_F(Objects, APlatformClassIsRegisteredWithItsFirstObjectOnly)
+{
+    class Own : public Object {};
+    EXPECT_EQ(ClassRegistry::Instance().Find("OwnThing"), nullptr);
+    System::DebugLogCapture log;
+    Ref<Own> first = ClassRegistry::Instance().NewOfOwnClass<Own>("OwnThing");
+    Ref<Own> second = ClassRegistry::Instance().NewOfOwnClass<Own>("OwnThing");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_EQ(first->Class(), ClassRegistry::Instance().Find("OwnThing"));
+    EXPECT_EQ(second->Class(), first->Class());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
 }
 
 TEST_F(Objects, GetEventInstanceFindsOnlyWhatTheObjectsClassImplements)
