@@ -1,5 +1,7 @@
 #include "AddressBook.h"
 
+#include "TestReplacement.h"
+
 #include "machine/Machine.h"
 #include "runtime/Exceptions.h"
 
@@ -14,11 +16,7 @@
 
 namespace {
 
-AddressBook::Source& Override()
-{
-    static AddressBook::Source source;
-    return source;
-}
+using Replacement = TestReplacement<AddressBook::Source, struct AddressBookTag>;
 
 // AccountsService's "Email" of the user running the app; nullopt when the service does not answer.
 std::optional<std::string> AccountsServiceEmail()
@@ -50,9 +48,10 @@ std::optional<std::string> SystemEmail()
 
 std::string AddressBook::CurrentUserEmail()
 {
-    const std::optional<std::string> email = Override() ? Override()() : SystemEmail();
+    const AddressBook::Source& source = Replacement::Current();
+    const std::optional<std::string> email = source ? source() : SystemEmail();
     if (!email) throw NilObjectException("the user's card has no e-mail address");
     return *email;
 }
 
-AddressBook::Source AddressBook::SetSource(Source source) { return std::exchange(Override(), std::move(source)); }
+AddressBook::Source AddressBook::SetSource(Source source) { return Replacement::Set(std::move(source)); }

@@ -1,5 +1,7 @@
 #include "MessageDialog.h"
 
+#include "services/TestReplacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -8,11 +10,7 @@
 
 namespace {
 
-MessageDialog::Handler& CurrentHandler()
-{
-    static MessageDialog::Handler handler;
-    return handler;
-}
+using Replacement = TestReplacement<MessageDialog::Handler, struct MessageDialogTag>;
 
 QMessageBox::Icon ToolkitIcon(int icon)
 {
@@ -28,7 +26,7 @@ QMessageBox::Icon ToolkitIcon(int icon)
 
 MessageDialog::Button MessageDialog::ShowModal() const
 {
-    if (const Handler& handler = CurrentHandler()) return handler(*this);
+    if (const Handler& handler = Replacement::Current()) return handler(*this);
     QMessageBox box(ToolkitIcon(IconNumber), QApplication::applicationDisplayName(), QString::fromStdString(Message));
     box.setInformativeText(QString::fromStdString(Explanation));
     QPushButton* action = box.addButton(QString::fromStdString(ActionButton.caption), QMessageBox::AcceptRole);
@@ -48,5 +46,5 @@ MessageDialog::Button MessageDialog::ShowModal() const
 
 MessageDialog::Handler MessageDialog::SetHandler(Handler handler)
 {
-    return std::exchange(CurrentHandler(), std::move(handler));
+    return Replacement::Set(std::move(handler));
 }

@@ -1,22 +1,18 @@
 #include "MsgBox.h"
 
+#include "services/TestReplacement.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace {
-
-MsgBoxHandler& Handler()
-{
-    static MsgBoxHandler handler;
-    return handler;
-}
-
+using Replacement = TestReplacement<MsgBoxHandler, struct MsgBoxTag>;
 } // namespace
 
 void MsgBox(std::string_view message)
 {
     const std::string text(message);
-    if (const MsgBoxHandler& handler = Handler()) {
+    if (const MsgBoxHandler& handler = Replacement::Current()) {
         handler(text);
         return;
     }
@@ -27,4 +23,4 @@ void MsgBox(std::string_view message)
     box.exec();
 }
 
-MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler) { return std::exchange(Handler(), std::move(handler)); }
+MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler) { return Replacement::Set(std::move(handler)); }

@@ -1,6 +1,7 @@
 #include "SaveDialog.h"
 
 #include "services/FolderItem.h"
+#include "services/TestReplacement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,18 +12,12 @@
 #include <utility>
 
 namespace {
-
-SaveDialogHandler& Handler()
-{
-    static SaveDialogHandler handler;
-    return handler;
-}
-
+using Replacement = TestReplacement<SaveDialogHandler, struct SaveDialogTag>;
 } // namespace
 
 Ref<FolderItem> GetSaveFolderItem(std::string_view filter, std::string_view defaultName)
 {
-    if (const SaveDialogHandler& handler = Handler()) return handler(std::string(filter), std::string(defaultName));
+    if (const SaveDialogHandler& handler = Replacement::Current()) return handler(std::string(filter), std::string(defaultName));
     const QString types = filter == "text" ? QStringLiteral("Text (*.txt);;All files (*)") : QString();
     const QString start = QString::fromStdString(SaveDialogStartPath(defaultName).string());
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start, types);
@@ -38,4 +33,4 @@ std::filesystem::path SaveDialogStartPath(std::string_view defaultName)
     return std::filesystem::path(folder.toStdString()) / std::string(defaultName);
 }
 
-SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler) { return std::exchange(Handler(), std::move(handler)); }
+SaveDialogHandler SetSaveDialogHandler(SaveDialogHandler handler) { return Replacement::Set(std::move(handler)); }
