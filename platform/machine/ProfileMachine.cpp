@@ -111,13 +111,28 @@ private:
         return v;
     }
 
-    // An object whose keys are exactly `names`, each read by `read(keyPath, value)`.
+    // Each member of an object, read by `read(name, keyPath, value)`.
+    template <typename F>
+    static void members(const std::string& key, const json& v, F&& read) {
+        for (const auto& [name, value] : object(key, v).items())
+            read(name, key + "." + name, value);
+    }
+
+    // What a table found for a key; nothing found makes the key "unknown <what>".
+    template <typename T>
+    static const T& known(const T* found, const std::string& path, const char* what) {
+        if (!found)
+            throw ProfileError(path, std::string("unknown ") + what);
+        return *found;
+    }
+
+    // An object whose keys are exactly `names`, each read by `read(name, keyPath, value)`.
     template <typename F>
     static void fields(const std::string& key, const json& v, std::initializer_list<std::string_view> names, F&& read) {
-        object(key, v);
-        for (const auto& [name, value] : v.items())
+        members(key, v, [&](const std::string& name, const std::string& path, const json&) {
             if (std::ranges::find(names, name) == names.end())
-                throw ProfileError(key + "." + name, "unknown key");
+                throw ProfileError(path, "unknown key");
+        });
         for (std::string_view name : names) {
             const std::string path = key + "." + std::string(name);
             if (!v.contains(name))
@@ -157,43 +172,38 @@ private:
     }
 
     void sysctl(const std::string& key, const json& v) {
-        for (const auto& [name, value] : object(key, v).items()) {
-            const std::string path = key + "." + name;
-            const SysctlEntry* entry = findSysctl(name);
-            if (!entry)
-                throw ProfileError(path, "unknown sysctl name");
-            if (entry->kind == SysctlKind::Text) {
+        members(key, v, [&](const std::string& name, const std::string& path, const json& value) {
+            const SysctlEntry& entry = known(findSysctl(name), path, "sysctl name");
+            if (entry.kind == SysctlKind::Text) {
                 m_.sysctl_[name] = encodeSysctl(text(path, value));
-                continue;
+                return;
             }
             const std::int64_t n = integer(path, value);
-            if (entry->kind == SysctlKind::Int32 && (n < INT32_MIN || n > static_cast<std::int64_t>(UINT32_MAX)))
+            if (entry.kind == SysctlKind::Int32 && (n < INT32_MIN || n > static_cast<std::int64_t>(UINT32_MAX)))
                 throw ProfileError(path, "does not fit in 32 bits");
-            m_.sysctl_[name] = encodeSysctl(n, entry->kind);
-        }
+            m_.sysctl_[name] = encodeSysctl(n, entry.kind);
+        });
     }
 
     void gestalt(const std::string& key, const json& v) {
-        for (const auto& [selector, value] : object(key, v).items()) {
-            const std::string path = key + "." + selector;
+        members(key, v, [&](const std::string& selector, const std::string& path, const json& value) {
             if (selector.size() != 4)
                 throw ProfileError(path, "a selector has four characters");
             const std::int64_t n = integer(path, value);
             if (n < INT32_MIN || n > INT32_MAX)
                 throw ProfileError(path, "does not fit in 32 bits");
             m_.gestalt_[selector] = static_cast<std::int32_t>(n);
-        }
+        });
     }
 
     void applications(const std::string& key, const json& v) {
-        for (const auto& [identifier, value] : object(key, v).items()) {
-            const std::string path = key + "." + identifier;
+        members(key, v, [&](const std::string& identifier, const std::string& path, const json& value) {
             const std::string macPath = text(path, value);
             const fs::path p(macPath);
             if (!p.is_absolute() || std::ranges::any_of(p, [](const fs::path& part) { return part == ".."; }))
                 throw ProfileError(path, "expected an absolute Mac path without \"..\"");
             m_.applications_[identifier] = macPath;
-        }
+        });
     }
 
     static std::string lines(const std::string& key, const json& v) {
@@ -259,23 +269,20 @@ private:
     }
 
     void failures(const std::string& key, const json& v) {
-        for (const auto& [member, value] : object(key, v).items()) {
-            const std::string path = key + "." + member;
-            const CompanionMember* known = findCompanionMember(member);
-            if (!known)
-                throw ProfileError(path, "unknown companion member");
+        members(key, v, [&](const std::string& member, const std::string& path, const json& value) {
+            const CompanionMember& companion = known(findCompanionMember(member), path, "companion member");
             MemberFailure failure;
             if (value.is_string() && value.get<std::string>() == "nil") {
-                if (!known->mayAnswerNil)
+                if (!companion.mayAnswerNil)
                     throw ProfileError(path, "this member answers no object, so it cannot answer nil");
                 failure.kind = MemberFailure::Kind::Nil;
             } else if (value.is_object()) {
                 failure.kind = MemberFailure::Kind::Raise;
-                for (const auto& [name, x] : value.items()) {
-                    if (name == "raise") failure.exceptionClass = text(path + ".raise", x);
-                    else if (name == "message") failure.message = text(path + ".message", x);
-                    else throw ProfileError(path + "." + name, "unknown key");
-                }
+                members(path, value, [&](const std::string& name, const std::string& namePath, const json& x) {
+                    if (name == "raise") failure.exceptionClass = text(namePath, x);
+                    else if (name == "message") failure.message = text(namePath, x);
+                    else throw ProfileError(namePath, "unknown key");
+                });
                 const auto classes = raisableExceptionClasses();
                 if (std::ranges::find(classes, failure.exceptionClass) == classes.end())
                     throw ProfileError(path + ".raise", "unknown exception class \"" + failure.exceptionClass + "\"");
@@ -283,7 +290,7 @@ private:
                 throw ProfileError(path, "expected \"nil\" or {\"raise\": class, \"message\": text}");
             }
             m_.failures_[member] = std::move(failure);
-        }
+        });
     }
 
     ProfileMachine& m_;
