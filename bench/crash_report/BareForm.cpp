@@ -2,12 +2,13 @@
 // form's widgets (three tabs, 12 labels, 6 text fields, 3 text areas, a popup menu, 2 buttons, at
 // 600 x 500). Once the window is shown it prints the moment and its peak memory, as the crasher's
 // report process does, and ends.
+#include "BareTabWindow.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -18,19 +19,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("BugReporter");
-    window.resize(600, 500);
-    auto* tabs = new QTabWidget(&window);
-    tabs->setGeometry(20, 14, 560, 434);
-    QWidget* pages[] = {new QWidget, new QWidget, new QWidget};
-    tabs->addTab(pages[0], "Description");
-    tabs->addTab(pages[1], "Your details");
-    tabs->addTab(pages[2], "Application details");
-    for (int i = 0; i < 12; ++i) new QLabel(QString("Label %1:").arg(i), i < 4 ? pages[0] : pages[1]);
-    for (int i = 0; i < 6; ++i) new QLineEdit(pages[1]);
-    new QComboBox(pages[1]);
-    for (int i = 0; i < 3; ++i) new QTextEdit(i < 2 ? pages[0] : pages[2]);
+    BareTabWindow window("BugReporter", {600, 500}, {20, 14, 560, 434},
+                         {"Description", "Your details", "Application details"});
+    for (int i = 0; i < 12; ++i) new QLabel(QString("Label %1:").arg(i), window.Page(i < 4 ? 0 : 1));
+    for (int i = 0; i < 6; ++i) new QLineEdit(window.Page(1));
+    new QComboBox(window.Page(1));
+    for (int i = 0; i < 3; ++i) new QTextEdit(window.Page(i < 2 ? 0 : 2));
     new QPushButton("Send", &window);
     new QPushButton("Cancel", &window);
     window.show();

@@ -9,6 +9,8 @@
 // "Shown at <ns>" and "Peak memory: <kB> kB" once the form is visible (CLOCK_MONOTONIC). The bare
 // window's time counts from its start. The report process looks up no names: the connectivity
 // probe's own time comes on top with a real resolver.
+#include "ProcessRun.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +29,6 @@ namespace {
 
 constexpr double kGoalMs = 500;
 
-struct Run {
-    double milliseconds;
-    double peakMB;
-};
-
 long long After(const std::string& text, const std::string& label)
 {
     const auto at = text.find(label);
@@ -47,7 +44,7 @@ long long Now()
 
 // Runs program with argument and reads its standard output; the time counts from "Fault at" when the
 // program prints one, else from its start. nullopt when the run failed.
-std::optional<Run> RunOnce(const char* program, const char* argument, int expectedExit)
+std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int expectedExit)
 {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
@@ -76,14 +73,7 @@ std::optional<Run> RunOnce(const char* program, const char* argument, int expect
     const long long shown = After(text, "Shown at ");
     const long long peak = After(text, "Peak memory: ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedExit || shown < from || peak <= 0) return std::nullopt;
-    return Run{static_cast<double>(shown - from) / 1e6, static_cast<double>(peak) / 1024};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    return ProcessRun{static_cast<double>(shown - from) / 1e6, static_cast<double>(peak) / 1024};
 }
 
 } // namespace
@@ -100,8 +90,8 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::vector<double> reportMs, reportMB, bareMs, bareMB;
     for (int i = 0; i < rounds; ++i) {
-        const std::optional<Run> report = RunOnce(crasher, "segv", 1);
-        const std::optional<Run> bare = RunOnce(ZELVANTO_BARE_FORM, nullptr, 0);
+        const std::optional<ProcessRun> report = RunOnce(crasher, "segv", 1);
+        const std::optional<ProcessRun> bare = RunOnce(ZELVANTO_BARE_FORM, nullptr, 0);
         if (!report || !bare) {
             std::fprintf(stderr, "round %d failed\n", i + 1);
             return 1;

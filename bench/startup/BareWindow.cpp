@@ -1,11 +1,12 @@
 // The yardstick for the start-up benchmark: a bare Qt program showing a window with the main window's
 // widgets (its menu bar, two tabs, 97 labels, 3 buttons, at the main window's size), which writes the
 // line the benchmark waits for once the window is shown.
+#include "BareTabWindow.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <cstdio>
 #include <utility>
@@ -13,9 +14,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle("Zelvanto");
-    window.resize(640, 540);
+    BareTabWindow window("Zelvanto", {640, 540}, {20, 98, 600, 566}, {"Systemanforderungen", "Feature-Check"});
     auto* menus = new QMenuBar(&window);
     QMenu* file = menus->addMenu("Ablage");
     for (const char* item : {"Über...", "Nach Aktualisierung suchen..."}) file->addAction(item);
@@ -27,13 +26,8 @@ int main(int argc, char** argv)
                                                              {"Löschen", ""}, {"Alles auswählen", "Ctrl+A"}};
     for (const auto& [text, keys] : editItems) edit->addAction(text, QKeySequence(keys));
     menus->setGeometry(0, 0, 640, menus->sizeHint().height());
-    auto* tabs = new QTabWidget(&window);
-    tabs->setGeometry(20, 98, 600, 566);
-    QWidget* pages[] = {new QWidget, new QWidget};
-    tabs->addTab(pages[0], "Systemanforderungen");
-    tabs->addTab(pages[1], "Feature-Check");
     for (int i = 0; i < 97; ++i) {
-        auto* label = new QLabel(QString("Beschriftung %1").arg(i), i < 4 ? &window : pages[i % 2]);
+        auto* label = new QLabel(QString("Beschriftung %1").arg(i), i < 4 ? &window : window.Page(i % 2));
         label->setGeometry(30 + (i % 4) * 140, 40 + (i / 8) * 26, 130, 20);
     }
     const char* buttons[] = {"PPC-Programme suchen", "Extensions suchen", "Fehler melden"};

@@ -9,6 +9,8 @@
 // window, so that all three meet the same state of the machine. Each run starts its program under the
 // offscreen platform with the app's log mirrored to standard error, waits for the line, then ends the
 // process with SIGKILL (which no hook can catch) and reads its peak resident size from wait4.
+#include "ProcessRun.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,11 +40,6 @@ constexpr double kGoalMs = 300;
 constexpr double kGoalMB = 100;
 constexpr double kGoalRatio = 1.1;
 
-struct Run {
-    double milliseconds;
-    double peakMB;
-};
-
 struct Variant {
     const char* name;
     std::string executable;
@@ -66,7 +63,7 @@ std::vector<std::string> Environment(const std::vector<std::string>& replaced)
 }
 
 // One run; nullopt (with a message) when the app did not get there.
-std::optional<Run> RunOnce(const std::string& executable, const std::vector<std::string>& environment)
+std::optional<ProcessRun> RunOnce(const std::string& executable, const std::vector<std::string>& environment)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
@@ -117,14 +114,7 @@ std::optional<Run> RunOnce(const std::string& executable, const std::vector<std:
         std::fprintf(stderr, "the main window was not rated; the app wrote:\n%s\n", output.c_str());
         return std::nullopt;
     }
-    return Run{std::chrono::duration<double, std::milli>(readyAt - start).count(), usage.ru_maxrss / 1024.0};
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+    return ProcessRun{std::chrono::duration<double, std::milli>(readyAt - start).count(), usage.ru_maxrss / 1024.0};
 }
 
 } // namespace
@@ -150,7 +140,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         std::printf("round %2d:", round + 1);
         for (Variant& v : variants) {
-            const std::optional<Run> run = RunOnce(v.executable, v.environment);
+            const std::optional<ProcessRun> run = RunOnce(v.executable, v.environment);
             if (!run) {
                 rmdir(folder);
                 return 1;
