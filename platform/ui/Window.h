@@ -130,8 +130,8 @@ public:
     QWidget* Content() const;
 
 protected:
-    // Add, keeping the control in the member of the window's own class W that holds it: windows reach
-    // their controls through typed members, never by name.
+    // Add for layout tables, whose rows name the member of the window's own class W that keeps the
+    // control: windows reach their controls through typed members, never by name.
     template <class W, class C>
     C* Add(C* W::*member, std::string name, int index = -1)
     {
