@@ -27,6 +27,9 @@
 #include "ui/MsgBox.h"
 #include "ui/ShowURL.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 PictureRef Bar(TrafficLevel level)
@@ -45,6 +48,17 @@ void ShowRating(Label& value, AmpelCanvas& light, const Rating& rating)
     light.SetImage(Bar(rating.level));
 }
 
+// Runs one requirement test between its log lines ("MainWindow.TestCPU 1" and "... 2") and shows what
+// it rates; a test that throws leaves the second line out.
+template <class Rate>
+void RunTest(std::string_view test, Label& value, AmpelCanvas& light, Rate rate)
+{
+    const std::string marker = "MainWindow." + std::string(test);
+    Module1::MLog(marker + " 1");
+    ShowRating(value, light, rate());
+    Module1::MLog(marker + " 2");
+}
+
 // Volume 0; using a nil one raises, as the framework does.
 Ref<FolderItem> StartupVolume()
 {
@@ -56,6 +70,13 @@ Ref<FolderItem> StartupVolume()
 } // namespace
 
 std::shared_ptr<MainWindow> MainWindow::Get() { return OpenOrNew<MainWindow>(); }
+
+Label& MainWindow::StaticTexts(std::int32_t index) const
+{
+    if (index < 0 || index >= static_cast<std::int32_t>(staticTexts_.size()) || !staticTexts_[index])
+        throw OutOfBoundsException("no control StaticTexts at index " + std::to_string(index));
+    return *staticTexts_[index];
+}
 
 void MainWindow::AddMenuHandlers()
 {
@@ -118,16 +139,12 @@ void MainWindow::Test()
 
 void MainWindow::TestCPU()
 {
-    Module1::MLog("MainWindow.TestCPU 1");
-    ShowRating(iCPU(), oCPU(), RequirementRatings::CPU(SystemInformationQXT::CPUSpeed()));
-    Module1::MLog("MainWindow.TestCPU 2");
+    RunTest("TestCPU", iCPU(), oCPU(), [] { return RequirementRatings::CPU(SystemInformationQXT::CPUSpeed()); });
 }
 
 void MainWindow::Test64()
 {
-    Module1::MLog("MainWindow.Test64 1");
-    ShowRating(i64bit(), o64(), RequirementRatings::SixtyFourBit(is64bit()));
-    Module1::MLog("MainWindow.Test64 2");
+    RunTest("Test64", i64bit(), o64(), [this] { return RequirementRatings::SixtyFourBit(is64bit()); });
 }
 
 bool MainWindow::is64bit()
@@ -148,33 +165,29 @@ bool MainWindow::is64bit()
 
 void MainWindow::TestHD()
 {
-    Module1::MLog("MainWindow.TestHD 1");
-    const std::int64_t freeKB = folderitemMainExtensionQXT::VolumeFreeSizeKBQXT(StartupVolume());
-    const std::int64_t totalKB = folderitemMainExtensionQXT::VolumeSizeKBQXT(StartupVolume());
-    ShowRating(iHD(), oHD(), RequirementRatings::HD(totalKB, freeKB));
-    Module1::MLog("MainWindow.TestHD 2");
+    RunTest("TestHD", iHD(), oHD(), [] {
+        const std::int64_t freeKB = folderitemMainExtensionQXT::VolumeFreeSizeKBQXT(StartupVolume());
+        const std::int64_t totalKB = folderitemMainExtensionQXT::VolumeSizeKBQXT(StartupVolume());
+        return RequirementRatings::HD(totalKB, freeKB);
+    });
 }
 
 void MainWindow::TestRAM()
 {
-    Module1::MLog("MainWindow.TestRAM 1");
-    ShowRating(iRAM(), oRAM(), RequirementRatings::RAM(SystemInformationQXT::PhysicalRAM()));
-    Module1::MLog("MainWindow.TestRAM 2");
+    RunTest("TestRAM", iRAM(), oRAM(), [] { return RequirementRatings::RAM(SystemInformationQXT::PhysicalRAM()); });
 }
 
 void MainWindow::TestVRAM()
 {
-    Module1::MLog("MainWindow.TestVRAM 1");
-    ShowRating(iVRAM(), oVRAM(), RequirementRatings::VRAM(SystemInformationQXT::MacVRAMSize()));
-    Module1::MLog("MainWindow.TestVRAM 2");
+    RunTest("TestVRAM", iVRAM(), oVRAM(), [] { return RequirementRatings::VRAM(SystemInformationQXT::MacVRAMSize()); });
 }
 
 void MainWindow::TestCL()
 {
-    Module1::MLog("MainWindow.TestCL 1");
-    const auto devices = Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(4)));
-    ShowRating(iOpenCL(), oCL(), RequirementRatings::OpenCL(NotNil(devices).UBound()));
-    Module1::MLog("MainWindow.TestCL 2");
+    RunTest("TestCL", iOpenCL(), oCL(), [] {
+        const auto devices = Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(4)));
+        return RequirementRatings::OpenCL(NotNil(devices).UBound());
+    });
 }
 
 void MainWindow::TestOS()
@@ -192,10 +205,11 @@ void MainWindow::TestOS()
 
 void MainWindow::TestAppStore()
 {
-    Module1::MLog("MainWindow.TestAppStore 1");
-    const bool found = bool(LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", ""));
-    ShowRating(iAppStore(), oAppStore(), RequirementRatings::AppStore(found));
-    Module1::MLog("MainWindow.TestAppStore 2");
+    RunTest("TestAppStore", iAppStore(), oAppStore(), [] {
+        const bool found =
+            bool(LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", ""));
+        return RequirementRatings::AppStore(found);
+    });
 }
 
 void MainWindow::TestModell()

@@ -3,17 +3,42 @@
 #include "checks/TrafficLevel.h"
 
 #include "core/AmpelCanvas.h"
+#include "core/IconCanvas.h"
+#include "core/KolmeraCanvas.h"
+#include "core/SchriftZKCanvas.h"
 #include "runtime/Exceptions.h"
+#include "ui/Canvas.h"
 #include "ui/Label.h"
 #include "ui/MenuItem.h"
 #include "ui/PushButton.h"
 #include "ui/TabPanel.h"
 #include "ui/Window.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// The main window's single controls, by class and name; StaticTexts is the window's one control array.
+// Each has a member of its own name that returns it as its class (iCPU() is the label "iCPU").
+#define ZELVANTO_MAIN_WINDOW_CONTROLS(X)                                                                      \
+    X(KolmeraCanvas, Canvas1) X(Canvas, Canvas2) X(SchriftZKCanvas, Canvas3) X(TabPanel, TabPanel1)             \
+    X(PushButton, PPCButton) X(PushButton, ExtensionsButton) X(PushButton, FehlerButton)                        \
+    X(Label, iModell) X(Label, iCPU) X(Label, iRAM) X(Label, iHD) X(Label, iVRAM) X(Label, iOpenCL)              \
+    X(Label, iMetal) X(Label, i64bit) X(Label, iOS) X(Label, iAppStore)                                         \
+    X(AmpelCanvas, oModell) X(AmpelCanvas, oCPU) X(AmpelCanvas, oRAM) X(AmpelCanvas, oHD)                       \
+    X(AmpelCanvas, oVRAM) X(AmpelCanvas, oCL) X(AmpelCanvas, oMetal2) X(AmpelCanvas, o64) X(AmpelCanvas, oOS)    \
+    X(AmpelCanvas, oAppStore) X(AmpelCanvas, oSiri) X(AmpelCanvas, oAutoUnlock) X(AmpelCanvas, oApplePay)        \
+    X(AmpelCanvas, oMetal) X(AmpelCanvas, oAnruf) X(AmpelCanvas, oSMS) X(AmpelCanvas, oHandoff)                 \
+    X(AmpelCanvas, oHotspot) X(AmpelCanvas, oAirdrop) X(AmpelCanvas, oCloud)                                    \
+    X(Canvas, hModell) X(Canvas, hCPU) X(Canvas, hRAM) X(Canvas, hHD) X(Canvas, hVRAM) X(Canvas, hOpenCL)         \
+    X(Canvas, hMetal2) X(Canvas, h64) X(Canvas, hOS) X(Canvas, hAppStore) X(Canvas, hSiri) X(Canvas, hAutoUnlock) \
+    X(Canvas, hApplePay) X(Canvas, hMetal) X(Canvas, hAnruf) X(Canvas, hSMS) X(Canvas, hHandoff)                \
+    X(Canvas, HHotspot) X(Canvas, hAirdrop) X(Canvas, hCloud)                                                   \
+    X(IconCanvas, fSiri) X(IconCanvas, fAutoUnlock) X(IconCanvas, fApplePay) X(IconCanvas, fMetal)              \
+    X(IconCanvas, fAnruf) X(IconCanvas, fSMS) X(IconCanvas, fHandoff) X(IconCanvas, fHotspot)                   \
+    X(IconCanvas, fAirdrop) X(IconCanvas, fCloud)
 
 // The main window's help areas and the help topic each opens: both Metal areas explain the same thing,
 // the scanners' topics have no area here, and the Instant Hotspot area is named with a capital H.
@@ -87,44 +112,11 @@ public:
     std::shared_ptr<AppleMenuItem> AboutUpdate() const { return Item<AppleMenuItem>("AboutUpdate"); }
     std::shared_ptr<AppleMenuItem> AppleAbout() const { return Item<AppleMenuItem>("AppleAbout"); }
 
-    // The controls the tests write, and the ones the window's own handlers use.
-    TabPanel& TabPanel1() const { return Named<TabPanel>("TabPanel1"); }
-    PushButton& PPCButton() const { return Named<PushButton>("PPCButton"); }
-    PushButton& ExtensionsButton() const { return Named<PushButton>("ExtensionsButton"); }
-    PushButton& FehlerButton() const { return Named<PushButton>("FehlerButton"); }
-    Label& StaticTexts(std::int32_t index) const { return Named<Label>("StaticTexts", index); }
-
-    Label& iModell() const { return Named<Label>("iModell"); }
-    Label& iCPU() const { return Named<Label>("iCPU"); }
-    Label& iRAM() const { return Named<Label>("iRAM"); }
-    Label& iHD() const { return Named<Label>("iHD"); }
-    Label& iVRAM() const { return Named<Label>("iVRAM"); }
-    Label& iOpenCL() const { return Named<Label>("iOpenCL"); }
-    Label& iMetal() const { return Named<Label>("iMetal"); }
-    Label& i64bit() const { return Named<Label>("i64bit"); }
-    Label& iOS() const { return Named<Label>("iOS"); }
-    Label& iAppStore() const { return Named<Label>("iAppStore"); }
-
-    AmpelCanvas& oModell() const { return Named<AmpelCanvas>("oModell"); }
-    AmpelCanvas& oCPU() const { return Named<AmpelCanvas>("oCPU"); }
-    AmpelCanvas& oRAM() const { return Named<AmpelCanvas>("oRAM"); }
-    AmpelCanvas& oHD() const { return Named<AmpelCanvas>("oHD"); }
-    AmpelCanvas& oVRAM() const { return Named<AmpelCanvas>("oVRAM"); }
-    AmpelCanvas& oCL() const { return Named<AmpelCanvas>("oCL"); }
-    AmpelCanvas& oMetal2() const { return Named<AmpelCanvas>("oMetal2"); }
-    AmpelCanvas& o64() const { return Named<AmpelCanvas>("o64"); }
-    AmpelCanvas& oOS() const { return Named<AmpelCanvas>("oOS"); }
-    AmpelCanvas& oAppStore() const { return Named<AmpelCanvas>("oAppStore"); }
-    AmpelCanvas& oSiri() const { return Named<AmpelCanvas>("oSiri"); }
-    AmpelCanvas& oAutoUnlock() const { return Named<AmpelCanvas>("oAutoUnlock"); }
-    AmpelCanvas& oApplePay() const { return Named<AmpelCanvas>("oApplePay"); }
-    AmpelCanvas& oMetal() const { return Named<AmpelCanvas>("oMetal"); }
-    AmpelCanvas& oAnruf() const { return Named<AmpelCanvas>("oAnruf"); }
-    AmpelCanvas& oSMS() const { return Named<AmpelCanvas>("oSMS"); }
-    AmpelCanvas& oHandoff() const { return Named<AmpelCanvas>("oHandoff"); }
-    AmpelCanvas& oHotspot() const { return Named<AmpelCanvas>("oHotspot"); }
-    AmpelCanvas& oAirdrop() const { return Named<AmpelCanvas>("oAirdrop"); }
-    AmpelCanvas& oCloud() const { return Named<AmpelCanvas>("oCloud"); }
+    // The controls, made by CreateControls. StaticTexts: OutOfBoundsException outside 0 to 33.
+#define ZELVANTO_CONTROL_ACCESSOR(Class, name) Class& name() const { return *name##_; }
+    ZELVANTO_MAIN_WINDOW_CONTROLS(ZELVANTO_CONTROL_ACCESSOR)
+#undef ZELVANTO_CONTROL_ACCESSOR
+    Label& StaticTexts(std::int32_t index) const;
 
 protected:
     void Layout() override;
@@ -134,7 +126,7 @@ protected:
 
 private:
     void AddMenuHandlers();
-    void BindHelpArea(Canvas& area, bool onFeatureTab);
+    void BindHelpAreas();
 
     // The menu bar's item of this name as class I, or nullptr.
     template <class I>
@@ -143,4 +135,9 @@ private:
         const auto bar = MenuBar();
         return bar ? std::dynamic_pointer_cast<I>(bar->Find(name)) : nullptr;
     }
+
+#define ZELVANTO_CONTROL_MEMBER(Class, name) Class* name##_ = nullptr;
+    ZELVANTO_MAIN_WINDOW_CONTROLS(ZELVANTO_CONTROL_MEMBER)
+#undef ZELVANTO_CONTROL_MEMBER
+    std::array<Label*, 34> staticTexts_{};
 };

@@ -85,9 +85,8 @@ void BugReporter::CreateControls()
     for (const ControlDef& def : kControls) {
         Control* control = std::visit(
             [&](auto slot) -> Control* {
-                using C = std::remove_pointer_t<std::remove_reference_t<decltype(this->*slot)>>;
-                C* made = Add<C>(def.name);
-                this->*slot = made;
+                auto* made = Add(slot, def.name);
+                using C = std::remove_pointer_t<decltype(made)>;
                 if constexpr (std::is_same_v<C, Label>) {
                     made->SetText(slot == &BugReporter::staticText5_ ? kComputer("") : def.text);
                 } else if constexpr (std::is_same_v<C, PushButton>) {

@@ -8,7 +8,6 @@
 #include "WidgetColour.h"
 #include "WindowWidget.h"
 
-#include "runtime/Exceptions.h"
 #include "runtime/TextToolkit.h"
 
 #include <QApplication>
@@ -251,21 +250,9 @@ Object* Window::HostObject()
     return hostObject_.Get();
 }
 
-Control* Window::ControlNamed(std::string_view name, int index) const
-{
-    for (const auto& control : controls_)
-        if (control->Index() == index && Text::Same(control->Name(), name)) return control.get();
-    return nullptr;
-}
-
 void Window::SetTabOrder(const std::vector<Control*>& order)
 {
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1]->Widget(), order[i]->Widget());
-}
-
-void Window::ThrowNoControl(std::string_view name)
-{
-    throw OutOfBoundsException("no control " + std::string(name) + " at that index");
 }
 
 QWidget* Window::Widget() const { return widget_; }

@@ -115,8 +115,6 @@ public:
         controls_.push_back(std::move(control));
         return raw;
     }
-    // The control by name (and index within a control array), or nullptr.
-    Control* ControlNamed(std::string_view name, int index = -1) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
     void SetTabOrder(const std::vector<Control*>& order);
@@ -132,14 +130,15 @@ public:
     QWidget* Content() const;
 
 protected:
-    // The control by name (and index) as the class it was created with; OutOfBoundsException when
-    // there is none. Subclasses build their control accessors on it.
-    template <class C>
-    C& Named(std::string_view name, int index = -1) const
+    // Add for layout tables, whose rows name the member of the window's own class W that keeps the
+    // control: windows reach their controls through typed members, never by name.
+    template <class W, class C>
+    C* Add(C* W::*member, std::string name, int index = -1)
     {
-        Control* control = ControlNamed(name, index);
-        if (!control) ThrowNoControl(name);
-        return dynamic_cast<C&>(*control);
+        static_assert(std::is_base_of_v<Window, W>);
+        C* control = Add<C>(std::move(name), index);
+        static_cast<W*>(this)->*member = control;
+        return control;
     }
 
     virtual void Layout() {}
@@ -149,7 +148,6 @@ protected:
 
 private:
     friend class WindowWidget;
-    [[noreturn]] static void ThrowNoControl(std::string_view name);
     void Build();
     void ApplySize();
     void ApplyPlacement();

@@ -1,3 +1,4 @@
+#include "ControlNamed.h"
 #include "MainWindowFixture.h"
 
 #include "help/InfoWindow.h"
@@ -22,7 +23,7 @@ protected:
     {
         window_->TabPanel1().SetValue(tab);
         QApplication::processEvents();
-        Control* area = window_->ControlNamed(name);
+        Control* area = ControlNamed(*window_, name);
         EXPECT_NE(area, nullptr) << name;
         return area ? area->Widget() : nullptr;
     }

@@ -1,3 +1,4 @@
+#include "ControlNamed.h"
 #include "MainWindowFixture.h"
 
 #include "core/App.h"
@@ -53,7 +54,7 @@ TEST_F(MainWindowTest, OpensAt540OnTheFirstTabAndFollowsTheTabs)
     expectHeight(540, 0);
     window->TabPanel1().SetValue(1);
     expectHeight(716, 1);
-    EXPECT_EQ(InWindow(*window->ControlNamed("fCloud")).bottom() + 1, 654);
+    EXPECT_EQ(InWindow(window->fCloud()).bottom() + 1, 654);
     window->TabPanel1().SetValue(0);
     expectHeight(540, 0);
 }
@@ -78,18 +79,19 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned)
         {"fSiri", -1, {40, 136, 50, 50}, 2},        {"oCloud", -1, {440, 619, 133, 18}, 2},
     };
     for (const auto& s : samples) {
-        Control* control = window->ControlNamed(s.name, s.index);
+        Control* control = ControlNamed(*window, s.name, s.index);
         ASSERT_NE(control, nullptr) << s.name;
         EXPECT_EQ(InWindow(*control), s.place) << s.name << s.index;
         EXPECT_EQ(window->TabPanel1().TabPanelIndexOf(*control), s.tab) << s.name << s.index;
     }
-    EXPECT_EQ(window->ControlNamed("hHotspot"), window->ControlNamed("HHotspot")) << "names ignore case";
+    EXPECT_EQ(ControlNamed(*window, "hHotspot"), &window->HHotspot()) << "names ignore case";
     // Headings lie above the band, which gives their white text a background.
     EXPECT_TRUE(window->StaticTexts(27).Bold());
     EXPECT_EQ(window->StaticTexts(27).TextColor(), Color::FromRGB(0xFFFFFF));
     EXPECT_EQ(window->StaticTexts(0).TextColor(), Color::FromRGB(0x4C4C4C));
     EXPECT_EQ(window->StaticTexts(13).TextColor(), Color::FromRGB(0x000000));
     EXPECT_THROW(window->StaticTexts(34), OutOfBoundsException);
+    EXPECT_THROW(window->StaticTexts(-1), OutOfBoundsException);
 }
 
 TEST_F(MainWindowTest, FixedTextsStandAsWritten)
@@ -117,10 +119,10 @@ TEST_F(MainWindowTest, HelpAreasShowTheQuestionMarkAndTakeTheClick)
 {
     UseMachine(SupportedMac());
     auto window = MainWindow::Get();
-    for (const char* name : {"hModell", "hCPU", "hMetal2", "hAppStore", "hSiri", "HHotspot", "hCloud"}) {
-        auto& area = dynamic_cast<Canvas&>(*window->ControlNamed(name));
-        EXPECT_EQ(area.Backdrop(), button_fragezeichen()) << name;
-        EXPECT_TRUE(area.Event_MouseDown(3, 3)) << name;
+    for (Canvas* area : {&window->hModell(), &window->hCPU(), &window->hMetal2(), &window->hAppStore(),
+                         &window->hSiri(), &window->HHotspot(), &window->hCloud()}) {
+        EXPECT_EQ(area->Backdrop(), button_fragezeichen()) << area->Name();
+        EXPECT_TRUE(area->Event_MouseDown(3, 3)) << area->Name();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "FormAnswer.h"
 
+#include "reporter/BugReporter.h"
 #include "services/Timer.h"
 #include "ui/Label.h"
 #include "ui/TextArea.h"
@@ -35,8 +36,9 @@ class Watcher : public Timer {
         for (const auto& window : Window::OpenWindows()) {
             if (window->Title() != "BugReporter" || !window->Visible()) continue;
             const long long shown = Now();
-            const auto* reason = dynamic_cast<const Label*>(window->ControlNamed("Reason"));
-            const auto* details = dynamic_cast<const TextArea*>(window->ControlNamed("iDetails"));
+            const auto form = std::dynamic_pointer_cast<BugReporter>(window);
+            const Label* reason = form ? &form->Reason() : nullptr;
+            const TextArea* details = form ? &form->iDetails() : nullptr;
             std::string lines = details ? details->Text() : std::string();
             std::replace(lines.begin(), lines.end(), '\n', '|');
             rusage usage{};

@@ -1,3 +1,4 @@
+#include "ControlNamed.h"
 #include "ReporterFixture.h"
 
 #include "services/LocalizedString.h"
@@ -54,7 +55,7 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
         {"iDetails", 3, 40, 55, 520, 376},
     };
     for (const Placement& p : placements) {
-        const Control* c = form->ControlNamed(p.name);
+        const Control* c = ControlNamed(*form, p.name);
         ASSERT_NE(c, nullptr) << p.name;
         EXPECT_EQ(form->Tab().TabPanelIndexOf(*c), p.tab) << p.name;
         EXPECT_EQ((std::vector{c->Left(), c->Top(), c->Width(), c->Height()}),

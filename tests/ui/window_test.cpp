@@ -1,3 +1,4 @@
+#include "ControlNamed.h"
 #include "UiTestSupport.h"
 
 #include "ui/Canvas.h"
@@ -97,9 +98,9 @@ TEST_F(WindowTest, OpenEventsComeAfterTheControlsAndTheAccessorKeepsOneWindow)
     EXPECT_EQ(gEvents, (std::vector<std::string>{"open area", "open window"}));
     EXPECT_TRUE(first->Visible());
     EXPECT_EQ(Window::OpenOrNew<ProbeWindow>(), first);
-    EXPECT_EQ(first->ControlNamed("StaticTexts", 3), first->label);
-    EXPECT_EQ(first->ControlNamed("statictexts", 3), first->label);
-    EXPECT_EQ(first->ControlNamed("StaticTexts"), nullptr);
+    EXPECT_EQ(ControlNamed(*first, "StaticTexts", 3), first->label);
+    EXPECT_EQ(ControlNamed(*first, "statictexts", 3), first->label);
+    EXPECT_EQ(ControlNamed(*first, "StaticTexts"), nullptr);
 
     first->Close();
     EXPECT_FALSE(first->IsOpen());

@@ -1,5 +1,6 @@
 // The forum window on pages of a loopback server: what the viewer's events do to the window and the log.
 
+#include "ControlNamed.h"
 #include "LoopbackServer.h"
 #include "PageScripts.h"
 
@@ -122,7 +123,7 @@ TEST_F(ForumFensterTest, OpensWithItsSettingsAndControlsInPlace)
         {"bar", 480, 582, 100, 18, false, false, true, true},
     };
     for (const auto& p : places) {
-        const Control* control = window->ControlNamed(p.name);
+        const Control* control = ControlNamed(*window, p.name);
         ASSERT_NE(control, nullptr) << p.name;
         EXPECT_EQ(control->Left(), p.left) << p.name;
         EXPECT_EQ(control->Top(), p.top) << p.name;
