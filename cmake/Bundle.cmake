@@ -25,6 +25,22 @@ function(zelvanto_add_plugin name)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/common/exports.map)
 endfunction()
 
+# A module the app loads on demand: Name.so in Contents/Frameworks, exporting its entry function only
+# (BundleModule finds and loads it).
+function(zelvanto_add_framework_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${ZELVANTO_BUNDLE_FRAMEWORKS}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Under the sanitizers a module leaves the runtime's symbols to the executable that loads it.
+  if(NOT ZELVANTO_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
 # A test executable registered with ctest under the given labels. Qt tests run offscreen, and in
 # the C locale whatever the developer's is (numbers shown in windows follow the locale).
 # NOSANITIZE "reason": a test the sanitizers cannot run; labelled nosanitize and disabled in the

@@ -43,7 +43,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
          }, "file too short"},
         {"no factory", [&] {
              fs::create_directories(frameworks);
-             fs::copy_file(NO_FACTORY_MODULE, module, fs::copy_options::overwrite_existing);
+             fs::copy_file(OTHER_BUILD_MODULE, module, fs::copy_options::overwrite_existing);
          }, "it has no ZelvantoCreateWebView_1"},
     };
     for (const auto& c : cases) {
@@ -70,7 +70,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
 
     // The built module, now in place, is taken by the next window: the engine arrives with it.
     fs::remove_all(frameworks);
-    LinkBuiltFrameworks(bundle_);
+    bundle_.LinkBuiltFrameworks();
     LoopbackServer server;
     server.AddPage("/", "<title>Forum</title><p>Hallo</p>");
     auto window = ForumFenster::Get();
