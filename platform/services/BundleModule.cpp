@@ -5,6 +5,8 @@
 
 #include <QLibrary>
 
+#include <system_error>
+
 BundleModule::BundleModule(std::string user, std::string what, std::string file, std::string entry)
     : user_(std::move(user)), what_(std::move(what)), file_(std::move(file)), entry_(std::move(entry))
 {
@@ -26,6 +28,8 @@ void* BundleModule::Load()
         return nullptr;
     };
     if (path.empty()) return fail("the running executable is unknown");
+    // Said here: the loader's own message would name the last of the file names it tried instead.
+    if (std::error_code error; !std::filesystem::exists(path, error)) return fail("there is no such file");
     QLibrary library(QString::fromStdString(path.string()));
     if (!library.load()) return fail(library.errorString().toStdString());
     function_ = reinterpret_cast<void*>(library.resolve(entry_.c_str()));

@@ -23,7 +23,7 @@ TEST_F(BugReporterSending, WithoutTheNetworkModuleTheUploadFailsAndTheReportStay
         std::function<void()> make;
         const char* why;  // in the log line
     } cases[] = {
-        {"missing", [] {}, "cannot open shared object file"},
+        {"missing", [] {}, ": there is no such file"},
         {"no library", [&] { std::ofstream(module) << "kein ELF"; }, "file too short"},
         {"of another build", [&] { fs::copy_file(OTHER_BUILD_MODULE, module); }, "it has no ZelvantoCreateConnection_1"},
     };

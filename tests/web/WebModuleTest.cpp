@@ -36,7 +36,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
         std::function<void()> make;
         const char* why;  // in the log line
     } cases[] = {
-        {"missing", [] {}, "cannot open shared object file"},
+        {"missing", [] {}, ": there is no such file"},
         {"no library", [&] {
              fs::create_directories(frameworks);
              std::ofstream(module) << "kein ELF";
