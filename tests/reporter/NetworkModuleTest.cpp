@@ -1,15 +1,13 @@
 // The socket's connection comes from a module of the bundle, loaded with the first upload and kept for
 // the rest of the process: these cases run in a process of their own, before any upload has loaded it.
 
+#include "BrokenModules.h"
 #include "SendingFixture.h"
 
 #include "reporter/BugReportText.h"
 #include "services/DebugLog.h"
 
 #include <QTest>
-
-#include <fstream>
-#include <functional>
 
 // Without a usable module the upload fails the way an unreachable server does, the form keeps the
 // report for another try or a save, and the debug log says why; the module in place, the next Send
@@ -18,21 +16,12 @@ TEST_F(BugReporterSending, WithoutTheNetworkModuleTheUploadFailsAndTheReportStay
 {
     const fs::path frameworks = bundle_->Contents() / "Frameworks";
     const fs::path module = frameworks / "HTTPSocketNetwork.so";
-    const struct {
-        const char* name;
-        std::function<void()> make;
-        const char* why;  // in the log line
-    } cases[] = {
-        {"missing", [] {}, ": there is no such file"},
-        {"no library", [&] { std::ofstream(module) << "kein ELF"; }, "file too short"},
-        {"of another build", [&] { fs::copy_file(OTHER_BUILD_MODULE, module); }, "it has no ZelvantoCreateConnection_1"},
-    };
     LoopbackServer server;
-    for (const auto& c : cases) {
+    for (const BrokenModule& c : BrokenModules("ZelvantoCreateConnection_1")) {
         SCOPED_TRACE(c.name);
         fs::remove_all(frameworks);
         fs::create_directories(frameworks);
-        c.make();
+        c.make(module);
         System::DebugLogCapture log;
         auto form = OnlineForm(server.Base());
         const std::string report = BugReportText::JoinLines(form->MakeReport());
