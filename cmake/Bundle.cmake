@@ -23,6 +23,33 @@ function(zelvanto_add_plugin name)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugins/common/exports.map)
+  # The bundle holds the plug-in without its debug information, which is most of its bytes: the seal
+  # checked at every start hashes only what is loaded. The debug information stays in
+  # PlugIns/.debug/Name.so.debug, where gdb and the sanitizers' symbolizer look for the file the
+  # plug-in's debug link names.
+  set(debug_file ${ZELVANTO_BUNDLE_PLUGINS}/.debug/${name}.so.debug)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZELVANTO_BUNDLE_PLUGINS}/.debug
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${name}> ${debug_file}
+    COMMAND ${CMAKE_STRIP} --strip-debug $<TARGET_FILE:${name}>
+    COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=${debug_file} $<TARGET_FILE:${name}>
+    COMMENT "Moving ${name}'s debug information to ${debug_file}" VERBATIM)
+endfunction()
+
+# A module the app loads on demand: Name.so in Contents/Frameworks, exporting its entry function only
+# (BundleModule finds and loads it).
+function(zelvanto_add_framework_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set_target_properties(${name} PROPERTIES
+    PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${ZELVANTO_BUNDLE_FRAMEWORKS}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  # Under the sanitizers a module leaves the runtime's symbols to the executable that loads it.
+  if(NOT ZELVANTO_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # A test executable registered with ctest under the given labels. Qt tests run offscreen, and in

@@ -1,100 +1,91 @@
 #include "HTTPSocket.h"
 
+#include "BundleModule.h"
 #include "EventDispatch.h"
 #include "FormEncoding.h"
 #include "HttpReply.h"
-
 #include "NameLookup.h"
+#include "SocketTransport.h"
 #include "ThreadSignalStack.h"
 
 #include <QCoreApplication>
-#include <QHostAddress>
-#include <QNetworkProxy>
-#include <QSslSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <iterator>
+#include <memory>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
-
-std::int32_t FrameworkCode(QAbstractSocket::SocketError error)
-{
-    switch (error) {
-        case QAbstractSocket::HostNotFoundError: return HTTPSocket::kNameResolutionError;
-        case QAbstractSocket::RemoteHostClosedError: return HTTPSocket::kLostConnection;
-        case QAbstractSocket::AddressInUseError: return HTTPSocket::kAddressInUse;
-        case QAbstractSocket::OperationError: return HTTPSocket::kInvalidState;
-        case QAbstractSocket::SocketResourceError: return HTTPSocket::kOutOfMemory;
-        default: return HTTPSocket::kOpenDriverError;
-    }
-}
-
-// What the socket may hold unread before the reply reader takes it.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
 
 int Milliseconds(std::chrono::milliseconds duration)
 {
     return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(duration.count(), 1, INT_MAX));
 }
 
+// A numeric IPv4 or IPv6 address, as the resolver writes them.
+bool IsAddress(const std::string& text)
+{
+    in6_addr bytes{};
+    return inet_pton(AF_INET, text.c_str(), &bytes) == 1 || inet_pton(AF_INET6, text.c_str(), &bytes) == 1;
+}
+
+// The connection's half, loaded with the first request of the process.
+SocketTransport::CreateConnectionFunction ConnectionFactory()
+{
+    static BundleModule module("HTTPSocket", "the network module", SocketTransport::kModuleFile,
+                               SocketTransport::kCreateConnectionSymbol);
+    return module.Entry<SocketTransport::CreateConnectionFunction>();
+}
+
 } // namespace
 
 // One request: the connection, the reply as it is read, and the socket its events go to. Once
 // dropped (owner_ cleared) it raises nothing more; it is deleted on a later turn of the event loop.
-class HTTPSocket::Request {
+class HTTPSocket::Request final : private SocketTransport::Listener {
 public:
-    Request(HTTPSocket& owner, std::string url, QByteArray message)
+    Request(HTTPSocket& owner, std::string url, std::string message)
         : owner_(&owner), url_(std::move(url)), message_(std::move(message))
     {
-        QObject::connect(&socket_, &QSslSocket::connected, &socket_, [this] {
-            connected_ = true;
-            if (!tls_) Connected();
-        });
-        QObject::connect(&socket_, &QSslSocket::encrypted, &socket_, [this] { Connected(); });
-        QObject::connect(&socket_, &QSslSocket::bytesWritten, &socket_, [this] { idle_.start(); });
-        QObject::connect(&socket_, &QSslSocket::readyRead, &socket_, [this] { Read(); });
-        QObject::connect(&socket_, &QSslSocket::disconnected, &socket_, [this] {
-            if (connected_) Ended();
-        });
-        QObject::connect(&socket_, &QAbstractSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError error) {
-            if (!connected_) TryNextLater(FrameworkCode(error));
-            else if (error == QAbstractSocket::RemoteHostClosedError) Ended();
-            else Fail(FrameworkCode(error));
-        });
-        // Any doubt about the server's certificate ends the request: the report is personal.
-        QObject::connect(&socket_, &QSslSocket::sslErrors, &socket_, [this] { Fail(kOpenDriverError); });
-        socket_.setProxy(QNetworkProxy::NoProxy);
-        socket_.setReadBufferSize(kReadBufferBytes);
         idle_.setSingleShot(true);
         idle_.setInterval(Milliseconds(owner.IdleTimeout));
-        QObject::connect(&idle_, &QTimer::timeout, &socket_, [this] {
+        QObject::connect(&idle_, &QTimer::timeout, &context_, [this] {
             if (!connected_) TryNext(kOpenDriverError);  // this address does not answer: the next one
             else Fail(kOpenDriverError);
         });
         deadline_.setSingleShot(true);
         deadline_.setInterval(Milliseconds(owner.Deadline));
-        QObject::connect(&deadline_, &QTimer::timeout, &socket_, [this] { Fail(kOpenDriverError); });
+        QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] { Fail(kOpenDriverError); });
     }
 
     void Start(const QUrl& url)
     {
         tls_ = url.scheme() == QLatin1String("https");
-        hostName_ = url.host();
+        hostName_ = url.host().toStdString();
         const int port = url.port(tls_ ? 443 : 80);
         if (port <= 0 || port > 65535) {
             FailLater(kInvalidPort);
             return;
         }
-        port_ = static_cast<quint16>(port);
+        port_ = static_cast<std::uint16_t>(port);
+        // Without the module nothing can connect; the debug log has said why.
+        const SocketTransport::CreateConnectionFunction create = ConnectionFactory();
+        if (create) connection_.reset(create(*this));
+        if (!connection_) {
+            FailLater(kOpenDriverError);
+            return;
+        }
         deadline_.start();
         idle_.start();
-        if (QHostAddress literal; literal.setAddress(hostName_)) {
-            addresses_ = {literal};
+        if (IsAddress(hostName_)) {
+            addresses_ = {hostName_};
             TryNext(kOpenDriverError);
             return;
         }
@@ -102,13 +93,12 @@ public:
         // to the loop, where it is dropped if this request has gone meanwhile.
         std::weak_ptr<bool> alive = alive_;
         try {
-            std::thread([alive, name = hostName_.toStdString(), this] {
+            std::thread([alive, name = hostName_, this] {
                 const ThreadSignalStack signalStack;
                 const std::vector<std::string> found = System::Network::LookupAllIPAddresses(name);
                 QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, found, this] {
                     if (alive.expired()) return;
-                    for (const std::string& text : found)
-                        if (QHostAddress address; address.setAddress(QString::fromStdString(text))) addresses_.push_back(address);
+                    std::copy_if(found.begin(), found.end(), std::back_inserter(addresses_), IsAddress);
                     if (addresses_.empty()) Fail(kNameResolutionError);
                     else TryNext(kOpenDriverError);
                 }, Qt::QueuedConnection);
@@ -120,7 +110,7 @@ public:
 
     void FailLater(std::int32_t code)
     {
-        QTimer::singleShot(0, &socket_, [this, code] { Fail(code); });
+        QTimer::singleShot(0, &context_, [this, code] { Fail(code); });
     }
 
     void Drop()
@@ -128,7 +118,7 @@ public:
         owner_ = nullptr;
         idle_.stop();
         deadline_.stop();
-        socket_.abort();
+        if (connection_) connection_->Abort();
     }
 
     ReadCounts Counts() const { return {reader_.BytesReceived(), reader_.BytesLookedAt(), reader_.MostBytesKept()}; }
@@ -142,36 +132,50 @@ private:
             Fail(lastError);
             return;
         }
-        socket_.abort();  // first: what the last attempt still reports belongs to it
-        const QHostAddress& address = addresses_[next_++];
+        connection_->Abort();  // first: what the last attempt still reports belongs to it
+        const std::string& address = addresses_[next_++];
         idle_.start();
-        // A TLS server must prove the host name of the URL, not the address it was found at.
-        if (tls_) socket_.connectToHostEncrypted(address.toString(), port_, hostName_);
-        else socket_.connectToHost(address, port_);
+        connection_->Connect(address, port_, tls_ ? hostName_ : std::string());
     }
 
-    // The socket cannot connect again from inside its own error signal. One attempt may report more
-    // than one error: only the first moves on.
+    // The connection cannot connect again from inside its own error report. One attempt may report
+    // more than one error: only the first moves on.
     void TryNextLater(std::int32_t lastError)
     {
-        QTimer::singleShot(0, &socket_, [this, lastError, attempt = next_] {
+        QTimer::singleShot(0, &context_, [this, lastError, attempt = next_] {
             if (next_ == attempt) TryNext(lastError);
         });
     }
 
-    void Connected()
+    void Opened() override { connected_ = true; }
+
+    void Ready() override
     {
         if (!owner_) return;
-        socket_.write(message_);
+        connection_->Write(message_);
         HTTPSocket* owner = owner_;
         EventDispatch::Raise([owner] { owner->Event_Connected(); });
     }
 
-    void Read()
+    void Wrote() override { idle_.start(); }
+
+    void Readable() override
     {
         if (!owner_) return;
         idle_.start();
         Reached(Take());
+    }
+
+    void Closed() override
+    {
+        if (connected_) Ended();
+    }
+
+    void Failed(std::int32_t code) override
+    {
+        if (!connected_) TryNextLater(code);
+        else if (code == kLostConnection) Ended();
+        else Fail(code);
     }
 
     void Ended()
@@ -184,12 +188,8 @@ private:
         Reached(reader_.Current());
     }
 
-    // Hands what the socket holds to the reader.
-    HttpReply::State Take()
-    {
-        const QByteArray bytes = socket_.readAll();
-        return reader_.Read(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    }
+    // Hands what the connection holds to the reader.
+    HttpReply::State Take() { return reader_.Read(connection_->ReadAll()); }
 
     // The reply is raised once it is whole; a refused one ends the request.
     void Reached(HttpReply::State state)
@@ -217,20 +217,21 @@ private:
         EventDispatch::Raise([owner, code] { owner->Event_Error(code); });
     }
 
+    QObject context_;  // what the request's timers and later calls run in: they end with it
     HTTPSocket* owner_;
     std::string url_;
-    QByteArray message_;
-    QSslSocket socket_;
+    std::string message_;
     QTimer idle_;
     QTimer deadline_;
     HttpReplyReader reader_;
-    std::vector<QHostAddress> addresses_;
+    std::vector<std::string> addresses_;
     std::size_t next_ = 0;
     bool connected_ = false;  // to the current address
-    QString hostName_;
-    quint16 port_ = 0;
+    std::string hostName_;
+    std::uint16_t port_ = 0;
     bool tls_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the request
+    std::unique_ptr<SocketTransport::Connection> connection_;  // destroyed first: it reports to this request
 };
 
 HTTPSocket::HTTPSocket() = default;
@@ -255,7 +256,7 @@ void HTTPSocket::Post(const std::string& url)
     const bool known = parsed.scheme() == QLatin1String("http") || parsed.scheme() == QLatin1String("https");
     if (!parsed.isValid() || !known || parsed.host().isEmpty()) {
         // Reported on the event loop like every other end of a request.
-        request_ = std::make_unique<Request>(*this, url, QByteArray());
+        request_ = std::make_unique<Request>(*this, url, std::string());
         request_->FailLater(kInvalidState);
         return;
     }
@@ -269,7 +270,7 @@ void HTTPSocket::Post(const std::string& url)
     message += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(content_.size())) + "\r\n";
     message += "Connection: close\r\n\r\n";
     message += QByteArray::fromStdString(content_);
-    request_ = std::make_unique<Request>(*this, url, std::move(message));
+    request_ = std::make_unique<Request>(*this, url, message.toStdString());
     request_->Start(parsed);
 }
 

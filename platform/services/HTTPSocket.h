@@ -10,7 +10,9 @@
 #include <vector>
 
 // The framework's HTTP socket: one request at a time, answered through events on the event loop.
-// Its error codes are the framework's socket codes.
+// Its error codes are the framework's socket codes. The connection itself comes from the bundle's
+// network module (SocketTransport), loaded with the first request of the process: without it, a
+// request ends with kOpenDriverError and the debug log says why.
 class HTTPSocket {
 public:
     static constexpr std::int32_t kOpenDriverError = 100;   // could not connect (refused, TLS, timeout ...)

@@ -40,8 +40,11 @@ HttpReply::State HttpReplyReader::Read(std::string_view bytes)
                 if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) HeaderLine();
                 break;
             case Step::Body:
+            case Step::ChunkData:  // as many bytes as the head or the chunk's size line said
                 TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
-                if (bodyLeft_ == 0) state_ = State::Complete;
+                if (bodyLeft_ > 0) break;
+                if (step_ == Step::Body) state_ = State::Complete;
+                else step_ = Step::ChunkEnd;
                 break;
             case Step::BodyToEnd:
                 if (bytes.size() > kHttpReplyMaxBody - reply_.body.size()) state_ = State::Malformed;
@@ -49,10 +52,6 @@ HttpReply::State HttpReplyReader::Read(std::string_view bytes)
                 break;
             case Step::ChunkSize:
                 if (TakeLine(bytes, kHttpReplyMaxChunkLine)) ChunkSize();
-                break;
-            case Step::ChunkData:
-                TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
-                if (bodyLeft_ == 0) step_ = Step::ChunkEnd;
                 break;
             case Step::ChunkEnd:
                 if (TakeLine(bytes, 2)) ChunkEnd();

@@ -8,6 +8,7 @@
 #include "runtime/PluginHost.h"
 #include "services/FolderItem.h"
 #include "services/EventDispatch.h"
+#include "services/ExecutablePath.h"
 
 #include <QApplication>
 
@@ -17,7 +18,6 @@
 namespace {
 
 std::shared_ptr<Application> gApplication;
-std::filesystem::path gExecutablePath;
 std::optional<int> gPendingExit;
 bool gLoopRunning = false;
 VersionInfo gVersion;
@@ -95,16 +95,12 @@ bool Application::HandleMenuCommand(std::string_view itemName)
 
 Ref<FolderItem> Application::ExecutableFile()
 {
-    std::filesystem::path path = gExecutablePath;
-    if (path.empty()) {
-        std::error_code error;
-        path = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error) return nullptr;
-    }
+    const std::filesystem::path path = System::ExecutablePath();
+    if (path.empty()) return nullptr;
     return FolderItem::Make(path);
 }
 
-void Application::SetExecutablePath(std::filesystem::path file) { gExecutablePath = std::move(file); }
+void Application::SetExecutablePath(std::filesystem::path file) { System::SetExecutablePath(std::move(file)); }
 
 const VersionInfo& Application::Version() { return gVersion; }
 

@@ -42,6 +42,13 @@ public:
             fs::copy_file(entry.path(), Resources() / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
 
+    // The built bundle's modules (Contents/Frameworks), linked into this bundle.
+    void LinkBuiltFrameworks() const
+    {
+        fs::create_directory_symlink(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Frameworks",
+                                     Contents() / "Frameworks");
+    }
+
 private:
     fs::path root_;
 };

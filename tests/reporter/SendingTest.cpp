@@ -1,5 +1,4 @@
-#include "LoopbackServer.h"
-#include "ReporterFixture.h"
+#include "SendingFixture.h"
 
 #include "reporter/BugReportText.h"
 #include "services/HttpReply.h"
@@ -10,11 +9,7 @@
 #include <chrono>
 #include <future>
 
-using Lines = std::vector<std::string>;
-
 namespace {
-
-constexpr int kWaitMs = 10000;
 
 // "text=..." decoded.
 std::string DecodedText(const std::string& request)
@@ -25,37 +20,6 @@ std::string DecodedText(const std::string& request)
 }
 
 } // namespace
-
-class BugReporterSending : public ReporterFixture {
-protected:
-    static void SetUpTestSuite()
-    {
-        ReporterFixture::SetUpTestSuite();
-        LoopbackServer::TrustTestCertificate();
-    }
-
-    void TearDown() override
-    {
-        unsetenv("ZELVANTO_SERVER");
-        ReporterFixture::TearDown();
-    }
-
-    // An online form with a report in it, uploading to url.
-    std::shared_ptr<BugReporter> OnlineForm(const std::string& url)
-    {
-        setenv("ZELVANTO_SERVER", url.c_str(), 1);
-        answeringHosts = 5;
-        auto form = NewForm();
-        form->SetClassificationBugReport();
-        form->Reason().SetText("Reason with\r\na line break");
-        form->iName().SetText("A&B=C+D%E ü");
-        form->iDescription().SetText("It broke & =+% ü");
-        form->CheckSending();
-        EXPECT_TRUE(form->HaveInternet);
-        form->Show();
-        return form;
-    }
-};
 
 TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
 {

@@ -1,5 +1,6 @@
-// The app's executable (which also runs as the crash-report process) loads no web engine at start:
-// neither it nor any library it needs names the engine or the Quick and QML libraries behind it.
+// The app's executable (which also runs as the crash-report process) loads neither the web engine nor
+// Qt Network at start: neither it nor any library it needs names the engine, the Quick and QML
+// libraries behind it, or Qt Network. Each is needed by the bundle module that brings it.
 
 #include "NeededLibraries.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-const std::vector<std::string> kHeavy = {"WebEngine", "Quick", "Qml", "Positioning"};
+const std::vector<std::string> kHeavy = {"WebEngine", "Quick", "Qml", "Positioning", "Qt6Network"};
 
 std::vector<std::string> HeavyLibraries(const std::filesystem::path& file)
 {
@@ -26,7 +27,7 @@ std::vector<std::string> HeavyLibraries(const std::filesystem::path& file)
 
 std::filesystem::path Bundle() { return std::getenv("ZELVANTO_BUNDLE"); }
 
-TEST(EngineNotLinked, TheExecutableNeedsNoEngineQuickOrQmlLibrary)
+TEST(EngineNotLinked, TheExecutableNeedsNoEngineQuickQmlOrNetworkLibrary)
 {
     const auto executable = Bundle() / "Contents/MacOS/Zelvanto";
     const auto all = NeededLibraries::All(executable);
@@ -34,12 +35,21 @@ TEST(EngineNotLinked, TheExecutableNeedsNoEngineQuickOrQmlLibrary)
     EXPECT_EQ(HeavyLibraries(executable), std::vector<std::string>{});
 }
 
-// The same reading finds the engine where it is: in the module the viewer loads.
-TEST(EngineNotLinked, TheWebModuleNeedsTheEngine)
+// The same reading finds each library where it is: in the module the app loads on demand.
+TEST(EngineNotLinked, EachModuleNeedsItsLibraries)
 {
-    const auto heavy = HeavyLibraries(Bundle() / "Contents/Frameworks/HTMLViewerEngine.so");
-    EXPECT_NE(std::find(heavy.begin(), heavy.end(), "libQt6WebEngineWidgets.so.6"), heavy.end());
-    EXPECT_NE(std::find(heavy.begin(), heavy.end(), "libQt6Quick.so.6"), heavy.end());
+    const struct {
+        const char* module;
+        std::vector<std::string> needs;
+    } cases[] = {
+        {"HTMLViewerEngine.so", {"libQt6WebEngineWidgets.so.6", "libQt6Quick.so.6"}},
+        {"HTTPSocketNetwork.so", {"libQt6Network.so.6"}},
+    };
+    for (const auto& c : cases) {
+        const auto heavy = HeavyLibraries(Bundle() / "Contents/Frameworks" / c.module);
+        for (const std::string& library : c.needs)
+            EXPECT_NE(std::find(heavy.begin(), heavy.end(), library), heavy.end()) << c.module << " " << library;
+    }
 }
 
 } // namespace

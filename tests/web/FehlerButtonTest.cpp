@@ -93,7 +93,7 @@ TEST_F(FehlerButtonTest, OptionKeyWithoutABrowserNamesTheAddressInAMessage)
 
 TEST_F(FehlerButtonTest, ClickShowsTheFeedbackPageInOneForumWindowAndLoadsItAgainOnTheNext)
 {
-    LinkBuiltFrameworks(*bundle_);
+    bundle_->LinkBuiltFrameworks();
     System::DebugLogCapture log;
     main_->FehlerButton().Push();
     auto forum = Window::Find<ForumFenster>();

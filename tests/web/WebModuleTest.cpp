@@ -2,6 +2,7 @@
 // leaves a forum window that says so in German (why goes to the debug log) and is tried again with
 // the next viewer. This process links no engine of its own.
 
+#include "BrokenModules.h"
 #include "LoopbackServer.h"
 #include "WebTestSupport.h"
 
@@ -31,25 +32,11 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
 {
     const fs::path frameworks = bundle_.Contents() / "Frameworks";
     const fs::path module = frameworks / "HTMLViewerEngine.so";
-    const struct {
-        const char* name;
-        std::function<void()> make;
-        const char* why;  // in the log line
-    } cases[] = {
-        {"missing", [] {}, "cannot open shared object file"},
-        {"no library", [&] {
-             fs::create_directories(frameworks);
-             std::ofstream(module) << "kein ELF";
-         }, "file too short"},
-        {"no factory", [&] {
-             fs::create_directories(frameworks);
-             fs::copy_file(NO_FACTORY_MODULE, module, fs::copy_options::overwrite_existing);
-         }, "it has no ZelvantoCreateWebView_1"},
-    };
-    for (const auto& c : cases) {
+    for (const BrokenModule& c : BrokenModules("ZelvantoCreateWebView_1")) {
         SCOPED_TRACE(c.name);
         fs::remove_all(frameworks);
-        c.make();
+        fs::create_directories(frameworks);
+        c.make(module);
         System::DebugLogCapture log;
         auto window = Window::New<ForumFenster>();
         HTMLViewer& web = window->web();
@@ -70,7 +57,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
 
     // The built module, now in place, is taken by the next window: the engine arrives with it.
     fs::remove_all(frameworks);
-    LinkBuiltFrameworks(bundle_);
+    bundle_.LinkBuiltFrameworks();
     LoopbackServer server;
     server.AddPage("/", "<title>Forum</title><p>Hallo</p>");
     auto window = ForumFenster::Get();

@@ -1,6 +1,6 @@
 #pragma once
-// What the viewer tests share: waiting on the event loop, a bundle whose web module the test chooses,
-// and whether the engine is in the process yet.
+// What the viewer tests share: waiting on the event loop, a bundle whose web module the test chooses
+// (TempBundle), and whether the engine is in the process yet.
 
 #include "../app-core/AppTestSupport.h"
 #include "../fixtures/WaitFor.h"
@@ -18,11 +18,4 @@ inline bool EngineInProcess()
     std::ifstream maps("/proc/self/maps");
     const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     return text.find("libQt6WebEngineCore") != std::string::npos;
-}
-
-// The built bundle's web module in a bundle of the test's own.
-inline void LinkBuiltFrameworks(const TempBundle& bundle)
-{
-    fs::create_directory_symlink(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Frameworks",
-                                 bundle.Contents() / "Frameworks");
 }

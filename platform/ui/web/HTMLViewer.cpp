@@ -1,9 +1,9 @@
 #include "HTMLViewer.h"
 #include "LoadErrorText.h"
-#include "WebEngineModule.h"
 
 #include "ui/EventGuard.h"
 
+#include "services/BundleModule.h"
 #include "services/DebugLog.h"
 
 #include <QApplication>
@@ -29,6 +29,13 @@ void PrepareEngine()
         return true;
     }();
     (void)prepared;
+}
+
+// The engine's half of the viewer, loaded when the first viewer is made.
+WebEngine::CreateViewFunction EngineFactory()
+{
+    static BundleModule module("HTMLViewer", "the web view", WebEngine::kModuleFile, WebEngine::kCreateViewSymbol);
+    return module.Entry<WebEngine::CreateViewFunction>();
 }
 
 } // namespace
@@ -94,7 +101,7 @@ HTMLViewer::HTMLViewer(Window& owner, std::string name, int index)
     text_->setTextFormat(Qt::PlainText);
     stack_->addWidget(text_);
     PrepareEngine();
-    if (const WebEngine::CreateViewFunction create = WebEngineModule::Factory()) {
+    if (const WebEngine::CreateViewFunction create = EngineFactory()) {
         engine_.reset(create(stack_, *events_));
         stack_->addWidget(engine_->Widget());
         ShowPage();

@@ -15,7 +15,7 @@ class QLabel;
 class QStackedWidget;
 
 // The framework's HTML viewer. The engine behind it is a module loaded when the first viewer is made
-// (WebEngineModule); without it the viewer says that no page can be shown. Pages load in the
+// (BundleModule); without it the viewer says that no page can be shown. Pages load in the
 // background; what the engine reports arrives as the events below, each inside the event guard.
 // Pages may open windows only in answer to a user's click; such a request raises NewWindow. A load
 // that fails shows its message in place of the page.
