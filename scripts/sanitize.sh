@@ -15,7 +15,6 @@ cmake --build build-sanitize -j "${BUILD_JOBS:-$(nproc)}"
     export QT_QPA_PLATFORM=offscreen
     POCL_CACHE_DIR="$(mktemp -d)"
     export POCL_CACHE_DIR
-    # A failing test is run once more, as in scripts/test.sh.
-    ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2
+    ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300
 )
 bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"

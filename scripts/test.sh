@@ -7,7 +7,4 @@ bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 export POCL_CACHE_DIR="$(mktemp -d)"
 cd build
-# A test that fails is run once more: a few GUI and crash tests wait on a virtual display, a window
-# manager or forked children, which a fully loaded machine can hold up past their limits. The first
-# failure stays in the output.
-ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300 --repeat until-pass:2
+ctest --output-on-failure -j "${TEST_JOBS:-$(nproc)}" --timeout 300

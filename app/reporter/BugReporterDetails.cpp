@@ -15,10 +15,12 @@
 #include "services/NetworkInterface.h"
 #include "ui/Application.h"
 
+#include <cerrno>
 #include <ctime>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,13 +39,27 @@ private:
 
 std::string Decimal(std::int64_t value) { return Text::Str(value); }
 
-// The crash report's contents, or nullopt when it cannot be read.
+// The crash report's contents, or nullopt when it cannot be read. Opened without blocking and read
+// only when it is a regular file: a named pipe or a device in the logs folder would hold the form.
 std::optional<std::string> ReadFile(const FolderItem& file)
 {
-    if (file.Directory()) return std::nullopt;
-    std::ifstream stream(file.Path(), std::ios::binary);
-    if (!stream) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const int fd = ::open(file.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        content.emplace();
+        char piece[1 << 16];
+        for (;;) {
+            const ssize_t got = ::read(fd, piece, sizeof piece);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) content.reset();
+            if (got <= 0) break;
+            content->append(piece, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return content;
 }
 
 } // namespace

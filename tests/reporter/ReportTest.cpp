@@ -3,6 +3,7 @@
 #include "runtime/TextToolkit.h"
 
 #include <regex>
+#include <sys/stat.h>
 
 using Lines = std::vector<std::string>;
 
@@ -195,6 +196,15 @@ TEST_F(BugReporterReport, CrashReportIsTakenInAndDeleted)
         EXPECT_FALSE(readable);
     }
     EXPECT_FALSE(fs::exists(unreadable));
+
+    // Nor is anything but a regular file read: a named pipe that nobody writes to held the form for ever.
+    const fs::path pipe = Temp("Zelvanto_pipe.crash");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    auto third = NewForm();
+    third->SetDetails("", nullptr, FolderItem::Make(pipe));
+    const Lines thirdShown = Text::SplitLines(third->iDetails().Text(), Text::LineBreaks::Any);
+    EXPECT_NE(std::find(thirdShown.begin(), thirdShown.end(), "Crashreport: Zelvanto_pipe.crash"), thirdShown.end());
+    EXPECT_FALSE(fs::exists(pipe));
 }
 
 TEST_F(BugReporterReport, MissingStatisticsLeaveOutTheirLines)

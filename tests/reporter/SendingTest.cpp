@@ -79,11 +79,7 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
     std::string oneByteChunks = chunkedHead + "2\r\nOK\r\n";
     for (int i = 0; i < 100000; ++i) oneByteChunks += "1\r\nz\r\n";
     oneByteChunks += "0\r\n\r\n";
-    std::string nobodyListens;
-    {
-        LoopbackServer gone;
-        nobodyListens = gone.Base();
-    }
+    const RefusingPort nobodyListens;
     constexpr std::size_t kAnyReply = kHttpReplyMaxHead + kHttpReplyMaxBody;
     const struct {
         const char* what;
@@ -109,7 +105,7 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
         {"closed unanswered", Answer::Close, "", {}, 1, Settings::kUploadDeadline, {}, {}, "Error: 102", 0},
         {"a large reply in one-byte chunks", Answer::Reply, oneByteChunks, {}, 1, Settings::kUploadDeadline, {}, {},
          "Page Received: 200", 100000 + 1024},
-        {"nobody listens", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, nobodyListens, "Error: 100", 0},
+        {"nobody listens", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, nobodyListens.Url(), "Error: 100", 0},
         {"no web address", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, "ftp://127.0.0.1", "Error: 106", 0},
     };
     for (const auto& c : cases) {

@@ -47,7 +47,7 @@ protected:
         // The manager frames what it manages: until a window has a frame, nobody manages it yet.
         auto probe = Window::New<PlainWindow>();
         probe->Show();
-        ASSERT_TRUE(WaitFor([&] { return probe->Widget()->frameGeometry() != probe->Widget()->geometry(); }, 60000))
+        ASSERT_TRUE(WaitFor([&] { return probe->Widget()->frameGeometry() != probe->Widget()->geometry(); }))
             << "no window manager frames the windows";
         probe->Close();
         QCoreApplication::processEvents();

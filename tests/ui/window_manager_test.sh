@@ -7,8 +7,22 @@ set -u
 program=$1
 
 if [ "${2:-}" = inside ]; then
-  openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" >/dev/null 2>&1 &
+  # The program starts once the manager has taken the display: openbox runs its start-up command after
+  # that. A window mapped before then is never framed, however long the test waits.
+  ready=$(mktemp -d)
+  openbox --sm-disable --config-file "$(dirname "$0")/openbox-rc.xml" --startup "touch $ready/running" >/dev/null 2>&1 &
   manager=$!
+  for ((tenths = 0; tenths < 600; ++tenths)); do
+    [ -e "$ready/running" ] || ! kill -0 "$manager" 2>/dev/null && break
+    sleep 0.1
+  done
+  if [ ! -e "$ready/running" ]; then
+    echo "openbox did not start"
+    kill "$manager" 2>/dev/null
+    rm -rf "$ready"
+    exit 1
+  fi
+  rm -rf "$ready"
   QT_QPA_PLATFORM=xcb "$program"
   result=$?
   kill "$manager" 2>/dev/null

@@ -272,7 +272,8 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
 {
     auto window = ForumFenster::Get();
     System::DebugLogCapture log;
-    window->web().LoadURL(LoopbackServer::ClosedPortUrl());
+    const RefusingPort refusing;
+    window->web().LoadURL(refusing.Url());
     ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0], "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden.");
@@ -287,12 +288,13 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
 TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindowsOwnTitle)
 {
     server_.AddPage("/leer", "", "404 Not Found");
+    const RefusingPort refusing;
     const struct {
         const char* name;
         std::string url;
         const char* box;
     } cases[] = {
-        {"refused connection", LoopbackServer::ClosedPortUrl(),
+        {"refused connection", refusing.Url(),
          "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden."},
         {"404 without a page", server_.Url("/leer"), "Fehler 404: Die Seite wurde auf dem Server nicht gefunden."},
         {"unsafe port", "http://127.0.0.1:25/",
