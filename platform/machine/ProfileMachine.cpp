@@ -141,15 +141,23 @@ private:
         }
     }
 
-    static std::string macPath(const std::string& key, const json& v) {
+    // A file name ends at a NUL, so a path holding one would name another file than the profile says.
+    static std::string pathText(const std::string& key, const json& v) {
         std::string path = text(key, v);
+        if (path.find('\0') != std::string::npos)
+            throw ProfileError(key, "a path cannot hold a NUL character");
+        return path;
+    }
+
+    static std::string macPath(const std::string& key, const json& v) {
+        std::string path = pathText(key, v);
         if (path.empty() || path.front() != '/')
             throw ProfileError(key, "expected a Mac path from \"/\"");
         return path;
     }
 
     fs::path rootFolder(const std::string& key, const json& v) {
-        fs::path root = text(key, v);
+        fs::path root = pathText(key, v);
         if (root.is_relative())
             root = folder_ / root;
         std::error_code ec;
@@ -198,7 +206,7 @@ private:
 
     void applications(const std::string& key, const json& v) {
         members(key, v, [&](const std::string& identifier, const std::string& path, const json& value) {
-            const std::string macPath = text(path, value);
+            const std::string macPath = pathText(path, value);
             const fs::path p(macPath);
             if (!p.is_absolute() || std::ranges::any_of(p, [](const fs::path& part) { return part == ".."; }))
                 throw ProfileError(path, "expected an absolute Mac path without \"..\"");
