@@ -3,17 +3,29 @@
 // Each load runs in a forked child, so that a loader crash fails the case instead of the run.
 #include "ForkedChild.h"
 
+#include "runtime/FileSha256.h"
 #include "runtime/PluginHost.h"
 #include "runtime/PluginSeal.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -109,52 +121,142 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
     }
 }
 
-TEST(PluginSeal, RefusesWhatIsNoSeal)
+// The records as "<name> <size> <digest>;" each, or "no seal".
+std::string Records(const std::optional<PluginSeal>& seal)
+{
+    if (!seal) return "no seal";
+    std::string text;
+    for (const PluginSeal::Record& record : seal->records)
+        text += record.name + " " + std::to_string(record.size) + " " + record.sha256 + ";";
+    return text;
+}
+
+TEST(PluginSeal, ReadsRecordsAndRefusesWhatIsNoSeal)
 {
     const fs::path file = fs::temp_directory_path() / ("seal-" + std::to_string(getpid()));
     const std::string digest(64, 'a');
+    const std::string other(64, 'b');
     struct Case {
         std::string text;
-        bool read;
+        std::string records;
     };
     const Case cases[] = {
-        {"", true},
-        {"A.so 12 " + digest + "\n\nB.so 0 " + digest + "\n", true},
-        {"A.so 12\n", false},
-        {"A.so twelve " + digest + "\n", false},
-        {"A.so -1 " + digest + "\n", false},
-        {"A.so 12 " + digest + " extra\n", false},
-        {"A.so 12 " + std::string(64, 'A') + "\n", false},
-        {"A.so 12 " + digest.substr(1) + "\n", false},
-        {std::string(70000, 'x'), false},
+        {"", ""},
+        {"A.so 12 " + digest + "\n\nB.so 0 " + other + "\n", "A.so 12 " + digest + ";B.so 0 " + other + ";"},
+        {"  A.so\t12 \t" + digest + "\r\nB.so 0 " + other, "A.so 12 " + digest + ";B.so 0 " + other + ";"},
+        {"A.so 12 " + digest + "\n  \n", "no seal"},
+        {"A.so 12\n", "no seal"},
+        {"A.so twelve " + digest + "\n", "no seal"},
+        {"A.so -1 " + digest + "\n", "no seal"},
+        {"A.so 12 " + digest + " extra\n", "no seal"},
+        {"A.so 12 " + std::string(64, 'A') + "\n", "no seal"},
+        {"A.so 12 " + digest.substr(1) + "\n", "no seal"},
+        {std::string(70000, 'x'), "no seal"},
     };
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::trunc) << c.text;
-        EXPECT_EQ(PluginSeal::Read(file).has_value(), c.read) << c.text.substr(0, 80);
+        EXPECT_EQ(Records(PluginSeal::Read(file)), c.records) << c.text.substr(0, 80);
     }
     fs::remove(file);
     EXPECT_FALSE(PluginSeal::Read(file));
+    EXPECT_FALSE(PluginSeal::Read(fs::temp_directory_path()));
 }
 
-// The digest against published SHA-256 values: empty, one block, and a file read in several chunks.
-TEST(PluginSeal, FileSha256MatchesKnownDigests)
+// Published SHA-256 values: empty, one block, and a file read in many chunks.
+struct KnownDigest {
+    std::string content;
+    const char* sha256;
+};
+const KnownDigest kKnownDigests[] = {
+    {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+};
+
+// Each known content in a file, open at its end (the digest is of the whole file wherever it is
+// open), through digest; the contents whose digest differed, one line each.
+std::string WrongDigests(const std::function<std::string(int fd, const fs::path& file)>& digest)
 {
     const fs::path file = fs::temp_directory_path() / ("digest-" + std::to_string(getpid()));
-    struct Case {
-        std::string content;
-        const char* sha256;
-    };
-    const Case cases[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (const Case& c : cases) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
-        EXPECT_EQ(PluginSeal::FileSha256(file), c.sha256) << c.content.size() << " bytes";
+    std::string wrong;
+    for (const KnownDigest& known : kKnownDigests) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << known.content;
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        lseek(fd, 0, SEEK_END);
+        const std::string got = digest(fd, file);
+        close(fd);
+        if (got != known.sha256) wrong += std::to_string(known.content.size()) + " bytes: \"" + got + "\"\n";
     }
     fs::remove(file);
-    EXPECT_EQ(PluginSeal::FileSha256(file), "");
+    return wrong;
+}
+
+std::string SealDigest(int, const fs::path& file)
+{
+    return PluginSeal::FileSha256(file);
+}
+
+TEST(PluginSeal, FileSha256MatchesKnownDigests)
+{
+    EXPECT_EQ(WrongDigests(SealDigest), "");
+    EXPECT_EQ(PluginSeal::FileSha256(fs::temp_directory_path() / ("gone-" + std::to_string(getpid()))), "");
+}
+
+TEST(PluginSeal, EachDigestSourceMatchesKnownDigests)
+{
+    const auto through = [](Sha256::Source source) {
+        return [source](int fd, const fs::path&) {
+            const Sha256::Result result = Sha256::OfFile(fd, source);
+            return result.state == Sha256::Result::State::Digest ? result.hex : "state " + std::to_string(int(result.state));
+        };
+    };
+    EXPECT_EQ(WrongDigests(through(Sha256::Source::Library)), "");
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const bool kernelHashes = Sha256::OfFile(fd, Sha256::Source::Kernel).state != Sha256::Result::State::Unavailable;
+    close(fd);
+    if (!kernelHashes) GTEST_SKIP() << "the kernel offers no hashing socket here (AF_ALG); the library was checked";
+    EXPECT_EQ(WrongDigests(through(Sha256::Source::Kernel)), "");
+}
+
+// Where the kernel refuses its hashing socket, as a seccomp filter does, the seal's digest comes
+// from the library and is the same.
+TEST(PluginSeal, FileSha256FallsBackWhereTheKernelRefuses)
+{
+    const ChildOutcome outcome = RunInChild([] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_ALG, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            return 77;
+        if (socket(AF_ALG, SOCK_SEQPACKET, 0) >= 0 || errno != EPERM) return 3;
+        const std::string wrong = WrongDigests(SealDigest);
+        std::printf("%s", wrong.c_str());
+        return wrong.empty() ? 0 : 1;
+    });
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    if (outcome.exitCode == 77) GTEST_SKIP() << "no seccomp filter can be set here";
+    EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
+}
+
+// A file that cannot be read to its end has no digest, from either source: the seal refuses it.
+TEST(PluginSeal, AnUnreadableFileHasNoDigest)
+{
+    for (const char* path : {"/tmp", "/proc/self/mem"}) {
+        SCOPED_TRACE(path);
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(Sha256::OfFile(fd, Sha256::Source::Library).state, Sha256::Result::State::Unreadable);
+        EXPECT_NE(Sha256::OfFile(fd, Sha256::Source::Kernel).state, Sha256::Result::State::Digest);
+        EXPECT_EQ(Sha256::OfFile(fd), "");
+        close(fd);
+        EXPECT_EQ(PluginSeal::FileSha256(path), "");
+    }
 }
 
 } // namespace
