@@ -30,16 +30,18 @@ std::string Hex(const unsigned char* digest)
     return text;
 }
 
-// Feeds the file to consume chunk by chunk from its start; false when a read fails.
+enum class Feed { Whole, Unreadable, Stopped };
+
+// Feeds the whole file to consume chunk by chunk from its start, until consume returns false.
 template <typename Consume>
-bool ReadWhole(int fd, char (&buffer)[kChunkBytes], Consume consume)
+Feed FeedWhole(int fd, char (&buffer)[kChunkBytes], Consume consume)
 {
     for (off_t offset = 0;;) {
         const ssize_t n = pread(fd, buffer, sizeof buffer, offset);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) return true;
-        if (!consume(static_cast<std::size_t>(n))) return true; // the consumer gave up; it says why
+        if (n < 0) return Feed::Unreadable;
+        if (n == 0) return Feed::Whole;
+        if (!consume(static_cast<std::size_t>(n))) return Feed::Stopped;
         offset += n;
     }
 }
@@ -87,10 +89,9 @@ Result FromKernel(int fd)
     if (operation.get() < 0) return {};
 
     char buffer[kChunkBytes];
-    bool sent = true;
-    if (!ReadWhole(fd, buffer, [&](std::size_t n) { return sent = SendAll(operation.get(), buffer, n, true); }))
-        return {Result::State::Unreadable, {}};
-    if (!sent || !SendAll(operation.get(), nullptr, 0, false)) return {};
+    const Feed fed = FeedWhole(fd, buffer, [&](std::size_t n) { return SendAll(operation.get(), buffer, n, true); });
+    if (fed == Feed::Unreadable) return {Result::State::Unreadable, {}};
+    if (fed == Feed::Stopped || !SendAll(operation.get(), nullptr, 0, false)) return {};
     unsigned char digest[kDigestBytes];
     ssize_t got;
     do got = read(operation.get(), digest, sizeof digest);
@@ -107,11 +108,11 @@ Result FromLibrary(int fd)
     if (gcry_md_open(&handle, GCRY_MD_SHA256, 0) != 0) return {};
     const std::unique_ptr<gcry_md_handle, void (*)(gcry_md_hd_t)> context(handle, &gcry_md_close);
     char buffer[kChunkBytes];
-    if (!ReadWhole(fd, buffer, [&](std::size_t n) {
-            gcry_md_write(handle, buffer, n);
-            return true;
-        }))
-        return {Result::State::Unreadable, {}};
+    const Feed fed = FeedWhole(fd, buffer, [&](std::size_t n) {
+        gcry_md_write(handle, buffer, n);
+        return true;
+    });
+    if (fed != Feed::Whole) return {Result::State::Unreadable, {}};
     const unsigned char* digest = gcry_md_read(handle, GCRY_MD_SHA256);
     if (!digest) return {};
     return {Result::State::Digest, Hex(digest)};
