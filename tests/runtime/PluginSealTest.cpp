@@ -9,23 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -199,60 +192,17 @@ std::string SealDigest(int, const fs::path& file)
 TEST(PluginSeal, FileSha256MatchesKnownDigests)
 {
     EXPECT_EQ(WrongDigests(SealDigest), "");
+    EXPECT_EQ(WrongDigests([](int fd, const fs::path&) { return Sha256::OfFile(fd); }), "");
     EXPECT_EQ(PluginSeal::FileSha256(fs::temp_directory_path() / ("gone-" + std::to_string(getpid()))), "");
 }
 
-TEST(PluginSeal, EachDigestSourceMatchesKnownDigests)
-{
-    const auto through = [](Sha256::Source source) {
-        return [source](int fd, const fs::path&) {
-            const Sha256::Result result = Sha256::OfFile(fd, source);
-            return result.state == Sha256::Result::State::Digest ? result.hex : "state " + std::to_string(int(result.state));
-        };
-    };
-    EXPECT_EQ(WrongDigests(through(Sha256::Source::Library)), "");
-    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const bool kernelHashes = Sha256::OfFile(fd, Sha256::Source::Kernel).state != Sha256::Result::State::Unavailable;
-    close(fd);
-    if (!kernelHashes) GTEST_SKIP() << "the kernel offers no hashing socket here (AF_ALG); the library was checked";
-    EXPECT_EQ(WrongDigests(through(Sha256::Source::Kernel)), "");
-}
-
-// Where the kernel refuses its hashing socket, as a seccomp filter does, the seal's digest comes
-// from the library and is the same.
-TEST(PluginSeal, FileSha256FallsBackWhereTheKernelRefuses)
-{
-    const ChildOutcome outcome = RunInChild([] {
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 3),
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_ALG, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            return 77;
-        if (socket(AF_ALG, SOCK_SEQPACKET, 0) >= 0 || errno != EPERM) return 3;
-        const std::string wrong = WrongDigests(SealDigest);
-        std::printf("%s", wrong.c_str());
-        return wrong.empty() ? 0 : 1;
-    });
-    ASSERT_TRUE(outcome.exited) << Describe(outcome);
-    if (outcome.exitCode == 77) GTEST_SKIP() << "no seccomp filter can be set here";
-    EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
-}
-
-// A file that cannot be read to its end has no digest, from either source: the seal refuses it.
+// A file that cannot be read to its end has no digest: the seal refuses it.
 TEST(PluginSeal, AnUnreadableFileHasNoDigest)
 {
     for (const char* path : {"/tmp", "/proc/self/mem"}) {
         SCOPED_TRACE(path);
         const int fd = open(path, O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        EXPECT_EQ(Sha256::OfFile(fd, Sha256::Source::Library).state, Sha256::Result::State::Unreadable);
-        EXPECT_NE(Sha256::OfFile(fd, Sha256::Source::Kernel).state, Sha256::Result::State::Digest);
         EXPECT_EQ(Sha256::OfFile(fd), "");
         close(fd);
         EXPECT_EQ(PluginSeal::FileSha256(path), "");
