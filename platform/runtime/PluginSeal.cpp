@@ -1,14 +1,15 @@
 #include "PluginSeal.h"
 
+#include "FileSha256.h"
 #include "TextToolkit.h"
 
-#include <gcrypt.h>
-
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <sstream>
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,26 +25,57 @@ bool IsSha256(const std::string& text)
     return true;
 }
 
+// The file's first max bytes; nullopt when it cannot be read. Plain reads rather than streams: this
+// runs at every start, and the stream code would be paged in for it alone.
+std::optional<std::string> ReadAtMost(const std::filesystem::path& file, std::size_t max)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text(max, '\0');
+    std::size_t size = 0;
+    while (size < max) {
+        const ssize_t n = read(fd, text.data() + size, max - size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        size += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    text.resize(size);
+    return text;
+}
+
+// The blank-separated words of a line.
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    for (line = Text::TrimStart(line); !line.empty(); line = Text::TrimStart(line)) {
+        const std::size_t end = std::min(line.find_first_of(Text::kWhitespace), line.size());
+        words.push_back(line.substr(0, end));
+        line.remove_prefix(end);
+    }
+    return words;
+}
+
 } // namespace
 
 std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kMaxSealBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxSealBytes) return std::nullopt;
+    const std::optional<std::string> text = ReadAtMost(file, kMaxSealBytes + 1);
+    if (!text || text->size() > kMaxSealBytes) return std::nullopt;
     PluginSeal seal;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string_view rest = *text; !rest.empty();) {
+        const std::string_view line = Text::TakeLine(rest, Text::LineBreaks::LineFeed);
         if (line.empty()) continue;
-        std::istringstream fields(line);
+        const std::vector<std::string_view> fields = Words(line);
+        if (fields.size() != 3) return std::nullopt;
         Record record;
-        std::string size;
-        std::string rest;
-        if (!(fields >> record.name >> size >> record.sha256) || (fields >> rest)) return std::nullopt;
-        const auto sizeRead = Text::WholeNumber<decltype(record.size)>(size);
+        record.name = fields[0];
+        record.sha256 = fields[2];
+        const auto sizeRead = Text::WholeNumber<decltype(record.size)>(fields[1]);
         if (!sizeRead || !IsSha256(record.sha256)) return std::nullopt;
         record.size = *sizeRead;
         if (seal.records.size() == kMaxRecords) return std::nullopt;
@@ -73,24 +105,9 @@ std::optional<PluginSeal::Refusal> PluginSeal::Check(const std::filesystem::path
 
 std::string PluginSeal::FileSha256(const std::filesystem::path& file)
 {
-    // The digest comes from the crypto library the toolkit's bus library already brings into every
-    // process, so the check that runs at every start loads nothing more; it uses the processor's SHA
-    // instructions where there are some. Its version check is also its (repeatable) initialisation.
-    if (!gcry_check_version(GCRYPT_VERSION)) return {};
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    gcry_md_hd_t handle = nullptr;
-    if (!in || gcry_md_open(&handle, GCRY_MD_SHA256, 0) != 0) return {};
-    const std::unique_ptr<gcry_md_handle, void (*)(gcry_md_hd_t)> context(handle, &gcry_md_close);
-    char buffer[1 << 16];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) gcry_md_write(handle, buffer, n);
-    if (std::ferror(in.get())) return {};
-    const unsigned char* digest = gcry_md_read(handle, GCRY_MD_SHA256);
-    if (!digest) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < gcry_md_get_algo_dlen(GCRY_MD_SHA256); ++i) {
-        text += kHex[digest[i] >> 4];
-        text += kHex[digest[i] & 0xF];
-    }
-    return text;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string digest = Sha256::OfFile(fd);
+    close(fd);
+    return digest;
 }

@@ -3,17 +3,22 @@
 // Each load runs in a forked child, so that a loader crash fails the case instead of the run.
 #include "ForkedChild.h"
 
+#include "runtime/FileSha256.h"
 #include "runtime/PluginHost.h"
 #include "runtime/PluginSeal.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -109,52 +114,99 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
     }
 }
 
-TEST(PluginSeal, RefusesWhatIsNoSeal)
+// The records as "<name> <size> <digest>;" each, or "no seal".
+std::string Records(const std::optional<PluginSeal>& seal)
+{
+    if (!seal) return "no seal";
+    std::string text;
+    for (const PluginSeal::Record& record : seal->records)
+        text += record.name + " " + std::to_string(record.size) + " " + record.sha256 + ";";
+    return text;
+}
+
+TEST(PluginSeal, ReadsRecordsAndRefusesWhatIsNoSeal)
 {
     const fs::path file = fs::temp_directory_path() / ("seal-" + std::to_string(getpid()));
     const std::string digest(64, 'a');
+    const std::string other(64, 'b');
     struct Case {
         std::string text;
-        bool read;
+        std::string records;
     };
     const Case cases[] = {
-        {"", true},
-        {"A.so 12 " + digest + "\n\nB.so 0 " + digest + "\n", true},
-        {"A.so 12\n", false},
-        {"A.so twelve " + digest + "\n", false},
-        {"A.so -1 " + digest + "\n", false},
-        {"A.so 12 " + digest + " extra\n", false},
-        {"A.so 12 " + std::string(64, 'A') + "\n", false},
-        {"A.so 12 " + digest.substr(1) + "\n", false},
-        {std::string(70000, 'x'), false},
+        {"", ""},
+        {"A.so 12 " + digest + "\n\nB.so 0 " + other + "\n", "A.so 12 " + digest + ";B.so 0 " + other + ";"},
+        {"  A.so\t12 \t" + digest + "\r\nB.so 0 " + other, "A.so 12 " + digest + ";B.so 0 " + other + ";"},
+        {"A.so 12 " + digest + "\n  \n", "no seal"},
+        {"A.so 12\n", "no seal"},
+        {"A.so twelve " + digest + "\n", "no seal"},
+        {"A.so -1 " + digest + "\n", "no seal"},
+        {"A.so 12 " + digest + " extra\n", "no seal"},
+        {"A.so 12 " + std::string(64, 'A') + "\n", "no seal"},
+        {"A.so 12 " + digest.substr(1) + "\n", "no seal"},
+        {std::string(70000, 'x'), "no seal"},
     };
     for (const Case& c : cases) {
         std::ofstream(file, std::ios::trunc) << c.text;
-        EXPECT_EQ(PluginSeal::Read(file).has_value(), c.read) << c.text.substr(0, 80);
+        EXPECT_EQ(Records(PluginSeal::Read(file)), c.records) << c.text.substr(0, 80);
     }
     fs::remove(file);
     EXPECT_FALSE(PluginSeal::Read(file));
+    EXPECT_FALSE(PluginSeal::Read(fs::temp_directory_path()));
 }
 
-// The digest against published SHA-256 values: empty, one block, and a file read in several chunks.
-TEST(PluginSeal, FileSha256MatchesKnownDigests)
+// Published SHA-256 values: empty, one block, and a file read in many chunks.
+struct KnownDigest {
+    std::string content;
+    const char* sha256;
+};
+const KnownDigest kKnownDigests[] = {
+    {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+    {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+};
+
+// Each known content in a file, open at its end (the digest is of the whole file wherever it is
+// open), through digest; the contents whose digest differed, one line each.
+std::string WrongDigests(const std::function<std::string(int fd, const fs::path& file)>& digest)
 {
     const fs::path file = fs::temp_directory_path() / ("digest-" + std::to_string(getpid()));
-    struct Case {
-        std::string content;
-        const char* sha256;
-    };
-    const Case cases[] = {
-        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
-    };
-    for (const Case& c : cases) {
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.content;
-        EXPECT_EQ(PluginSeal::FileSha256(file), c.sha256) << c.content.size() << " bytes";
+    std::string wrong;
+    for (const KnownDigest& known : kKnownDigests) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << known.content;
+        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        lseek(fd, 0, SEEK_END);
+        const std::string got = digest(fd, file);
+        close(fd);
+        if (got != known.sha256) wrong += std::to_string(known.content.size()) + " bytes: \"" + got + "\"\n";
     }
     fs::remove(file);
-    EXPECT_EQ(PluginSeal::FileSha256(file), "");
+    return wrong;
+}
+
+std::string SealDigest(int, const fs::path& file)
+{
+    return PluginSeal::FileSha256(file);
+}
+
+TEST(PluginSeal, FileSha256MatchesKnownDigests)
+{
+    EXPECT_EQ(WrongDigests(SealDigest), "");
+    EXPECT_EQ(WrongDigests([](int fd, const fs::path&) { return Sha256::OfFile(fd); }), "");
+    EXPECT_EQ(PluginSeal::FileSha256(fs::temp_directory_path() / ("gone-" + std::to_string(getpid()))), "");
+}
+
+// A file that cannot be read to its end has no digest: the seal refuses it.
+TEST(PluginSeal, AnUnreadableFileHasNoDigest)
+{
+    for (const char* path : {"/tmp", "/proc/self/mem"}) {
+        SCOPED_TRACE(path);
+        const int fd = open(path, O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(Sha256::OfFile(fd), "");
+        close(fd);
+        EXPECT_EQ(PluginSeal::FileSha256(path), "");
+    }
 }
 
 } // namespace
