@@ -10,14 +10,15 @@ namespace artwork {
 namespace {
 
 // A mountain ridge across the whole width: a few overlaid waves, fixed so every build draws the same.
-QPainterPath ridge(int width, int height, double baseline, double amplitude, double phase) {
+QPainterPath ridge(int width, int height, double baseline, double amplitude, double phase)
+{
     QPainterPath path;
     path.moveTo(0, height);
     for (int x = 0; x <= width; x += 4) {
         const double t = x / static_cast<double>(width);
-        const double y = baseline - amplitude * (0.55 * std::sin(t * 9.0 + phase) +
-                                                 0.30 * std::sin(t * 23.0 + phase * 1.7) +
-                                                 0.15 * std::fabs(std::sin(t * 61.0 + phase * 0.3)));
+        const double y =
+            baseline - amplitude * (0.55 * std::sin(t * 9.0 + phase) + 0.30 * std::sin(t * 23.0 + phase * 1.7) +
+                                    0.15 * std::fabs(std::sin(t * 61.0 + phase * 0.3)));
         path.lineTo(x, y);
     }
     path.lineTo(width, height);
@@ -25,9 +26,10 @@ QPainterPath ridge(int width, int height, double baseline, double amplitude, dou
     return path;
 }
 
-}  // namespace
+} // namespace
 
-QImage banner() {
+QImage banner()
+{
     const int width = 1280, height = 116;
     QImage image = blank(width, height);
     QPainter p(&image);
@@ -72,4 +74,4 @@ QImage banner() {
     return image;
 }
 
-}
+} // namespace artwork

@@ -7,7 +7,8 @@
 
 namespace artwork {
 
-QImage trafficBar(QColor base) {
+QImage trafficBar(QColor base)
+{
     QImage image = blank(133, 18);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -31,7 +32,8 @@ QImage trafficBar(QColor base) {
     return image;
 }
 
-QImage questionButton() {
+QImage questionButton()
+{
     QImage image = blank(13, 13);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -49,4 +51,4 @@ QImage questionButton() {
     return image;
 }
 
-}
+} // namespace artwork

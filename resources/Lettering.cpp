@@ -5,7 +5,8 @@
 
 namespace artwork {
 
-QImage lettering(int scale) {
+QImage lettering(int scale)
+{
     QImage image = blank(310 * scale, 22 * scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -19,4 +20,4 @@ QImage lettering(int scale) {
     return image;
 }
 
-}
+} // namespace artwork

@@ -7,7 +7,8 @@
 #include <functional>
 #include <utility>
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <Resources folder>\n", argv[0]);
         return 2;

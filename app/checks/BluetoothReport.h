@@ -6,11 +6,11 @@
 #include <string_view>
 
 struct BluetoothReport {
-    std::optional<std::int32_t> lmpVersion;  // the last positive "LMP Version"
-    bool lowEnergySupported = false;         // each true once a line says "yes..."
+    std::optional<std::int32_t> lmpVersion; // the last positive "LMP Version"
+    bool lowEnergySupported = false;        // each true once a line says "yes..."
     bool handoffSupported = false;
     bool instantHotspotSupported = false;
-    bool anyQualified = false;               // at least one line gave a value to store
+    bool anyQualified = false; // at least one line gave a value to store
 
     bool operator==(const BluetoothReport&) const = default;
 };

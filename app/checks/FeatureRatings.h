@@ -13,7 +13,7 @@ namespace FeatureRatings {
 TrafficLevel Bluetooth(bool lowEnergySupported, std::int32_t lmpState);
 
 struct FeatureLights {
-    TrafficLevel shared;   // AirDrop, SMS, phone calls, Apple Pay, Auto Unlock
+    TrafficLevel shared; // AirDrop, SMS, phone calls, Apple Pay, Auto Unlock
     TrafficLevel handoff;
     TrafficLevel hotspot;
 

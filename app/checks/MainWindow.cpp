@@ -111,7 +111,8 @@ void MainWindow::FehlerButton_Action()
     if (Keyboard::AsyncOptionKey()) {
         const std::string page = Settings::FeedbackPage();
         if (!ShowURL(page))
-            MsgBox("Der Webbrowser konnte nicht geöffnet werden. Sie erreichen die Seite unter dieser Adresse:\n" + page);
+            MsgBox("Der Webbrowser konnte nicht geöffnet werden. Sie erreichen die Seite unter dieser Adresse:\n" +
+                   page);
         return;
     }
     ForumFenster::Get()->Show();
@@ -157,7 +158,7 @@ bool MainWindow::is64bit()
         const std::int32_t family = SysctlInt32(*value);
         if (const auto known = RequirementRatings::CpuFamilyIs64Bit(family)) return *known;
         System::DebugLog("Unknown CPU family: " + Text::Hex(family));
-        return true;  // a family newer than the table
+        return true; // a family newer than the table
     } catch (const RuntimeException&) {
         return false;
     }

@@ -22,6 +22,7 @@
 
 // The main window's single controls, by class and name; StaticTexts is the window's one control array.
 // Each has a member of its own name that returns it as its class (iCPU() is the label "iCPU").
+// clang-format off
 #define ZELVANTO_MAIN_WINDOW_CONTROLS(X)                                                                      \
     X(KolmeraCanvas, Canvas1) X(Canvas, Canvas2) X(SchriftZKCanvas, Canvas3) X(TabPanel, TabPanel1)             \
     X(PushButton, PPCButton) X(PushButton, ExtensionsButton) X(PushButton, FehlerButton)                        \
@@ -39,15 +40,18 @@
     X(IconCanvas, fSiri) X(IconCanvas, fAutoUnlock) X(IconCanvas, fApplePay) X(IconCanvas, fMetal)              \
     X(IconCanvas, fAnruf) X(IconCanvas, fSMS) X(IconCanvas, fHandoff) X(IconCanvas, fHotspot)                   \
     X(IconCanvas, fAirdrop) X(IconCanvas, fCloud)
+// clang-format on
 
 // The main window's help areas and the help topic each opens: both Metal areas explain the same thing,
 // the scanners' topics have no area here, and the Instant Hotspot area is named with a capital H.
+// clang-format off
 #define ZELVANTO_MAIN_WINDOW_HELP_AREAS(X)                                                                   \
     X(hModell, ShowModell) X(hCPU, ShowCPU) X(hRAM, ShowRAM) X(hHD, ShowHD) X(hVRAM, ShowVRAM)              \
     X(hOpenCL, ShowOpenCL) X(hMetal2, ShowMetal) X(h64, Show64) X(hOS, ShowOS) X(hAppStore, ShowAppStore)   \
     X(hSiri, ShowSiri) X(hAutoUnlock, ShowAutoUnlock) X(hApplePay, ShowApplePay) X(hMetal, ShowMetal)       \
     X(hAnruf, ShowAnruf) X(hSMS, ShowSMS) X(hHandoff, ShowHandoff) X(HHotspot, ShowHotspot)                 \
     X(hAirdrop, ShowAirdrop) X(hCloud, ShowCloud)
+// clang-format on
 
 // The application's first window: the requirement grid on "Systemanforderungen" and the feature
 // lights on "Feature-Check". Its Open event runs every test; the Bluetooth probe rates the features
@@ -113,7 +117,8 @@ public:
     std::shared_ptr<AppleMenuItem> AppleAbout() const { return Item<AppleMenuItem>("AppleAbout"); }
 
     // The controls, made by CreateControls. StaticTexts: OutOfBoundsException outside 0 to 33.
-#define ZELVANTO_CONTROL_ACCESSOR(Class, name) Class& name() const { return *name##_; }
+#define ZELVANTO_CONTROL_ACCESSOR(Class, name) \
+    Class& name() const { return *name##_; }
     ZELVANTO_MAIN_WINDOW_CONTROLS(ZELVANTO_CONTROL_ACCESSOR)
 #undef ZELVANTO_CONTROL_ACCESSOR
     Label& StaticTexts(std::int32_t index) const;

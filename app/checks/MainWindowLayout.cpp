@@ -16,18 +16,18 @@
 namespace {
 
 enum class Kind {
-    Lettering,    // SchriftZKCanvas
-    Banner,       // KolmeraCanvas
+    Lettering, // SchriftZKCanvas
+    Banner,    // KolmeraCanvas
     Button,
     Tabs,
-    Band,         // plain canvas behind the column headings
-    Help,         // plain canvas with a question mark
-    Light,        // AmpelCanvas
-    Icon,         // IconCanvas
-    Value,        // value label of the grid, "?" until a test writes it
-    GridText,     // row name or requirement
-    Heading,      // column heading on the band
-    FeatureText,  // description of a feature
+    Band,        // plain canvas behind the column headings
+    Help,        // plain canvas with a question mark
+    Light,       // AmpelCanvas
+    Icon,        // IconCanvas
+    Value,       // value label of the grid, "?" until a test writes it
+    GridText,    // row name or requirement
+    Heading,     // column heading on the band
+    FeatureText, // description of a feature
 };
 
 // An element of the control array StaticTexts.
@@ -37,7 +37,7 @@ struct StaticText {
 
 // Where the window keeps a control: the member of its class, or its place in StaticTexts.
 template <class... C>
-using SlotOf = std::variant<C* MainWindow::*..., StaticText>;
+using SlotOf = std::variant<C * MainWindow::*..., StaticText>;
 using Slot = SlotOf<SchriftZKCanvas, KolmeraCanvas, PushButton, TabPanel, Canvas, AmpelCanvas, IconCanvas, Label>;
 
 struct ControlDef {
@@ -45,7 +45,7 @@ struct ControlDef {
     Slot slot;
     const char* name;
     int left, top, width, height;
-    int tab;    // TabPanelIndex: 0 on the window, 1 "Systemanforderungen", 2 "Feature-Check"
+    int tab; // TabPanelIndex: 0 on the window, 1 "Systemanforderungen", 2 "Feature-Check"
     const char* text = nullptr;
     PictureRef (*icon)() = nullptr;
 };

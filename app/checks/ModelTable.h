@@ -9,9 +9,9 @@
 #include <string_view>
 
 struct ModelParts {
-    std::string family;                 // the characters before the first digit
-    std::optional<std::int32_t> major;  // from the first digit on; nullopt when there is no digit
-    std::optional<std::int32_t> minor;  // after the last comma that follows the first digit
+    std::string family;                // the characters before the first digit
+    std::optional<std::int32_t> major; // from the first digit on; nullopt when there is no digit
+    std::optional<std::int32_t> minor; // after the last comma that follows the first digit
 };
 
 // "MacBookPro11,3" gives "MacBookPro", 11, 3. Numbers are read as the framework's Val reads them and
@@ -19,10 +19,10 @@ struct ModelParts {
 ModelParts SplitModelIdentifier(std::string_view identifier);
 
 struct FamilyRating {
-    TrafficLevel modelLight = TrafficLevel::Yellow;  // oModell
-    TrafficLevel siriLight = TrafficLevel::Red;      // oSiri
-    TrafficLevel modelLevel = TrafficLevel::Yellow;  // the model's share of the feature level
-    TrafficLevel metalLight = TrafficLevel::Red;     // oMetal
+    TrafficLevel modelLight = TrafficLevel::Yellow; // oModell
+    TrafficLevel siriLight = TrafficLevel::Red;     // oSiri
+    TrafficLevel modelLevel = TrafficLevel::Yellow; // the model's share of the feature level
+    TrafficLevel metalLight = TrafficLevel::Red;    // oMetal
 
     bool operator==(const FamilyRating&) const = default;
 };

@@ -36,8 +36,8 @@ Rating RAM(double physicalBytes)
     const TrafficLevel level = megabytes >= 3000   ? TrafficLevel::Green
                                : megabytes >= 2000 ? TrafficLevel::Yellow
                                                    : TrafficLevel::Red;
-    const std::string label = megabytes > 1200 ? Text::Format(megabytes / 1024.0, "0.0") + " GB"
-                                               : Text::Format(megabytes, "0") + " MB";
+    const std::string label =
+        megabytes > 1200 ? Text::Format(megabytes / 1024.0, "0.0") + " GB" : Text::Format(megabytes, "0") + " MB";
     return {label, level};
 }
 
@@ -58,8 +58,8 @@ Rating OpenCL(std::int64_t upperBound)
 
 Rating OS(std::int32_t major, std::int32_t minor, std::int32_t bugFix)
 {
-    const std::string label = Text::Str(std::int64_t{major}) + "." + Text::Str(std::int64_t{minor}) + "." +
-                              Text::Str(std::int64_t{bugFix});
+    const std::string label =
+        Text::Str(std::int64_t{major}) + "." + Text::Str(std::int64_t{minor}) + "." + Text::Str(std::int64_t{bugFix});
     TrafficLevel level = TrafficLevel::Red;
     if (major >= 10 && minor >= 7) level = TrafficLevel::Green;
     else if (major >= 10 && minor == 6) level = bugFix >= 6 ? TrafficLevel::Green : TrafficLevel::Yellow;

@@ -11,10 +11,7 @@
 #include "services/DebugLog.h"
 #include "ui/MsgBox.h"
 
-App::App()
-{
-    SetVersion({1, 0, 0, 0, "Zelvanto 1.0.0, \u00A9 2016 Kolmera", "1.0.0", "APPL????"});
-}
+App::App() { SetVersion({1, 0, 0, 0, "Zelvanto 1.0.0, \u00A9 2016 Kolmera", "1.0.0", "APPL????"}); }
 
 App::~App() = default;
 

@@ -22,7 +22,7 @@ public:
     // IllegalCastException when it is of another class.
     static App& Instance();
 
-    std::unique_ptr<MyShell> sh;  // the Bluetooth probe, kept once it has completed
+    std::unique_ptr<MyShell> sh; // the Bluetooth probe, kept once it has completed
 
     void Event_Open() override;
     bool Event_UnhandledException(RuntimeException& error) override;
@@ -34,5 +34,5 @@ public:
 private:
     void InitUpdate();
 
-    Ref<Object> u;  // the updater, set once InitUpdate loaded the update framework
+    Ref<Object> u; // the updater, set once InitUpdate loaded the update framework
 };

@@ -21,16 +21,16 @@ public:
 
 private:
     const char* fileName_;
-    PictureRef cache_;  // kept until the process ends
+    PictureRef cache_; // kept until the process ends
 };
 
 } // namespace
 
-#define ZELVANTO_BUNDLE_PICTURE(accessor, file)   \
-    PictureRef accessor()                         \
-    {                                             \
-        static BundlePicture picture(file);       \
-        return picture.Get();                     \
+#define ZELVANTO_BUNDLE_PICTURE(accessor, file) \
+    PictureRef accessor()                       \
+    {                                           \
+        static BundlePicture picture(file);     \
+        return picture.Get();                   \
     }
 
 ZELVANTO_BUNDLE_PICTURE(AirdropIcon, "AirdropIcon.png")

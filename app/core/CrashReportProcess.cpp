@@ -69,10 +69,7 @@ void SayFormShown()
 
 } // namespace
 
-bool Requested(int argc, char** argv)
-{
-    return argc == 2 && argv[1] == CrashHandoff::kReportArgument;
-}
+bool Requested(int argc, char** argv) { return argc == 2 && argv[1] == CrashHandoff::kReportArgument; }
 
 int Run(int argc, char** argv, void (*beforeForm)())
 {

@@ -16,7 +16,7 @@ std::string gText;
 const std::string& Impressum2016()
 {
     if (!gLoaded) {
-        gLoaded = true;  // before the attempt: a failure is final
+        gLoaded = true; // before the attempt: a failure is final
         if (const Ref<FolderItem> resources = BundleResources::Folder()) {
             std::ifstream stream(NotNil(resources->Child("Impressum2016.rtf")).Path(), std::ios::binary);
             if (stream) gText.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());

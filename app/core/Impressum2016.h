@@ -8,5 +8,5 @@
 const std::string& Impressum2016();
 
 namespace Impressum2016Cache {
-void Release();  // finalisation
+void Release(); // finalisation
 }

@@ -9,8 +9,8 @@
 void KolmeraCanvas::Event_Open()
 {
     SetBackdrop(nullptr);
-    SetAccessibleName("Zelvanto, Kolmera");  // what the banner reads
-    SetLocks(true, true, true, false);  // keeps its height, widens with the window
+    SetAccessibleName("Zelvanto, Kolmera"); // what the banner reads
+    SetLocks(true, true, true, false);      // keeps its height, widens with the window
 }
 
 void KolmeraCanvas::Event_Paint(Graphics& g)

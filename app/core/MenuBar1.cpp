@@ -6,7 +6,7 @@ namespace {
 
 std::shared_ptr<MenuBar1> gInstance;
 
-constexpr const char* kNoShortcutChange = nullptr;  // separators keep the default shortcut
+constexpr const char* kNoShortcutChange = nullptr; // separators keep the default shortcut
 
 } // namespace
 

@@ -12,7 +12,7 @@ public:
 
     // The single instance, created on first use.
     static std::shared_ptr<MenuBar1> Get();
-    static void Release();  // finalisation
+    static void Release(); // finalisation
 
 private:
     void Untitled0();

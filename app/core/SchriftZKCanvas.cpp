@@ -17,7 +17,7 @@ void SchriftZKCanvas::Event_Paint(Graphics& g)
 void SchriftZKCanvas::Event_Open()
 {
     SetBackdrop(nullptr);
-    SetAccessibleName("Bereit für macOS Sierra?");  // what the lettering reads
+    SetAccessibleName("Bereit für macOS Sierra?"); // what the lettering reads
     const Picture& standard = NotNil(SchriftQVRK());
     SetWidth(standard.Width());
     SetHeight(standard.Height());

@@ -66,7 +66,7 @@ int Main(int argc, char** argv)
 bool Initialise(int& argc, char** argv)
 {
     Application::InitialiseToolkit(argc, argv);
-    NSExceptionQXTClass::Register();  // before the companions, so that it carries our C++ type
+    NSExceptionQXTClass::Register(); // before the companions, so that it carries our C++ type
     const std::vector<PluginHost::LoadResult> plugins = PluginHost::LoadBundlePlugins();
     // Said once, by the app itself; a report process has a crash to show instead.
     if (!CrashedProcess::Current()) {

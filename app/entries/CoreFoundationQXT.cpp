@@ -15,10 +15,7 @@ PluginEntry<REALobject(REALobject)> gIdentifier{kBundleIdentifier};
 PluginEntry<REALobject(REALobject)> gURLFile{kURLFile};
 PluginEntry<REALstring(REALobject)> gStr{kStringStr};
 
-Ref<Object> Take(REALobject result)
-{
-    return Ref<Object>::Adopt(result);
-}
+Ref<Object> Take(REALobject result) { return Ref<Object>::Adopt(result); }
 } // namespace
 
 std::string CFStringQXT::Str() const { return TakeText(gStr(Handle().Get())); }

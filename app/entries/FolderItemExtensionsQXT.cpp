@@ -15,7 +15,10 @@ PluginEntry<REALpicture(REALobject, intptr_t, intptr_t)> gIcon{kIcon};
 } // namespace
 
 int64_t folderitemMainExtensionQXT::VolumeSizeKBQXT(const Ref<FolderItem>& ref) { return gVolumeSizeKB(ref.Get()); }
-int64_t folderitemMainExtensionQXT::VolumeFreeSizeKBQXT(const Ref<FolderItem>& ref) { return gVolumeFreeSizeKB(ref.Get()); }
+int64_t folderitemMainExtensionQXT::VolumeFreeSizeKBQXT(const Ref<FolderItem>& ref)
+{
+    return gVolumeFreeSizeKB(ref.Get());
+}
 
 std::string folderitemMainExtensionQXT::DisplayPathQXT(const Ref<FolderItem>& ref, std::string_view delimiter)
 {

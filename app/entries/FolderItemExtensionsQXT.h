@@ -9,8 +9,8 @@
 
 // Extensions of FolderItem (companion plug-ins, through the entry table).
 namespace folderitemMainExtensionQXT {
-int64_t VolumeSizeKBQXT(const Ref<FolderItem>& ref);      // kilobytes
-int64_t VolumeFreeSizeKBQXT(const Ref<FolderItem>& ref);  // kilobytes
+int64_t VolumeSizeKBQXT(const Ref<FolderItem>& ref);     // kilobytes
+int64_t VolumeFreeSizeKBQXT(const Ref<FolderItem>& ref); // kilobytes
 std::string DisplayPathQXT(const Ref<FolderItem>& ref, std::string_view delimiter = "/");
 } // namespace folderitemMainExtensionQXT
 

@@ -11,8 +11,7 @@ Ref<FolderItem> LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQX
                                                                                   std::string_view bundleID,
                                                                                   std::string_view name)
 {
-    Ref<Object> found = Ref<Object>::Adopt(gFindApplication(HostString::FromUTF8(creator).Get(),
-                                                            HostString::FromUTF8(bundleID).Get(),
-                                                            HostString::FromUTF8(name).Get()));
+    Ref<Object> found = Ref<Object>::Adopt(gFindApplication(
+        HostString::FromUTF8(creator).Get(), HostString::FromUTF8(bundleID).Get(), HostString::FromUTF8(name).Get()));
     return RefCast<FolderItem>(found);
 }

@@ -5,10 +5,7 @@ namespace {
 void (*gTakeBack)() = nullptr;
 } // namespace
 
-void SetTakeBack(void (*takeBack)())
-{
-    gTakeBack = takeBack;
-}
+void SetTakeBack(void (*takeBack)()) { gTakeBack = takeBack; }
 
 void TakeBack()
 {

@@ -10,9 +10,6 @@ bool Register()
     return Exceptions::Register<NSExceptionQXT>("NSExceptionQXT", "RuntimeException");
 }
 
-bool Matches(const RuntimeException& error)
-{
-    return error.HostObject() && error.HostObject()->IsA("NSExceptionQXT");
-}
+bool Matches(const RuntimeException& error) { return error.HostObject() && error.HostObject()->IsA("NSExceptionQXT"); }
 
 } // namespace NSExceptionQXTClass

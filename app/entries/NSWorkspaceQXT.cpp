@@ -7,7 +7,4 @@ namespace {
 PluginEntry<RBBoolean(REALobject)> gSelectFile{CompanionTexts::kSelectFile};
 } // namespace
 
-bool NSWorkspaceQXT::selectFile(const Ref<FolderItem>& file)
-{
-    return gSelectFile(file.Get()) != 0;
-}
+bool NSWorkspaceQXT::selectFile(const Ref<FolderItem>& file) { return gSelectFile(file.Get()) != 0; }

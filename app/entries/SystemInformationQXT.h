@@ -6,10 +6,10 @@
 // System information of the machine being checked (companion plug-in, through the entry table).
 namespace SystemInformationQXT {
 
-double CPUSpeed();            // hertz
-double PhysicalRAM();         // bytes
-int64_t MacVRAMSize();        // bytes
-std::string MacModel();       // "MacBookPro11,3"; may be empty
+double CPUSpeed();      // hertz
+double PhysicalRAM();   // bytes
+int64_t MacVRAMSize();  // bytes
+std::string MacModel(); // "MacBookPro11,3"; may be empty
 std::string UserName();
 std::string ComputerName();
 std::string OSName();

@@ -4,16 +4,15 @@
 namespace HelpTopics {
 
 const HelpTopic CPU{
-    "CPU",
-    "Für macOS 10.12 Sierra ist ein Mac mit Intel Core 2 Duo, Core i3, Core i5, Core i7 oder Xeon Prozessor "
-    "erforderlich. All diese Prozessoren arbeiten mit der 64-Bit-Architektur von Intel. Auf älteren Macs mit "
-    "PowerPC-Prozessor (G3, G4 oder G5) läuft Sierra dagegen nicht mehr.\n"
-    "Rote Ampel: Ihr Mac ist für Sierra nicht geeignet, und der Prozessor lässt sich leider nicht aufrüsten. "
-    "Sie benötigen einen neuen Mac mit 64-Bit-Prozessor von Intel, der frühestens im Jahr 2009 gebaut "
-    "wurde.\n"
-    "Gelbe Ampel: Ihr Mac hat zwar einen geeigneten 64-Bit-Prozessor von Intel, seine Taktfrequenz liegt "
-    "aber an der unteren Grenze. Sierra wird funktionieren, allerdings recht langsam. Überlegen Sie, ob sich "
-    "für Sie die Anschaffung eines schnelleren Macs lohnt."};
+    "CPU", "Für macOS 10.12 Sierra ist ein Mac mit Intel Core 2 Duo, Core i3, Core i5, Core i7 oder Xeon Prozessor "
+           "erforderlich. All diese Prozessoren arbeiten mit der 64-Bit-Architektur von Intel. Auf älteren Macs mit "
+           "PowerPC-Prozessor (G3, G4 oder G5) läuft Sierra dagegen nicht mehr.\n"
+           "Rote Ampel: Ihr Mac ist für Sierra nicht geeignet, und der Prozessor lässt sich leider nicht aufrüsten. "
+           "Sie benötigen einen neuen Mac mit 64-Bit-Prozessor von Intel, der frühestens im Jahr 2009 gebaut "
+           "wurde.\n"
+           "Gelbe Ampel: Ihr Mac hat zwar einen geeigneten 64-Bit-Prozessor von Intel, seine Taktfrequenz liegt "
+           "aber an der unteren Grenze. Sierra wird funktionieren, allerdings recht langsam. Überlegen Sie, ob sich "
+           "für Sie die Anschaffung eines schnelleren Macs lohnt."};
 
 const HelpTopic RAM{
     "RAM (Arbeitsspeicher)",

@@ -8,6 +8,6 @@ struct HelpTopic {
 };
 
 namespace HelpTopics {
-extern const HelpTopic CPU, RAM, HD, OpenCL, SixtyFourBit, VRAM, Rosetta, AppStore, OS, Modell, KEXT, Airdrop,
-    Handoff, SMS, Cloud, Anruf, Hotspot, Metal, Siri, AutoUnlock, ApplePay;
+extern const HelpTopic CPU, RAM, HD, OpenCL, SixtyFourBit, VRAM, Rosetta, AppStore, OS, Modell, KEXT, Airdrop, Handoff,
+    SMS, Cloud, Anruf, Hotspot, Metal, Siri, AutoUnlock, ApplePay;
 }

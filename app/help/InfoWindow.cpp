@@ -58,12 +58,14 @@ void InfoWindow::ShowTopic(const HelpTopic& topic)
     Show();
 }
 
+// clang-format off
 #define ZELVANTO_HELP_TOPICS(X)                                                                             \
     X(ShowCPU, CPU) X(ShowRAM, RAM) X(ShowHD, HD) X(ShowOpenCL, OpenCL) X(Show64, SixtyFourBit) X(ShowVRAM, VRAM) \
     X(ShowRosetta, Rosetta) X(ShowAppStore, AppStore) X(ShowOS, OS) X(ShowModell, Modell) X(ShowKEXT, KEXT)    \
     X(ShowAirdrop, Airdrop) X(ShowHandoff, Handoff) X(ShowSMS, SMS) X(ShowCloud, Cloud) X(ShowAnruf, Anruf)    \
     X(ShowHotspot, Hotspot) X(ShowMetal, Metal) X(ShowSiri, Siri) X(ShowAutoUnlock, AutoUnlock)                \
     X(ShowApplePay, ApplePay)
+// clang-format on
 
 #define ZELVANTO_TOPIC_METHOD(method, topic) \
     void InfoWindow::method() { ShowTopic(HelpTopics::topic); }

@@ -33,12 +33,12 @@ public:
     ~BugReporter() override;
 
     // Shared settings for the forms created after they change.
-    static inline Ref<MemoryBlock> buf;  // a reserve of memory, freed before a report is shown
+    static inline Ref<MemoryBlock> buf; // a reserve of memory, freed before a report is shown
     static inline std::string CompanyName;
     static inline bool CompanyNameReadOnly = false;
     static inline std::string EmailAddress;
     static inline bool EmailAddressReadonly = false;
-    static inline std::string CustomData;  // appended to the details when not empty
+    static inline std::string CustomData; // appended to the details when not empty
 
     // The shared entry points: each report gets a new form, shown modally; they return when it closes.
     // Installs the reserve and the crash hooks (start-up; again later renews the reserve only).

@@ -94,7 +94,8 @@ std::string BugReporter::GetExceptionName(const RuntimeException& exception)
     return GetObjectClassName(exception.HostObject().Get());
 }
 
-void BugReporter::SetDetails(std::string_view context, const RuntimeException* exception, const Ref<FolderItem>& crashFile)
+void BugReporter::SetDetails(std::string_view context, const RuntimeException* exception,
+                             const Ref<FolderItem>& crashFile)
 {
     DetailLines d(*this);
     d.Add("Current date: " + DateString(std::chrono::system_clock::now()));
@@ -136,7 +137,8 @@ void BugReporter::SetDetails(std::string_view context, const RuntimeException* e
             return std::nullopt;
         }
     };
-    const auto usage = attempt([] { return DarwinGlobalsQXT::GetDarwinResourceUsageQXT().IntegralMaxResidentSetSize(); });
+    const auto usage =
+        attempt([] { return DarwinGlobalsQXT::GetDarwinResourceUsageQXT().IntegralMaxResidentSetSize(); });
     const auto vm = attempt([] {
         const DarwinVMStatisticsQXT stats = DarwinGlobalsQXT::GetDarwinVMStatisticsQXT();
         return std::array<std::int64_t, 5>{stats.Pagesize(), stats.FreePages(), stats.InactivePages(),

@@ -65,7 +65,8 @@ bool BugReporter::UnhandledException(RuntimeException& error, std::string_view c
     question.AlternateActionButton = {"Continue", true};
     question.CancelButton.visible = false;
     question.Message = "The application had an error. Do you want to quit or do you want to continue?";
-    question.Explanation = "If you continue the application may not work correctly as the current state may be undefined.";
+    question.Explanation =
+        "If you continue the application may not work correctly as the current state may be undefined.";
     if (question.ShowModal() == MessageDialog::Button::Action) UtilGlobalsQXT::ExitQXT(1);
     return true;
 }
@@ -137,7 +138,4 @@ void BugReporter::SetEmailAddress(std::string_view address, bool readOnly)
     EmailAddressReadonly = readOnly;
 }
 
-void BugReporter::SetCustomData(std::string_view text)
-{
-    CustomData = text;
-}
+void BugReporter::SetCustomData(std::string_view text) { CustomData = text; }

@@ -12,15 +12,15 @@
 namespace {
 
 // Where the form keeps a control; its type says which kind of control to make.
-using Member = std::variant<Label* BugReporter::*, PushButton* BugReporter::*, TabPanel* BugReporter::*,
-                            TextArea* BugReporter::*, TextField* BugReporter::*, PopupMenu* BugReporter::*>;
+using Member = std::variant<Label * BugReporter::*, PushButton * BugReporter::*, TabPanel * BugReporter::*,
+                            TextArea * BugReporter::*, TextField * BugReporter::*, PopupMenu * BugReporter::*>;
 
 struct ControlDef {
     Member member;
     const char* name;
-    int tab;  // 0 on the window, else the page of Tab (1 to 3)
+    int tab; // 0 on the window, else the page of Tab (1 to 3)
     int left, top, width, height;
-    const char* locks;  // "LTRB", letters present when locked
+    const char* locks; // "LTRB", letters present when locked
     const char* text = "";
 };
 
@@ -61,7 +61,7 @@ void BugReporter::CreateControls()
         {&BugReporter::iEmail_, "iEmail", 2, 187, 122, 373, 22, "LTR"},
         {&BugReporter::staticText3_, "StaticText3", 2, 40, 123, 135, 20, "LT", "Your email address:"},
         {&BugReporter::iComputer_, "iComputer", 2, 187, 155, 373, 22, "LTR"},
-        {&BugReporter::staticText5_, "StaticText5", 2, 40, 156, 135, 20, "LT"},  // captioned by kComputer
+        {&BugReporter::staticText5_, "StaticText5", 2, 40, 156, 135, 20, "LT"}, // captioned by kComputer
         {&BugReporter::iProduct_, "iProduct", 2, 187, 188, 373, 22, "LTR"},
         {&BugReporter::staticText6_, "StaticText6", 2, 40, 189, 135, 20, "LT", "Product:"},
         {&BugReporter::iClassification_, "iClassification", 2, 187, 221, 373, 20, "LTR"},
@@ -71,11 +71,15 @@ void BugReporter::CreateControls()
         {&BugReporter::iDetails_, "iDetails", 3, 40, 55, 520, 376, "LTRB"},
     }};
     // Screen readers name each field by the label beside it (iDetails by its page).
-    static constexpr std::array<std::pair<Label* BugReporter::*, Member>, 9> kLabelFor{{
-        {&BugReporter::staticText4_, &BugReporter::iDescription_}, {&BugReporter::stepLabel_, &BugReporter::iSteps_},
-        {&BugReporter::labelName_, &BugReporter::iName_},          {&BugReporter::staticText2_, &BugReporter::iCompany_},
-        {&BugReporter::staticText3_, &BugReporter::iEmail_},       {&BugReporter::staticText5_, &BugReporter::iComputer_},
-        {&BugReporter::staticText6_, &BugReporter::iProduct_},     {&BugReporter::staticText7_, &BugReporter::iClassification_},
+    static constexpr std::array<std::pair<Label * BugReporter::*, Member>, 9> kLabelFor{{
+        {&BugReporter::staticText4_, &BugReporter::iDescription_},
+        {&BugReporter::stepLabel_, &BugReporter::iSteps_},
+        {&BugReporter::labelName_, &BugReporter::iName_},
+        {&BugReporter::staticText2_, &BugReporter::iCompany_},
+        {&BugReporter::staticText3_, &BugReporter::iEmail_},
+        {&BugReporter::staticText5_, &BugReporter::iComputer_},
+        {&BugReporter::staticText6_, &BugReporter::iProduct_},
+        {&BugReporter::staticText7_, &BugReporter::iClassification_},
         {&BugReporter::staticText8_, &BugReporter::iComment_},
     }};
     const auto controlAt = [this](const Member& member) {
@@ -92,7 +96,8 @@ void BugReporter::CreateControls()
                 } else if constexpr (std::is_same_v<C, PushButton>) {
                     made->SetCaption(def.text);
                 } else if constexpr (std::is_same_v<C, TabPanel>) {
-                    for (const char* page : {"Description", "Your details", "Application details"}) made->AppendTab(page);
+                    for (const char* page : {"Description", "Your details", "Application details"})
+                        made->AppendTab(page);
                 } else if constexpr (std::is_same_v<C, TextArea>) {
                     made->SetMultiline(true);
                     made->SetScrollBars(true, false);
@@ -110,7 +115,7 @@ void BugReporter::CreateControls()
     for (const auto& [label, field] : kLabelFor) (this->*label)->SetLabelFor(*controlAt(field));
     iDetails().SetAccessibleName("Application details");
     Status().SetTextAlign(1);
-    Status().SetFont("System", 11, false, false, false);  // the small system font
+    Status().SetFont("System", 11, false, false, false); // the small system font
     Reason().SetMultiline(true);
     CancelButton().SetCancel(true);
     iDetails().SetReadOnly(true);

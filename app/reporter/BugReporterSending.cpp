@@ -29,7 +29,8 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
 // stays open for another try or a save.
 void TellUploadFailed(const std::string& status)
 {
-    MsgBox("The report could not be sent (" + status + "). Press Send to try again, or hold the Alt key and press "
+    MsgBox("The report could not be sent (" + status +
+           "). Press Send to try again, or hold the Alt key and press "
            "Save... to keep the report as a text file.");
 }
 

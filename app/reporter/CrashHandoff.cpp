@@ -39,7 +39,7 @@ int gShownWriteEnd = -1;
 int gWatchdogSignal = 0;
 void* gFrames[CrashedProcess::kMaxFrames];
 std::atomic<bool> gPrepared{false};
-std::atomic<pid_t> gReporter{0}; // the thread that reports, once one does
+std::atomic<pid_t> gReporter{0};          // the thread that reports, once one does
 std::atomic<bool> gReporterMasked{false}; // its signals are blocked: nothing but a fault reaches it now
 
 void WriteAll(int fd, const char* data, std::size_t size) noexcept
@@ -53,10 +53,7 @@ void WriteAll(int fd, const char* data, std::size_t size) noexcept
     }
 }
 
-void WriteText(int fd, const char* text) noexcept
-{
-    WriteAll(fd, text, std::strlen(text));
-}
+void WriteText(int fd, const char* text) noexcept { WriteAll(fd, text, std::strlen(text)); }
 
 // Decimal text of value, written backwards from end; returns its first character.
 char* Decimal(long value, char* end) noexcept
@@ -80,10 +77,7 @@ char* Decimal(long value, char* end) noexcept
     _exit(1);
 }
 
-void WatchdogExpired(int) noexcept
-{
-    Fail("recording the crash took too long");
-}
+void WatchdogExpired(int) noexcept { Fail("recording the crash took too long"); }
 
 // Another thread reports: this one sleeps until that report ends the process.
 [[noreturn]] void AwaitTheReport() noexcept
@@ -99,13 +93,13 @@ void WatchdogExpired(int) noexcept
 // could land on a waiting thread instead. Raw system calls: nothing here may allocate.
 int ArmWatchdog(pid_t thread) noexcept
 {
-    sigevent event {};
+    sigevent event{};
     event.sigev_notify = SIGEV_THREAD_ID;
     event.sigev_signo = gWatchdogSignal;
     event._sigev_un._tid = thread;
     int timer = -1;
     if (syscall(SYS_timer_create, CLOCK_MONOTONIC, &event, &timer) != 0) return -1;
-    itimerspec when {};
+    itimerspec when{};
     when.it_value.tv_sec = kWatchdogSeconds;
     syscall(SYS_timer_settime, timer, 0, &when, nullptr);
     return timer;
@@ -118,7 +112,7 @@ void DisarmWatchdog(int timer) noexcept
 
 long MonotonicMilliseconds() noexcept
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
@@ -131,11 +125,11 @@ bool FormCameUp() noexcept
     for (;;) {
         const long left = deadline - MonotonicMilliseconds();
         if (left <= 0) return false;
-        pollfd shown {gShownReadEnd, POLLIN, 0};
+        pollfd shown{gShownReadEnd, POLLIN, 0};
         const int ready = poll(&shown, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) return ready < 0; // a failed poll cannot tell: wait as before
-        return true; // a byte, or the end of the stream
+        return true;                      // a byte, or the end of the stream
     }
 }
 

@@ -21,14 +21,8 @@ void Install()
         gExceptionHandler = MyGlobalExceptionHandlerQXT::New().Release();
 }
 
-MySignalHandlerQXT* SignalHandler()
-{
-    return gSignalHandler;
-}
+MySignalHandlerQXT* SignalHandler() { return gSignalHandler; }
 
-MyGlobalExceptionHandlerQXT* ExceptionHandler()
-{
-    return gExceptionHandler;
-}
+MyGlobalExceptionHandlerQXT* ExceptionHandler() { return gExceptionHandler; }
 
 } // namespace CrashHooks

@@ -26,7 +26,8 @@ std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
     if (!ReadNumber(next(), crashed.processId) || crashed.processId <= 0) return std::nullopt;
     crashed.reason = next();
     if (crashed.reason.empty() || !ReadNumber(next(), crashed.objectCount)) return std::nullopt;
-    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames)) crashed.stack.emplace_back(next());
+    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames))
+        crashed.stack.emplace_back(next());
     return crashed;
 }
 
@@ -56,12 +57,6 @@ std::optional<CrashedProcess> CrashedProcess::Read(const std::function<std::size
     return Parse(text);
 }
 
-const CrashedProcess* CrashedProcess::Current()
-{
-    return gCurrent ? &*gCurrent : nullptr;
-}
+const CrashedProcess* CrashedProcess::Current() { return gCurrent ? &*gCurrent : nullptr; }
 
-void CrashedProcess::SetCurrent(std::optional<CrashedProcess> crashed)
-{
-    gCurrent = std::move(crashed);
-}
+void CrashedProcess::SetCurrent(std::optional<CrashedProcess> crashed) { gCurrent = std::move(crashed); }

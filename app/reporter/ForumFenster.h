@@ -31,6 +31,7 @@ public:
     void web_SecurityChanged(bool secure);
     HTMLViewer* web_NewWindow();
     bool web_CancelLoad(const std::string& url);
+
 protected:
     void Layout() override;
     void CreateControls() override;

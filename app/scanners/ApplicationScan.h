@@ -26,7 +26,7 @@ public:
     // Stops for good: the queue and the seen set are emptied, later steps and finds do nothing.
     void Close() override;
     bool Closed() const { return closed_; }
-    const Dictionary& dic() const { return dic_; }  // items examined, keyed by URL path
+    const Dictionary& dic() const { return dic_; } // items examined, keyed by URL path
 
 protected:
     std::optional<ScanRow> CheckElement(const Ref<Object>& element) override;

@@ -44,7 +44,7 @@ KextReport::Platforms KextReport::Classify(std::string_view report)
         const Test& test = kTests[index];
         bool named = std::any_of(test.phrases.begin(), test.phrases.end(),
                                  [&](std::string_view phrase) { return Text::Contains(report, phrase); });
-        const bool intel64 = index == kTests.size() - 1;  // the last test
+        const bool intel64 = index == kTests.size() - 1; // the last test
         if (intel64) named = named || HasIntel64Slice(report);
         if (!named) continue;
         result.names.emplace_back(test.platform);

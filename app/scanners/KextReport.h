@@ -8,8 +8,8 @@
 namespace KextReport {
 
 struct Platforms {
-    std::vector<std::string> names;  // "PPC 64bit", "PPC 32bit", "Intel 32bit", "Intel 64bit", in this order
-    bool intel64 = false;            // the item loads under Sierra
+    std::vector<std::string> names; // "PPC 64bit", "PPC 32bit", "Intel 32bit", "Intel 64bit", in this order
+    bool intel64 = false;           // the item loads under Sierra
 };
 
 // Fixed phrases name the platforms. 64-bit Intel code is also any "Mach-O 64-bit <kind> x86_64"

@@ -4,15 +4,23 @@
 #include "services/SpecialFolder.h"
 
 Programme::Programme()
-    : ScannerWindow(Design{"Installierte Power-PC-Programme.", 160, 80, {" ", "Name", "im Ordner"}, "20,30%",
+    : ScannerWindow(Design{"Installierte Power-PC-Programme.",
+                           160,
+                           80,
+                           {" ", "Name", "im Ordner"},
+                           "20,30%",
                            "Auf Ihrem Mac wurden keine alten PPC-Programme gefunden, all Ihre\r"
                            "Software sollte unter Sierra funktionieren",
-                           "Diese Programme werden nicht unter OS X 10.12 laufen.", "hRAM", &InfoWindow::ShowRosetta,
+                           "Diese Programme werden nicht unter OS X 10.12 laufen.",
+                           "hRAM",
+                           &InfoWindow::ShowRosetta,
                            TagPlace::Cell0}),
       query_(std::make_unique<SpotlightQuery>())
 {
     query_->Changed = [this](SpotlightQuery&, const SpotlightQuery::Items& added, const SpotlightQuery::Items& changed,
-                             const SpotlightQuery::Items& removed) { SpotlightQuery1_Changed(added, changed, removed); };
+                             const SpotlightQuery::Items& removed) {
+        SpotlightQuery1_Changed(added, changed, removed);
+    };
 }
 
 Programme::~Programme() = default;

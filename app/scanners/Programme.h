@@ -29,7 +29,7 @@ public:
 
     void SpotlightQuery1_Changed(const SpotlightQuery::Items& added, const SpotlightQuery::Items& changed,
                                  const SpotlightQuery::Items& removed);
-    void log(std::string_view) {}  // a diagnostic hook that keeps nothing
+    void log(std::string_view) {} // a diagnostic hook that keeps nothing
 
     // The query text: applications of all three content types.
     static constexpr std::string_view kQuery =

@@ -21,8 +21,8 @@ struct ScanRow {
 class ScanQueue {
 public:
     struct Step {
-        bool finished = false;       // the queue was empty: the scan has ended (until more is queued)
-        std::optional<ScanRow> row;  // what the checked item gives, when it qualifies
+        bool finished = false;      // the queue was empty: the scan has ended (until more is queued)
+        std::optional<ScanRow> row; // what the checked item gives, when it qualifies
     };
 
     virtual ~ScanQueue() = default;
@@ -31,8 +31,8 @@ public:
     bool Running() const { return running_; }
     // Still to check; the last is checked next.
     const std::vector<Ref<Object>>& itemsToCheck() const { return items_; }
-    std::int32_t barValue() const { return barValue_; }      // taken out of the queue
-    std::int32_t barMaximum() const { return barMaximum_; }  // put into the queue
+    std::int32_t barValue() const { return barValue_; }     // taken out of the queue
+    std::int32_t barMaximum() const { return barMaximum_; } // put into the queue
 
     // One step; nothing at all (not even a finished step) once the scan says so.
     virtual std::optional<Step> Next();
@@ -50,7 +50,7 @@ protected:
     static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
 
 private:
-    std::vector<Ref<Object>> items_;  // worked as a stack
+    std::vector<Ref<Object>> items_; // worked as a stack
     std::int32_t barValue_ = 0;
     std::int32_t barMaximum_ = 0;
     bool running_ = false;

@@ -132,7 +132,7 @@ void ScannerWindow::Timer1_Action()
     try {
         step = Queue().Next();
     } catch (...) {
-        UpdateBar();  // the item was taken all the same
+        UpdateBar(); // the item was taken all the same
         throw;
     }
     if (!step) return;

@@ -52,10 +52,10 @@ protected:
         int letteringLeft, letteringTop;
         std::vector<std::string> headings;
         const char* columnWidths;
-        const char* infoText;        // lines end with a carriage return
+        const char* infoText; // lines end with a carriage return
         const char* staticText1;
-        const char* helpArea;        // the name of the help canvas
-        InfoWindow::TopicMethod helpTopic;  // what it opens
+        const char* helpArea;              // the name of the help canvas
+        InfoWindow::TopicMethod helpTopic; // what it opens
         TagPlace tagPlace;
     };
     explicit ScannerWindow(Design design);

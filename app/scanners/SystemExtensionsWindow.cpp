@@ -3,10 +3,16 @@
 #include "help/InfoWindow.h"
 
 SystemExtensionsWindow::SystemExtensionsWindow()
-    : ScannerWindow(Design{"Systemerweiterungen", 165, 81, {" ", "Name", "Plattformen", "Pfad", "ID"}, "20,30%,20%",
+    : ScannerWindow(Design{"Systemerweiterungen",
+                           165,
+                           81,
+                           {" ", "Name", "Plattformen", "Pfad", "ID"},
+                           "20,30%,20%",
                            "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\r"
                            "sind unter Sierra nicht zu erwarten.",
-                           "Diese Systemerweiterungen werden nicht unter OS X 10.12 laufen.", "hKEXT", &InfoWindow::ShowKEXT,
+                           "Diese Systemerweiterungen werden nicht unter OS X 10.12 laufen.",
+                           "hKEXT",
+                           &InfoWindow::ShowKEXT,
                            TagPlace::Row})
 {
 }

@@ -14,10 +14,7 @@ __attribute__((noinline)) intptr_t Scale(REALobject obj, intptr_t x)
     return x * 3;
 }
 
-__attribute__((noinline)) intptr_t AddNumbers(intptr_t a, intptr_t b)
-{
-    return a + b;
-}
+__attribute__((noinline)) intptr_t AddNumbers(intptr_t a, intptr_t b) { return a + b; }
 
 PluginEntry<intptr_t(REALobject, intptr_t)> ScaleEntry{"BenchQXT.Scale(x as Integer) as Integer"};
 PluginEntry<intptr_t(intptr_t, intptr_t)> AddEntry{"BenchQXT.Add(a as Integer, b as Integer) as Integer"};

@@ -16,25 +16,25 @@ namespace {
 
 using Integer = std::intptr_t;
 
-PluginEntry<void(REALobject, REALobject, Integer)> ContextFromDevice {
+PluginEntry<void(REALobject, REALobject, Integer)> ContextFromDevice{
     "CLContextQXT.Constructor(Device as CLDeviceQXT, ErrorHandlerMode as integer = 0)"};
-PluginEntry<void(REALobject, REALobject, REALobject, Integer)> QueueConstructor {
+PluginEntry<void(REALobject, REALobject, REALobject, Integer)> QueueConstructor{
     "CLCommandQueueQXT.Constructor(context as CLContextQXT, device as CLDeviceQXT, flags as integer = 0)"};
-PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, REALmemoryBlock)> BufferConstructor {
+PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, REALmemoryBlock)> BufferConstructor{
     "CLMemQXT.Constructor(Context as CLContextQXT, Flags as UInt64, Size as integer, HostPtr as Memoryblock = nil)"};
-PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> WriteBuffer {
+PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> WriteBuffer{
     "CLCommandQueueQXT.EnqueueWriteBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
-PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> ReadBuffer {
+PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> ReadBuffer{
     "CLCommandQueueQXT.EnqueueReadBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
-PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRange {
+PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRange{
     "CLCommandQueueQXT.EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as "
     "integer)"};
-PluginEntry<void(REALobject)> Finish {"CLCommandQueueQXT.Finish"};
-PluginEntry<Integer(REALobject)> QueueHandle {"CLCommandQueueQXT.Handle.Get"};
-PluginEntry<Integer(REALobject)> ContextHandle {"CLContextQXT.Handle.Get"};
-PluginEntry<Integer(REALobject)> MemHandle {"CLMemQXT.Handle.Get"};
-PluginEntry<void(REALobject, Integer)> SetDeviceHandle {"CLDeviceQXT.Handle.Set"};
-PluginEntry<void(REALobject, Integer)> SetKernelHandle {"CLKernelQXT.Handle.Set"};
+PluginEntry<void(REALobject)> Finish{"CLCommandQueueQXT.Finish"};
+PluginEntry<Integer(REALobject)> QueueHandle{"CLCommandQueueQXT.Handle.Get"};
+PluginEntry<Integer(REALobject)> ContextHandle{"CLContextQXT.Handle.Get"};
+PluginEntry<Integer(REALobject)> MemHandle{"CLMemQXT.Handle.Get"};
+PluginEntry<void(REALobject, Integer)> SetDeviceHandle{"CLDeviceQXT.Handle.Set"};
+PluginEntry<void(REALobject, Integer)> SetKernelHandle{"CLKernelQXT.Handle.Set"};
 
 constexpr std::size_t kBytes = 4096;
 constexpr std::size_t kGlobal = 64, kLocal = 8;
@@ -50,8 +50,7 @@ struct Setup {
     Setup()
     {
         const PluginHost::LoadResult loaded = PluginHost::LoadLibrary(ZELVANTO_CORVALIN);
-        if (!loaded.Loaded() || EntryTable::Fill() != 0)
-            std::abort();
+        if (!loaded.Loaded() || EntryTable::Fill() != 0) std::abort();
         cl_platform_id platform = nullptr;
         cl_device_id id = nullptr;
         clGetPlatformIDs(1, &platform, nullptr);
@@ -79,8 +78,7 @@ struct Setup {
         clRetainKernel(rawKernel); // the wrapper's own reference
         kernel = classes.New("CLKernelQXT");
         SetKernelHandle(kernel.Get(), reinterpret_cast<Integer>(rawKernel));
-        if (rawQueue == nullptr || rawBuffer == nullptr || rawKernel == nullptr)
-            std::abort();
+        if (rawQueue == nullptr || rawBuffer == nullptr || rawKernel == nullptr) std::abort();
     }
 };
 

@@ -20,14 +20,14 @@ namespace {
 using Integer = std::intptr_t;
 using Transfer = void(REALobject, REALobject, Integer, Integer, Integer, Integer, REALpicture);
 
-PluginEntry<Transfer> WritePicture {
+PluginEntry<Transfer> WritePicture{
     "CLCommandQueueQXT.EnqueueWritePicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, "
     "RegionWidth as integer, RegionHeight as integer, pic as picture)"};
-PluginEntry<Transfer> ReadPicture {
+PluginEntry<Transfer> ReadPicture{
     "CLCommandQueueQXT.EnqueueReadPicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, "
     "RegionWidth as integer, RegionHeight as integer, pic as picture)"};
-PluginEntry<void(REALobject, Integer)> SetQueueHandle {"CLCommandQueueQXT.Handle.Set"};
-PluginEntry<void(REALobject, Integer)> SetMemHandle {"CLMemQXT.Handle.Set"};
+PluginEntry<void(REALobject, Integer)> SetQueueHandle{"CLCommandQueueQXT.Handle.Set"};
+PluginEntry<void(REALobject, Integer)> SetMemHandle{"CLMemQXT.Handle.Set"};
 
 constexpr std::size_t kSide = 512;
 
@@ -40,8 +40,7 @@ struct Setup {
     Setup()
     {
         PictureServices::Install();
-        if (!PluginHost::LoadLibrary(ZELVANTO_CORVALIN).Loaded() || EntryTable::Fill() != 0)
-            std::abort();
+        if (!PluginHost::LoadLibrary(ZELVANTO_CORVALIN).Loaded() || EntryTable::Fill() != 0) std::abort();
         cl_platform_id platform = nullptr;
         cl_device_id device = nullptr;
         cl_int error = CL_SUCCESS;
@@ -49,10 +48,9 @@ struct Setup {
         clGetDeviceIDs(platform, CL_DEVICE_TYPE_ALL, 1, &device, nullptr);
         cl_context context = clCreateContext(nullptr, 1, &device, nullptr, nullptr, &error);
         queue = clCreateCommandQueue(context, device, 0, &error);
-        const cl_image_format format {CL_BGRA, CL_UNORM_INT8};
+        const cl_image_format format{CL_BGRA, CL_UNORM_INT8};
         image = clCreateImage2D(context, CL_MEM_READ_WRITE, &format, kSide, kSide, 0, nullptr, &error);
-        if (queue == nullptr || image == nullptr)
-            std::abort();
+        if (queue == nullptr || image == nullptr) std::abort();
         auto& classes = ClassRegistry::Instance();
         clRetainCommandQueue(queue);
         queueObject = classes.New("CLCommandQueueQXT");

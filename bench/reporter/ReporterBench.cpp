@@ -42,7 +42,8 @@ void SetUpOnce()
         Companions::Register();
         EntryTable::Fill();
         const char* profile = std::getenv("ZELVANTO_MACHINE");
-        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile ? profile : ZELVANTO_DEFAULT_PROFILE));
+        zelvanto::machine::replaceCurrentMachine(
+            zelvanto::machine::loadProfile(profile ? profile : ZELVANTO_DEFAULT_PROFILE));
         Application::SetVersion({1, 0, 0, 0, "Zelvanto 1.0.0", "1.0.0", "APPL????"});
         System::Network::SetResolver([](const std::string&) { return std::string("127.0.0.2"); });
         AddressBook::SetSource([] { return std::optional<std::string>("anna@example.org"); });

@@ -41,7 +41,7 @@ constexpr double kTickMs = 10;
 constexpr double kGoalFactor = 1.15;
 constexpr double kGoalLongestMs = 16;
 
-std::vector<double> gEventMs;  // every event of the current scan
+std::vector<double> gEventMs; // every event of the current scan
 
 double Since(Clock::time_point start)
 {
@@ -57,7 +57,7 @@ void MakeApplications(const fs::path& root, int count)
     const std::string ppcUniversal = Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}});
     for (int i = 0; i < count; ++i) {
         const int kind = i % 10;
-        const std::string& code = kind == 0 ? (i % 20 == 0 ? ppc : g4)
+        const std::string& code = kind == 0   ? (i % 20 == 0 ? ppc : g4)
                                   : kind <= 4 ? intel
                                   : kind <= 7 ? intelUniversal
                                               : ppcUniversal;
@@ -82,8 +82,8 @@ void MakeExtensions(const fs::path& root, int count)
 }
 
 struct Result {
-    double listMs;   // until every item was examined and the list holds its last row
-    double idleMs;   // until the scan stopped
+    double listMs; // until every item was examined and the list holds its last row
+    double idleMs; // until the scan stopped
     int rows;
 };
 
@@ -96,7 +96,8 @@ Result Scan(int items, Examined examined)
     Result result{0, 0, 0};
     while (true) {
         if (result.listMs == 0 && examined(*window) >= items) result.listMs = Since(start);
-        if (result.listMs > 0 && window->Timer1().Mode() == Timer::kModeOff && window->Scan().itemsToCheck().empty()) break;
+        if (result.listMs > 0 && window->Timer1().Mode() == Timer::kModeOff && window->Scan().itemsToCheck().empty())
+            break;
         if (Since(start) > 600000) {
             std::fprintf(stderr, "scan did not finish\n");
             break;
@@ -119,8 +120,11 @@ void Report(const char* what, int items, const Result& result)
     std::printf("  scan stopped    %8.0f ms\n", result.idleMs);
     std::vector<double> events = gEventMs;
     std::sort(events.begin(), events.end());
-    const auto at = [&](double share) { return events.empty() ? 0.0 : events[static_cast<std::size_t>(share * (events.size() - 1))]; };
-    std::printf("  events          %8zu      median %.2f ms, 99th percentile %.2f ms\n", events.size(), at(0.5), at(0.99));
+    const auto at = [&](double share) {
+        return events.empty() ? 0.0 : events[static_cast<std::size_t>(share * (events.size() - 1))];
+    };
+    std::printf("  events          %8zu      median %.2f ms, 99th percentile %.2f ms\n", events.size(), at(0.5),
+                at(0.99));
     std::printf("  longest event   %8.2f ms  (goal under %.0f)\n", at(1.0), kGoalLongestMs);
 }
 
@@ -157,9 +161,8 @@ int main(int argc, char** argv)
 
     const Result programme = Scan<Programme>(applications, [](const Programme& w) { return w.Scan().dic().Count(); });
     Report("Programme", applications, programme);
-    const Result kexts = Scan<SystemExtensionsWindow>(extensions, [](const SystemExtensionsWindow& w) {
-        return w.bar().Value();
-    });
+    const Result kexts =
+        Scan<SystemExtensionsWindow>(extensions, [](const SystemExtensionsWindow& w) { return w.bar().Value(); });
     Report("SystemExtensionsWindow", extensions, kexts);
 
     rusage usage{};

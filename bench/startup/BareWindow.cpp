@@ -22,8 +22,8 @@ int main(int argc, char** argv)
     file->addAction("E&xit", QKeySequence("Ctrl+Q"));
     QMenu* edit = menus->addMenu("Bearbeiten");
     const std::pair<const char*, const char*> editItems[] = {{"Rückgängig", "Ctrl+Z"}, {"Ausschneiden", "Ctrl+X"},
-                                                             {"Kopieren", "Ctrl+C"}, {"Einfügen", "Ctrl+V"},
-                                                             {"Löschen", ""}, {"Alles auswählen", "Ctrl+A"}};
+                                                             {"Kopieren", "Ctrl+C"},   {"Einfügen", "Ctrl+V"},
+                                                             {"Löschen", ""},          {"Alles auswählen", "Ctrl+A"}};
     for (const auto& [text, keys] : editItems) edit->addAction(text, QKeySequence(keys));
     menus->setGeometry(0, 0, 640, menus->sizeHint().height());
     for (int i = 0; i < 97; ++i) {

@@ -98,7 +98,7 @@ std::optional<ProcessRun> RunOnce(const std::string& executable, const std::vect
         if (poll(&fd, 1, static_cast<int>(kTimeoutMs - waited)) <= 0) continue;
         char buffer[4096];
         const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-        if (n <= 0) break;  // the app ended before it was ready
+        if (n <= 0) break; // the app ended before it was ready
         output.append(buffer, static_cast<std::size_t>(n));
         if (output.find(kReadyLine) != std::string::npos) {
             ready = true;
@@ -136,7 +136,7 @@ int main(int argc, char** argv)
         {"Zelvanto, OpenCL platforms", executable, Environment(app), {}, {}},
         {"bare Qt window, same widgets", ZELVANTO_BARE_WINDOW, Environment({"QT_QPA_PLATFORM=offscreen"}), {}, {}},
     };
-    for (Variant& v : variants) RunOnce(v.executable, v.environment);  // warm-up: file cache, font cache
+    for (Variant& v : variants) RunOnce(v.executable, v.environment); // warm-up: file cache, font cache
     for (int round = 0; round < rounds; ++round) {
         std::printf("round %2d:", round + 1);
         for (Variant& v : variants) {

@@ -32,8 +32,8 @@ inline void Make(const std::filesystem::path& root)
            "de.example.umtsmodem");
     // 64-bit ones: not listed.
     Bundle(library / "Drucker.kext", "Drucker", Thin({kX86_64, kSubI386, kKextBundle}), "de.example.drucker");
-    Bundle(system / "Festplatte.kext", "Festplatte", Universal({{kI386, kSubI386, kObject}, {kX86_64, kSubI386, kKextBundle}}),
-           "de.example.festplatte");
+    Bundle(system / "Festplatte.kext", "Festplatte",
+           Universal({{kI386, kSubI386, kObject}, {kX86_64, kSubI386, kKextBundle}}), "de.example.festplatte");
 }
 
 } // namespace ExampleTree

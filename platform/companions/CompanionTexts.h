@@ -14,7 +14,8 @@ inline constexpr char kOSName[] = "SystemInformationQXT.OSName as string";
 inline constexpr char kOSVersionString[] = "SystemInformationQXT.OSVersionString as string";
 inline constexpr char kProcessorCount[] = "SystemInformationQXT.ProcessorCount(mode as integer = 0) as integer";
 
-inline constexpr char kSystemControlNameToMIB[] = "DarwinGlobalsQXT.SystemControlNameToMIBQXT(name as string) as memoryblock";
+inline constexpr char kSystemControlNameToMIB[] =
+    "DarwinGlobalsQXT.SystemControlNameToMIBQXT(name as string) as memoryblock";
 inline constexpr char kSystemControl[] = "DarwinGlobalsQXT.SystemControlQXT(name as memoryblock) as memoryblock";
 inline constexpr char kGetVMStatistics[] = "DarwinGlobalsQXT.GetDarwinVMStatisticsQXT as DarwinVMStatisticsQXT";
 inline constexpr char kGetResourceUsage[] = "DarwinGlobalsQXT.GetDarwinResourceUsageQXT as DarwinResourceUsageQXT";
@@ -28,13 +29,15 @@ inline constexpr char kTaskResidentSize[] = "DarwinTaskInfoQXT.ResidentSize.Get"
 inline constexpr char kTaskVirtualSize[] = "DarwinTaskInfoQXT.VirtualSize.Get";
 inline constexpr char kTaskPageIns[] = "DarwinTaskInfoQXT.PageIns.Get";
 
-inline constexpr char kVolumeSizeKB[] = "folderitemMainExtensionQXT.VolumeSizeKBQXT(extends ref as folderitem) as Int64";
-inline constexpr char kVolumeFreeSizeKB[] = "folderitemMainExtensionQXT.VolumeFreeSizeKBQXT(extends ref as folderitem) as Int64";
+inline constexpr char kVolumeSizeKB[] =
+    "folderitemMainExtensionQXT.VolumeSizeKBQXT(extends ref as folderitem) as Int64";
+inline constexpr char kVolumeFreeSizeKB[] =
+    "folderitemMainExtensionQXT.VolumeFreeSizeKBQXT(extends ref as folderitem) as Int64";
 inline constexpr char kDisplayPath[] =
     "folderitemMainExtensionQXT.DisplayPathQXT(extends ref as folderitem, delimiter as string = \"/\") as string";
 inline constexpr char kUnixpath[] = "folderitemMacOSXExtensionQXT.UnixpathQXT(extends ref as folderitem) as string";
-inline constexpr char kIcon[] =
-    "folderitemIconExtensionQXT.IconQXT(extends ref as folderitem, width as integer, WindowsFlags as integer=0) as picture";
+inline constexpr char kIcon[] = "folderitemIconExtensionQXT.IconQXT(extends ref as folderitem, width as integer, "
+                                "WindowsFlags as integer=0) as picture";
 
 inline constexpr char kNewCFURLFile[] = "CFURLGlobalsQXT.NewCFURLQXTFile(f as folderitem) as CFURLQXT";
 inline constexpr char kCreateBundleFromURL[] = "CFBundleGlobalsQXT.CreateBundleQXT(url as CFURLQXT) as CFBundleQXT";
@@ -45,16 +48,18 @@ inline constexpr char kURLFile[] = "CFURLQXT.file as folderitem";
 inline constexpr char kStringStr[] = "CFStringQXT.Str as String";
 
 inline constexpr char kSelectFile[] = "NSWorkspaceQXT.selectFile(file as folderitem) as boolean";
-inline constexpr char kFindApplication[] =
-    "LaunchServicesGlobalsQXT.LaunchServicesFindApplicationForInfoQXT(creator as string, bundleID as string, name as string) as folderitem";
+inline constexpr char kFindApplication[] = "LaunchServicesGlobalsQXT.LaunchServicesFindApplicationForInfoQXT(creator "
+                                           "as string, bundleID as string, name as string) as folderitem";
 
 inline constexpr char kLoadFramework[] = "SUUpdaterQXT.LoadFramework(file as folderitem) as boolean";
 inline constexpr char kCheckForUpdatesInBackground[] = "SUUpdaterQXT.checkForUpdatesInBackground()";
 inline constexpr char kCheckForUpdates[] = "SUUpdaterQXT.checkForUpdates()";
-inline constexpr char kBackingScaleFactor[] = "windowWindowExtensionQXT.BackingScaleFactorQXT(extends w as window) as double";
+inline constexpr char kBackingScaleFactor[] =
+    "windowWindowExtensionQXT.BackingScaleFactorQXT(extends w as window) as double";
 
 inline constexpr char kLogsFolder[] = "FolderGlobalsQXT.LogsFolderQXT(domain as Int32) as folderitem";
-inline constexpr char kApplicationName[] = "ApplicationProcessExtensionQXT.ApplicationNameQXT(extends app as application) as string";
+inline constexpr char kApplicationName[] =
+    "ApplicationProcessExtensionQXT.ApplicationNameQXT(extends app as application) as string";
 inline constexpr char kExit[] = "UtilGlobalsQXT.ExitQXT(code as Int32)";
 
 } // namespace CompanionTexts

@@ -67,15 +67,9 @@ REALobject Identifier(REALobject bundle)
     return text.Release();
 }
 
-REALobject URLFile(REALobject url)
-{
-    return FolderItem::Make(Self<URLObject>(url).path).Release();
-}
+REALobject URLFile(REALobject url) { return FolderItem::Make(Self<URLObject>(url).path).Release(); }
 
-REALstring Str(REALobject string)
-{
-    return HostString::FromUTF8(Self<StringObject>(string).text).Release();
-}
+REALstring Str(REALobject string) { return HostString::FromUTF8(Self<StringObject>(string).text).Release(); }
 
 } // namespace
 

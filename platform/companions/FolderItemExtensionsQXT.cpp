@@ -55,10 +55,7 @@ REALstring DisplayPath(REALobject item, REALstring delimiter)
     return HostString::FromUTF8(MacPath(Self<FolderItem>(item), separator)).Release();
 }
 
-REALstring Unixpath(REALobject item)
-{
-    return HostString::FromUTF8(MacPath(Self<FolderItem>(item), "/")).Release();
-}
+REALstring Unixpath(REALobject item) { return HostString::FromUTF8(MacPath(Self<FolderItem>(item), "/")).Release(); }
 
 // The desktop icon theme's icon for the item's type, or nil.
 REALpicture Icon(REALobject item, intptr_t width, intptr_t)

@@ -37,20 +37,14 @@ std::string MemberKey(std::string_view text)
     return key;
 }
 
-bool ForcedFailure(std::string_view lookupText)
-{
-    return Apply(Mac().failureFor(MemberKey(lookupText)));
-}
+bool ForcedFailure(std::string_view lookupText) { return Apply(Mac().failureFor(MemberKey(lookupText))); }
 
 bool ForcedConstructionFailure(std::string_view className)
 {
     return Apply(Mac().failureFor(std::string(className) + ".Constructor"));
 }
 
-const std::vector<std::string>& RegisteredTexts()
-{
-    return gTexts;
-}
+const std::vector<std::string>& RegisteredTexts() { return gTexts; }
 
 void Record(std::string text, void* function)
 {

@@ -75,9 +75,6 @@ void RegisterClass(const char* name)
     ClassRegistry::Instance().RegisterHostClass<T>(name);
 }
 
-inline const zelvanto::machine::Machine& Mac()
-{
-    return zelvanto::machine::currentMachine();
-}
+inline const zelvanto::machine::Machine& Mac() { return zelvanto::machine::currentMachine(); }
 
 } // namespace Companion

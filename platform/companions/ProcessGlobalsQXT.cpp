@@ -28,10 +28,7 @@ REALstring ApplicationName(Application*)
 
 // Ends the process at once: no destructors or exit handlers run, since callers may come from a
 // crash report, where the process's state cannot be trusted.
-void Exit(int32_t code)
-{
-    _exit(code);
-}
+void Exit(int32_t code) { _exit(code); }
 
 } // namespace
 

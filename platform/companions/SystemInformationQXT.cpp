@@ -8,10 +8,7 @@ using namespace Companion;
 
 namespace {
 
-REALstring Text(const std::string& text)
-{
-    return HostString::FromUTF8(text).Release();
-}
+REALstring Text(const std::string& text) { return HostString::FromUTF8(text).Release(); }
 
 double CPUSpeed() { return Mac().cpuSpeedHz(); }
 double PhysicalRAM() { return static_cast<double>(Mac().physicalMemoryBytes()); }
@@ -23,10 +20,7 @@ REALstring OSName() { return Text(Mac().osName()); }
 REALstring OSVersionString() { return Text(Mac().osVersion()); }
 
 // Callers pass mode 0 only, the number of processors; it fits the Int32 they read.
-intptr_t ProcessorCount(intptr_t)
-{
-    return Saturate<int32_t>(Mac().processorCount());
-}
+intptr_t ProcessorCount(intptr_t) { return Saturate<int32_t>(Mac().processorCount()); }
 
 } // namespace
 

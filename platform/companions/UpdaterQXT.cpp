@@ -12,10 +12,7 @@ namespace {
 // The updater stand-in: it never downloads or runs anything, since no update source is set.
 struct UpdaterObject : Object {};
 
-RBBoolean LoadFramework(REALobject folder)
-{
-    return Self<FolderItem>(folder).Directory();
-}
+RBBoolean LoadFramework(REALobject folder) { return Self<FolderItem>(folder).Directory(); }
 
 Object* NewUpdater()
 {

@@ -22,7 +22,4 @@ double BackingScaleFactor(REALobject w)
 
 } // namespace
 
-void Companion::RegisterWindowExtension()
-{
-    Add<CompanionTexts::kBackingScaleFactor, BackingScaleFactor>();
-}
+void Companion::RegisterWindowExtension() { Add<CompanionTexts::kBackingScaleFactor, BackingScaleFactor>(); }

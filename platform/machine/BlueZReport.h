@@ -12,7 +12,7 @@ namespace zelvanto::machine {
 
 struct BluetoothController {
     std::string name;
-    std::string address;     // "00:1A:7D:DA:71:13"
+    std::string address;      // "00:1A:7D:DA:71:13"
     std::uint8_t version = 0; // the controller's core version number, which the Mac shows as LMP version
     bool lowEnergy = false;
 };

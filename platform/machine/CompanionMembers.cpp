@@ -53,14 +53,15 @@ constexpr CompanionMember kMembers[] = {
 };
 
 constexpr std::string_view kExceptionClasses[] = {
-    "RuntimeException", "NilObjectException", "OutOfBoundsException",
+    "RuntimeException",     "NilObjectException",   "OutOfBoundsException",
     "OutOfMemoryException", "IllegalCastException", "NSExceptionQXT",
 };
 } // namespace
 
 std::span<const CompanionMember> companionMembers() { return kMembers; }
 
-const CompanionMember* findCompanionMember(std::string_view name) {
+const CompanionMember* findCompanionMember(std::string_view name)
+{
     auto it = std::ranges::find(kMembers, name, &CompanionMember::name);
     return it == std::end(kMembers) ? nullptr : &*it;
 }

@@ -18,7 +18,7 @@ public:
     std::string userFullName() const override;
     std::string loginName() const; // the running user's; empty when unknown
     std::string computerName() const override;
-    std::string emailAddress() const override { return {}; }  // Linux keeps none for the user
+    std::string emailAddress() const override { return {}; } // Linux keeps none for the user
     std::string osName() const override;
     std::string osVersion() const override;
     std::uint32_t processorCount() const override;

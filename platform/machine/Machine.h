@@ -20,17 +20,17 @@ class Machine {
 public:
     virtual ~Machine() = default;
 
-    virtual double cpuSpeedHz() const = 0;                  // 0 when unknown
-    virtual std::uint64_t physicalMemoryBytes() const = 0;  // installed memory
-    virtual std::uint64_t videoMemoryBytes() const = 0;     // 0 when unknown
-    virtual std::string modelIdentifier() const = 0;        // "MacBookPro8,1"; empty when not a Mac
+    virtual double cpuSpeedHz() const = 0;                      // 0 when unknown
+    virtual std::uint64_t physicalMemoryBytes() const = 0;      // installed memory
+    virtual std::uint64_t videoMemoryBytes() const = 0;         // 0 when unknown
+    virtual std::string modelIdentifier() const = 0;            // "MacBookPro8,1"; empty when not a Mac
     virtual std::optional<std::uint32_t> cpuFamily() const = 0; // the "hw.cpufamily" value
     virtual std::string userFullName() const = 0;
     virtual std::string computerName() const = 0;
-    virtual std::string emailAddress() const = 0;           // the user's, empty when unknown
+    virtual std::string emailAddress() const = 0; // the user's, empty when unknown
     virtual std::string osName() const = 0;
     virtual std::string osVersion() const = 0;
-    virtual std::uint32_t processorCount() const = 0;       // at least 1
+    virtual std::uint32_t processorCount() const = 0; // at least 1
 
     // The folder that stands for the Mac's file system root ("/" on the live machine).
     virtual std::filesystem::path rootFolder() const = 0;
@@ -41,7 +41,7 @@ public:
 
     virtual std::optional<std::int32_t> gestalt(std::string_view selector) const = 0;
     virtual std::optional<std::filesystem::path> applicationFor(std::string_view bundleIdentifier) const = 0;
-    virtual std::string bluetoothReport() const = 0;        // system_profiler's text, or empty
+    virtual std::string bluetoothReport() const = 0;              // system_profiler's text, or empty
     virtual std::optional<double> backingScaleFactor() const = 0; // nullopt: ask the window's screen
     virtual std::optional<std::filesystem::path> logsFolder() const = 0;
 

@@ -21,22 +21,24 @@ namespace zelvanto::machine {
 ProfileError::ProfileError(const std::string& key, const std::string& problem)
     : std::runtime_error(key.empty() ? "machine profile: " + problem
                                      : "machine profile: key \"" + key + "\": " + problem),
-      key_(key) {}
+      key_(key)
+{
+}
 
 // Reads one JSON document into a ProfileMachine, naming the key path in every complaint.
 class ProfileReader {
 public:
     ProfileReader(ProfileMachine& machine, fs::path folder) : m_(machine), folder_(std::move(folder)) {}
 
-    void read(const json& document) {
-        if (!document.is_object())
-            throw ProfileError("", "the profile must be a JSON object");
-        for (const auto& [key, value] : document.items())
-            readTopLevel(key, value);
+    void read(const json& document)
+    {
+        if (!document.is_object()) throw ProfileError("", "the profile must be a JSON object");
+        for (const auto& [key, value] : document.items()) readTopLevel(key, value);
     }
 
 private:
-    void readTopLevel(const std::string& key, const json& v) {
+    void readTopLevel(const std::string& key, const json& v)
+    {
         if (key == "description") text(key, v);
         else if (key == "model") m_.model_ = text(key, v);
         else if (key == "cpuSpeedHz") m_.cpuSpeedHz_ = nonNegative(key, v);
@@ -64,122 +66,121 @@ private:
         else throw ProfileError(key, "unknown key");
     }
 
-    static std::string text(const std::string& key, const json& v) {
-        if (!v.is_string())
-            throw ProfileError(key, "expected a string");
+    static std::string text(const std::string& key, const json& v)
+    {
+        if (!v.is_string()) throw ProfileError(key, "expected a string");
         return v.get<std::string>();
     }
 
-    static std::uint64_t unsignedInteger(const std::string& key, const json& v) {
-        if (v.is_number_unsigned())
-            return v.get<std::uint64_t>();
-        if (v.is_number_integer())
-            throw ProfileError(key, "must not be negative");
+    static std::uint64_t unsignedInteger(const std::string& key, const json& v)
+    {
+        if (v.is_number_unsigned()) return v.get<std::uint64_t>();
+        if (v.is_number_integer()) throw ProfileError(key, "must not be negative");
         throw ProfileError(key, "expected a whole number");
     }
 
-    static std::int64_t integer(const std::string& key, const json& v) {
+    static std::int64_t integer(const std::string& key, const json& v)
+    {
         if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX))
             throw ProfileError(key, "number too large");
-        if (!v.is_number_integer())
-            throw ProfileError(key, "expected a whole number");
+        if (!v.is_number_integer()) throw ProfileError(key, "expected a whole number");
         return v.get<std::int64_t>();
     }
 
-    static std::uint32_t count(const std::string& key, const json& v) {
+    static std::uint32_t count(const std::string& key, const json& v)
+    {
         const std::uint64_t n = unsignedInteger(key, v);
         if (n < 1 || n > std::numeric_limits<std::uint32_t>::max())
             throw ProfileError(key, "expected a count from 1 to 4294967295");
         return static_cast<std::uint32_t>(n);
     }
 
-    static double nonNegative(const std::string& key, const json& v) {
-        if (!v.is_number() || !(v.get<double>() >= 0))
-            throw ProfileError(key, "expected a number of at least 0");
+    static double nonNegative(const std::string& key, const json& v)
+    {
+        if (!v.is_number() || !(v.get<double>() >= 0)) throw ProfileError(key, "expected a number of at least 0");
         return v.get<double>();
     }
 
-    static double positive(const std::string& key, const json& v) {
-        if (!v.is_number() || !(v.get<double>() > 0))
-            throw ProfileError(key, "expected a number greater than 0");
+    static double positive(const std::string& key, const json& v)
+    {
+        if (!v.is_number() || !(v.get<double>() > 0)) throw ProfileError(key, "expected a number greater than 0");
         return v.get<double>();
     }
 
-    static const json& object(const std::string& key, const json& v) {
-        if (!v.is_object())
-            throw ProfileError(key, "expected an object");
+    static const json& object(const std::string& key, const json& v)
+    {
+        if (!v.is_object()) throw ProfileError(key, "expected an object");
         return v;
     }
 
     // Each member of an object, read by `read(name, keyPath, value)`.
     template <typename F>
-    static void members(const std::string& key, const json& v, F&& read) {
-        for (const auto& [name, value] : object(key, v).items())
-            read(name, key + "." + name, value);
+    static void members(const std::string& key, const json& v, F&& read)
+    {
+        for (const auto& [name, value] : object(key, v).items()) read(name, key + "." + name, value);
     }
 
     // What a table found for a key; nothing found makes the key "unknown <what>".
     template <typename T>
-    static const T& known(const T* found, const std::string& path, const char* what) {
-        if (!found)
-            throw ProfileError(path, std::string("unknown ") + what);
+    static const T& known(const T* found, const std::string& path, const char* what)
+    {
+        if (!found) throw ProfileError(path, std::string("unknown ") + what);
         return *found;
     }
 
     // An object whose keys are exactly `names`, each read by `read(name, keyPath, value)`.
     template <typename F>
-    static void fields(const std::string& key, const json& v, std::initializer_list<std::string_view> names, F&& read) {
+    static void fields(const std::string& key, const json& v, std::initializer_list<std::string_view> names, F&& read)
+    {
         members(key, v, [&](const std::string& name, const std::string& path, const json&) {
-            if (std::ranges::find(names, name) == names.end())
-                throw ProfileError(path, "unknown key");
+            if (std::ranges::find(names, name) == names.end()) throw ProfileError(path, "unknown key");
         });
         for (std::string_view name : names) {
             const std::string path = key + "." + std::string(name);
-            if (!v.contains(name))
-                throw ProfileError(path, "missing");
+            if (!v.contains(name)) throw ProfileError(path, "missing");
             read(name, path, v.at(std::string(name)));
         }
     }
 
     // A file name ends at a NUL, so a path holding one would name another file than the profile says.
-    static std::string pathText(const std::string& key, const json& v) {
+    static std::string pathText(const std::string& key, const json& v)
+    {
         std::string path = text(key, v);
-        if (path.find('\0') != std::string::npos)
-            throw ProfileError(key, "a path cannot hold a NUL character");
+        if (path.find('\0') != std::string::npos) throw ProfileError(key, "a path cannot hold a NUL character");
         return path;
     }
 
-    static std::string macPath(const std::string& key, const json& v) {
+    static std::string macPath(const std::string& key, const json& v)
+    {
         std::string path = pathText(key, v);
-        if (path.empty() || path.front() != '/')
-            throw ProfileError(key, "expected a Mac path from \"/\"");
+        if (path.empty() || path.front() != '/') throw ProfileError(key, "expected a Mac path from \"/\"");
         return path;
     }
 
-    fs::path rootFolder(const std::string& key, const json& v) {
+    fs::path rootFolder(const std::string& key, const json& v)
+    {
         fs::path root = pathText(key, v);
-        if (root.is_relative())
-            root = folder_ / root;
+        if (root.is_relative()) root = folder_ / root;
         std::error_code ec;
-        if (!fs::is_directory(root, ec))
-            throw ProfileError(key, "no folder at " + root.string());
+        if (!fs::is_directory(root, ec)) throw ProfileError(key, "no folder at " + root.string());
         root = fs::absolute(root, ec).lexically_normal();
         if (root.has_relative_path() && root.filename().empty())
             root = root.parent_path(); // "root/." names the same folder as "root"
         return root;
     }
 
-    static VolumeSpace volume(const std::string& key, const json& v) {
+    static VolumeSpace volume(const std::string& key, const json& v)
+    {
         VolumeSpace space;
         fields(key, v, {"totalBytes", "freeBytes"}, [&](std::string_view name, const std::string& path, const json& x) {
             (name == "totalBytes" ? space.totalBytes : space.freeBytes) = unsignedInteger(path, x);
         });
-        if (space.freeBytes > space.totalBytes)
-            throw ProfileError(key + ".freeBytes", "larger than totalBytes");
+        if (space.freeBytes > space.totalBytes) throw ProfileError(key + ".freeBytes", "larger than totalBytes");
         return space;
     }
 
-    void sysctl(const std::string& key, const json& v) {
+    void sysctl(const std::string& key, const json& v)
+    {
         members(key, v, [&](const std::string& name, const std::string& path, const json& value) {
             const SysctlEntry& entry = known(findSysctl(name), path, "sysctl name");
             if (entry.kind == SysctlKind::Text) {
@@ -193,18 +194,18 @@ private:
         });
     }
 
-    void gestalt(const std::string& key, const json& v) {
+    void gestalt(const std::string& key, const json& v)
+    {
         members(key, v, [&](const std::string& selector, const std::string& path, const json& value) {
-            if (selector.size() != 4)
-                throw ProfileError(path, "a selector has four characters");
+            if (selector.size() != 4) throw ProfileError(path, "a selector has four characters");
             const std::int64_t n = integer(path, value);
-            if (n < INT32_MIN || n > INT32_MAX)
-                throw ProfileError(path, "does not fit in 32 bits");
+            if (n < INT32_MIN || n > INT32_MAX) throw ProfileError(path, "does not fit in 32 bits");
             m_.gestalt_[selector] = static_cast<std::int32_t>(n);
         });
     }
 
-    void applications(const std::string& key, const json& v) {
+    void applications(const std::string& key, const json& v)
+    {
         members(key, v, [&](const std::string& identifier, const std::string& path, const json& value) {
             const std::string macPath = pathText(path, value);
             const fs::path p(macPath);
@@ -214,16 +215,16 @@ private:
         });
     }
 
-    static std::string lines(const std::string& key, const json& v) {
-        if (!v.is_array())
-            throw ProfileError(key, "expected an array of lines");
+    static std::string lines(const std::string& key, const json& v)
+    {
+        if (!v.is_array()) throw ProfileError(key, "expected an array of lines");
         std::string report;
-        for (std::size_t i = 0; i < v.size(); ++i)
-            report += text(key + "[" + std::to_string(i) + "]", v[i]) + "\n";
+        for (std::size_t i = 0; i < v.size(); ++i) report += text(key + "[" + std::to_string(i) + "]", v[i]) + "\n";
         return report;
     }
 
-    static VMStatistics vmStatistics(const std::string& key, const json& v) {
+    static VMStatistics vmStatistics(const std::string& key, const json& v)
+    {
         VMStatistics s;
         fields(key, v, {"pageSize", "freePages", "inactivePages", "activePages", "wiredPages"},
                [&](std::string_view name, const std::string& path, const json& x) {
@@ -237,7 +238,8 @@ private:
         return s;
     }
 
-    static TaskInfo taskInfo(const std::string& key, const json& v) {
+    static TaskInfo taskInfo(const std::string& key, const json& v)
+    {
         TaskInfo t;
         fields(key, v, {"residentBytes", "virtualBytes", "pageIns"},
                [&](std::string_view name, const std::string& path, const json& x) {
@@ -249,7 +251,8 @@ private:
         return t;
     }
 
-    static ResourceUsage resourceUsage(const std::string& key, const json& v) {
+    static ResourceUsage resourceUsage(const std::string& key, const json& v)
+    {
         ResourceUsage r;
         fields(key, v, {"maxResidentBytes"}, [&](std::string_view, const std::string& path, const json& x) {
             r.maxResidentBytes = unsignedInteger(path, x);
@@ -257,9 +260,9 @@ private:
         return r;
     }
 
-    static std::vector<NetworkInterface> networkInterfaces(const std::string& key, const json& v) {
-        if (!v.is_array())
-            throw ProfileError(key, "expected an array of interfaces");
+    static std::vector<NetworkInterface> networkInterfaces(const std::string& key, const json& v)
+    {
+        if (!v.is_array()) throw ProfileError(key, "expected an array of interfaces");
         std::vector<NetworkInterface> list;
         for (std::size_t i = 0; i < v.size(); ++i) {
             NetworkInterface n;
@@ -276,7 +279,8 @@ private:
         return list;
     }
 
-    void failures(const std::string& key, const json& v) {
+    void failures(const std::string& key, const json& v)
+    {
         members(key, v, [&](const std::string& member, const std::string& path, const json& value) {
             const CompanionMember& companion = known(findCompanionMember(member), path, "companion member");
             MemberFailure failure;
@@ -305,11 +309,12 @@ private:
     fs::path folder_;
 };
 
-std::unique_ptr<Machine> parseProfile(std::string_view text, const fs::path& folder) {
+std::unique_ptr<Machine> parseProfile(std::string_view text, const fs::path& folder)
+{
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::exception& e) {  // syntax, and numbers too large for a double
+    } catch (const json::exception& e) { // syntax, and numbers too large for a double
         throw ProfileError("", std::string("not valid JSON: ") + e.what());
     }
     auto machine = std::make_unique<ProfileMachine>();
@@ -322,33 +327,27 @@ constexpr std::size_t kMaxProfileBytes = 4u << 20;
 
 // The profile's text. Opened without blocking, so a FIFO cannot hold start-up; only a regular
 // file is read, and no more of it than a profile can need.
-std::string readProfileFile(const fs::path& file) {
+std::string readProfileFile(const fs::path& file)
+{
     const auto fail = [&](const std::string& problem) { return ProfileError("", file.string() + problem); };
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throw fail(errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
+    if (fd < 0) throw fail(errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        throw fail(std::string(": cannot read: ") + std::strerror(errno));
-    if (S_ISDIR(info.st_mode))
-        throw fail(" is a folder, not a profile file");
-    if (!S_ISREG(info.st_mode))
-        throw fail(" is not a regular file");
+    if (::fstat(fd, &info) != 0) throw fail(std::string(": cannot read: ") + std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) throw fail(" is a folder, not a profile file");
+    if (!S_ISREG(info.st_mode)) throw fail(" is not a regular file");
     // Read in pieces up to one byte past the limit: a profile is a few KiB, and every start reads it.
     std::string text;
     char piece[1 << 16];
     while (text.size() <= kMaxProfileBytes) {
         const ssize_t got = ::read(fd, piece, std::min(sizeof piece, kMaxProfileBytes + 1 - text.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            throw fail(std::string(": cannot read: ") + std::strerror(errno));
-        if (got == 0)
-            break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw fail(std::string(": cannot read: ") + std::strerror(errno));
+        if (got == 0) break;
         text.append(piece, static_cast<std::size_t>(got));
     }
     if (text.size() > kMaxProfileBytes)
@@ -357,66 +356,75 @@ std::string readProfileFile(const fs::path& file) {
 }
 } // namespace
 
-std::unique_ptr<Machine> loadProfile(const fs::path& file) {
+std::unique_ptr<Machine> loadProfile(const fs::path& file)
+{
     return parseProfile(readProfileFile(file), fs::absolute(file).parent_path());
 }
 
 double ProfileMachine::cpuSpeedHz() const { return cpuSpeedHz_ ? *cpuSpeedHz_ : LiveMachine::cpuSpeedHz(); }
-std::uint64_t ProfileMachine::physicalMemoryBytes() const {
+std::uint64_t ProfileMachine::physicalMemoryBytes() const
+{
     return physicalMemoryBytes_ ? *physicalMemoryBytes_ : LiveMachine::physicalMemoryBytes();
 }
-std::uint64_t ProfileMachine::videoMemoryBytes() const {
+std::uint64_t ProfileMachine::videoMemoryBytes() const
+{
     return videoMemoryBytes_ ? *videoMemoryBytes_ : LiveMachine::videoMemoryBytes();
 }
 std::string ProfileMachine::modelIdentifier() const { return model_ ? *model_ : LiveMachine::modelIdentifier(); }
 
-std::optional<std::uint32_t> ProfileMachine::cpuFamily() const {
+std::optional<std::uint32_t> ProfileMachine::cpuFamily() const
+{
     auto it = sysctl_.find("hw.cpufamily");
-    if (it == sysctl_.end())
-        return LiveMachine::cpuFamily();
+    if (it == sysctl_.end()) return LiveMachine::cpuFamily();
     std::uint32_t family = 0;
-    for (std::size_t i = 0; i < 4; ++i)
-        family |= static_cast<std::uint32_t>(it->second[i]) << (8 * i);
+    for (std::size_t i = 0; i < 4; ++i) family |= static_cast<std::uint32_t>(it->second[i]) << (8 * i);
     return family;
 }
 
 std::string ProfileMachine::userFullName() const { return userName_ ? *userName_ : LiveMachine::userFullName(); }
-std::string ProfileMachine::emailAddress() const {
+std::string ProfileMachine::emailAddress() const
+{
     return emailAddress_ ? *emailAddress_ : LiveMachine::emailAddress();
 }
-std::string ProfileMachine::computerName() const {
+std::string ProfileMachine::computerName() const
+{
     return computerName_ ? *computerName_ : LiveMachine::computerName();
 }
 std::string ProfileMachine::osName() const { return osName_ ? *osName_ : LiveMachine::osName(); }
 std::string ProfileMachine::osVersion() const { return osVersion_ ? *osVersion_ : LiveMachine::osVersion(); }
-std::uint32_t ProfileMachine::processorCount() const {
+std::uint32_t ProfileMachine::processorCount() const
+{
     return processorCount_ ? *processorCount_ : LiveMachine::processorCount();
 }
 fs::path ProfileMachine::rootFolder() const { return root_ ? *root_ : LiveMachine::rootFolder(); }
 
-std::optional<VolumeSpace> ProfileMachine::volumeSpace(const fs::path& onVolume) const {
+std::optional<VolumeSpace> ProfileMachine::volumeSpace(const fs::path& onVolume) const
+{
     return volume_ ? volume_ : LiveMachine::volumeSpace(onVolume);
 }
 
 // A profile that lists no Gestalt values is a machine where every selector fails.
-std::optional<std::int32_t> ProfileMachine::gestalt(std::string_view selector) const {
+std::optional<std::int32_t> ProfileMachine::gestalt(std::string_view selector) const
+{
     auto it = gestalt_.find(selector);
     return it == gestalt_.end() ? std::nullopt : std::optional(it->second);
 }
 
-std::optional<fs::path> ProfileMachine::applicationFor(std::string_view bundleIdentifier) const {
+std::optional<fs::path> ProfileMachine::applicationFor(std::string_view bundleIdentifier) const
+{
     auto it = applications_.find(bundleIdentifier);
     return it == applications_.end() ? std::nullopt : std::optional(hostPath(it->second));
 }
 
-std::string ProfileMachine::bluetoothReport() const {
+std::string ProfileMachine::bluetoothReport() const
+{
     return bluetoothReport_ ? *bluetoothReport_ : LiveMachine::bluetoothReport();
 }
 std::optional<double> ProfileMachine::backingScaleFactor() const { return backingScaleFactor_; }
 
-std::optional<fs::path> ProfileMachine::logsFolder() const {
-    if (!root_)
-        return LiveMachine::logsFolder();
+std::optional<fs::path> ProfileMachine::logsFolder() const
+{
+    if (!root_) return LiveMachine::logsFolder();
     // The user's own Logs folder, as on the Mac: "/Library/Logs" is the machine's.
     std::string home = homeFolder_ ? *homeFolder_ : "/Users/" + loginName();
     std::error_code ec;
@@ -426,22 +434,25 @@ std::optional<fs::path> ProfileMachine::logsFolder() const {
 
 std::optional<VMStatistics> ProfileMachine::vmStatistics() const { return vmStatistics_; }
 TaskInfo ProfileMachine::taskInfo() const { return taskInfo_ ? *taskInfo_ : LiveMachine::taskInfo(); }
-ResourceUsage ProfileMachine::resourceUsage() const {
+ResourceUsage ProfileMachine::resourceUsage() const
+{
     return resourceUsage_ ? *resourceUsage_ : LiveMachine::resourceUsage();
 }
-std::vector<NetworkInterface> ProfileMachine::networkInterfaces() const {
+std::vector<NetworkInterface> ProfileMachine::networkInterfaces() const
+{
     return networkInterfaces_ ? *networkInterfaces_ : LiveMachine::networkInterfaces();
 }
 
-const MemberFailure* ProfileMachine::failureFor(std::string_view member) const {
+const MemberFailure* ProfileMachine::failureFor(std::string_view member) const
+{
     auto it = failures_.find(member);
     return it == failures_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::vector<std::uint8_t>> ProfileMachine::sysctlValue(std::span<const std::int32_t> address) const {
+std::optional<std::vector<std::uint8_t>> ProfileMachine::sysctlValue(std::span<const std::int32_t> address) const
+{
     if (const SysctlEntry* entry = findSysctl(address))
-        if (auto it = sysctl_.find(entry->name); it != sysctl_.end())
-            return it->second;
+        if (auto it = sysctl_.find(entry->name); it != sysctl_.end()) return it->second;
     return Machine::sysctlValue(address);
 }
 

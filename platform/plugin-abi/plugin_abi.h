@@ -35,10 +35,7 @@ typedef void* REALarray; /* any of the three array handles */
 /* ---- record layouts ---------------------------------------------------------------------- */
 
 /* Layout versions 10..13 use the long records, 9 the short prefix of each. */
-enum {
-    kREALLayoutOld = 9,
-    kREALLayoutNewest = 13
-};
+enum { kREALLayoutOld = 9, kREALLayoutNewest = 13 };
 
 /* REALclassDefinition: word indices */
 enum {
@@ -112,11 +109,7 @@ enum {
 };
 
 /* PluginConstantRecord */
-enum {
-    kConstantWordDeclaration = 0,
-    kConstantWordsOld = 3,
-    kConstantWordsNew = 5
-};
+enum { kConstantWordDeclaration = 0, kConstantWordsOld = 3, kConstantWordsNew = 5 };
 
 /* PluginModuleRecord */
 enum {
@@ -163,9 +156,9 @@ enum {
 
 /* Filled by PluginGetStringData, given back with PluginDisposeStringData. */
 typedef struct REALstringData {
-    const void* data;  /* word 0 */
-    REALword length;   /* word 1, in bytes */
-    REALword host[3];  /* the host's */
+    const void* data; /* word 0 */
+    REALword length;  /* word 1, in bytes */
+    REALword host[3]; /* the host's */
 } REALstringData;
 
 /* ---- arrays ------------------------------------------------------------------------------ */
@@ -181,12 +174,7 @@ enum {
 
 /* Word 7 of an array record points to its element storage (one word per element; strings and
  * objects hold one reference each). Read directly only by plug-ins for hosts before 2016.0. */
-enum {
-    kArrayWordElementType = 1,
-    kArrayWordCount = 2,
-    kArrayWordStorage = 7,
-    kArrayWords = 8
-};
+enum { kArrayWordElementType = 1, kArrayWordCount = 2, kArrayWordStorage = 7, kArrayWords = 8 };
 
 /* Inserts value at index, moving later elements up. The value word is the element itself:
  * a REALobject or REALstring (the array takes its own reference), an integer, or a UInt64. */
@@ -196,16 +184,16 @@ typedef void (*REALArrayInsertProc)(REALarray array, intptr_t index, REALword va
 
 /* What a picture is underneath, word 0 of its description. */
 enum {
-    kREALPictureNativeNone = 0,           /* nothing a plug-in can reach */
-    kREALPictureNativeGWorld = 4,         /* a legacy offscreen world (never made by this host) */
-    kREALPictureNativeBitmapContext = 8   /* nativeHandle points to a REALbitmapContext */
+    kREALPictureNativeNone = 0,         /* nothing a plug-in can reach */
+    kREALPictureNativeGWorld = 4,       /* a legacy offscreen world (never made by this host) */
+    kREALPictureNativeBitmapContext = 8 /* nativeHandle points to a REALbitmapContext */
 };
 
 /* Filled by "lockPictureDescription"; the caller provides it. */
 typedef struct REALpictureDescription {
-    REALword nativeType;  /* word 0: kREALPictureNative* */
-    void* nativeHandle;   /* word 1: may be NULL */
-    REALword host[4];     /* words 2..5: the host's */
+    REALword nativeType; /* word 0: kREALPictureNative* */
+    void* nativeHandle;  /* word 1: may be NULL */
+    REALword host[4];    /* words 2..5: the host's */
 } REALpictureDescription;
 
 /* How the four bytes of a 32-bit pixel lie in memory (alphaInfo). */
@@ -218,12 +206,12 @@ enum {
 /* A picture's pixels, rows top to bottom. Owned by the host; valid, and the pixels stay where
  * they are, from "lockPictureDescription" until the matching "unlockPictureDescription". */
 typedef struct REALbitmapContext {
-    void* data;            /* the top row's first byte */
-    intptr_t width;        /* in pixels */
-    intptr_t height;       /* in rows */
-    intptr_t bytesPerRow;  /* at least width * bitsPerPixel / 8 */
+    void* data;           /* the top row's first byte */
+    intptr_t width;       /* in pixels */
+    intptr_t height;      /* in rows */
+    intptr_t bytesPerRow; /* at least width * bitsPerPixel / 8 */
     uint32_t bitsPerPixel;
-    uint32_t alphaInfo;    /* kREALBitmap* for 32 bits per pixel */
+    uint32_t alphaInfo; /* kREALBitmap* for 32 bits per pixel */
 } REALbitmapContext;
 
 /* ---- services ---------------------------------------------------------------------------- */

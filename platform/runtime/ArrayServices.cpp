@@ -7,10 +7,7 @@
 
 namespace {
 
-HostArray* ArrayOf(REALarray array)
-{
-    return array ? HostArray::From(array) : nullptr;
-}
+HostArray* ArrayOf(REALarray array) { return array ? HostArray::From(array) : nullptr; }
 
 intptr_t UBound(REALarray array)
 {
@@ -24,8 +21,8 @@ REALword ReadElement(REALarray array, int32_t type, intptr_t index)
     HostArray* a = ArrayOf(array);
     if (!a || a->ElementType() != type) return 0;
     if (index < 0 || index > a->UBound()) {
-        HostServices::RaisePending("OutOfBoundsException", "Array index " + std::to_string(index) +
-                                                               " outside 0 to " + std::to_string(a->UBound()));
+        HostServices::RaisePending("OutOfBoundsException", "Array index " + std::to_string(index) + " outside 0 to " +
+                                                               std::to_string(a->UBound()));
         return 0;
     }
     REALword w = a->At(index);
@@ -44,10 +41,7 @@ REALobject ReadObject(REALobjectArray array, intptr_t index)
     return reinterpret_cast<REALobject>(ReadElement(array, kREALArrayObject, index));
 }
 
-REALarray CreateArray(int32_t elementType, intptr_t upperBound)
-{
-    return HostArray::Create(elementType, upperBound);
-}
+REALarray CreateArray(int32_t elementType, intptr_t upperBound) { return HostArray::Create(elementType, upperBound); }
 
 void InsertElement(REALarray array, intptr_t index, REALword value)
 {
@@ -57,8 +51,8 @@ void InsertElement(REALarray array, intptr_t index, REALword value)
         return;
     }
     if (index < 0 || index > a->Count()) {
-        HostServices::RaisePending("OutOfBoundsException", "Insert index " + std::to_string(index) +
-                                                               " outside 0 to " + std::to_string(a->Count()));
+        HostServices::RaisePending("OutOfBoundsException", "Insert index " + std::to_string(index) + " outside 0 to " +
+                                                               std::to_string(a->Count()));
         return;
     }
     if (!a->TryInsert(index, value)) HostServices::RaisePending("OutOfMemoryException", "Cannot grow the array");
@@ -75,36 +69,25 @@ REALArrayInsertProc InsertProcFor(REALarray array, std::initializer_list<int32_t
     return nullptr;
 }
 
-REALArrayInsertProc ObjectInsertProc(REALarray array)
-{
-    return InsertProcFor(array, {kREALArrayObject});
-}
+REALArrayInsertProc ObjectInsertProc(REALarray array) { return InsertProcFor(array, {kREALArrayObject}); }
 
 REALArrayInsertProc IntegerInsertProc(REALarray array)
 {
     return InsertProcFor(array, {kREALArrayInteger, kREALArrayInt32});
 }
 
-REALArrayInsertProc UInt64InsertProc(REALarray array)
-{
-    return InsertProcFor(array, {kREALArrayUInt64});
-}
+REALArrayInsertProc UInt64InsertProc(REALarray array) { return InsertProcFor(array, {kREALArrayUInt64}); }
 
-REALArrayInsertProc StringInsertProc(REALarray array)
-{
-    return InsertProcFor(array, {kREALArrayString});
-}
+REALArrayInsertProc StringInsertProc(REALarray array) { return InsertProcFor(array, {kREALArrayString}); }
 
-REALArrayInsertProc AnyInsertProc(REALarray array)
-{
-    return ArrayOf(array) ? &InsertElement : nullptr;
-}
+REALArrayInsertProc AnyInsertProc(REALarray array) { return ArrayOf(array) ? &InsertElement : nullptr; }
 
 const HostServices::Service kServices[] = {
     HostServices::Row<RuntimeUBoundProc>("RuntimeUBound", &UBound),
     HostServices::Row<RuntimeDirectReadStringArrayProc>("RuntimeDirectReadStringArray", &ReadString),
     HostServices::Row<RuntimeDirectReadObjectArrayProc>("RuntimeDirectReadObjectArray", &ReadObject),
-    HostServices::Row<RuntimeArrayCreateSingleDimBoundedArrayProc>("RuntimeArrayCreateSingleDimBoundedArray", &CreateArray),
+    HostServices::Row<RuntimeArrayCreateSingleDimBoundedArrayProc>("RuntimeArrayCreateSingleDimBoundedArray",
+                                                                   &CreateArray),
     HostServices::Row<PluginArrayInsertProcProc>("PluginObjectArrayInsertProc", &ObjectInsertProc),
     HostServices::Row<PluginArrayInsertProcProc>("PluginIntegerArrayInsertProc", &IntegerInsertProc),
     HostServices::Row<PluginArrayInsertProcProc>("PluginUInt64ArrayInsertProc", &UInt64InsertProc),
@@ -114,7 +97,4 @@ const HostServices::Service kServices[] = {
 
 } // namespace
 
-std::span<const HostServices::Service> HostServices::ArrayServices()
-{
-    return kServices;
-}
+std::span<const HostServices::Service> HostServices::ArrayServices() { return kServices; }

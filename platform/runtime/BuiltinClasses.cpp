@@ -7,10 +7,7 @@
 namespace {
 
 // Accessors with the plug-in signatures, so plug-ins and the entry table reach them like their own.
-ExceptionObject* AsException(REALobject obj)
-{
-    return dynamic_cast<ExceptionObject*>(obj);
-}
+ExceptionObject* AsException(REALobject obj) { return dynamic_cast<ExceptionObject*>(obj); }
 
 REALstring GetMessage(REALobject obj)
 {
@@ -39,12 +36,13 @@ void SetErrorNumber(REALobject obj, intptr_t value)
 void RegisterBuiltinClasses(ClassRegistry& registry)
 {
     registry.RegisterHostClass(
-        "RuntimeException", "", [] () -> Object* { return new ExceptionObject(); },
+        "RuntimeException", "", []() -> Object* { return new ExceptionObject(); },
         {PropertyInfo::Accessors("Message", "String", reinterpret_cast<void*>(&GetMessage),
                                  reinterpret_cast<void*>(&SetMessage)),
          PropertyInfo::Accessors("ErrorNumber", "Integer", reinterpret_cast<void*>(&GetErrorNumber),
                                  reinterpret_cast<void*>(&SetErrorNumber))});
-    for (const char* name : {"NilObjectException", "OutOfBoundsException", "OutOfMemoryException", "IllegalCastException"})
+    for (const char* name :
+         {"NilObjectException", "OutOfBoundsException", "OutOfMemoryException", "IllegalCastException"})
         registry.RegisterHostClass(name, "RuntimeException", nullptr);
-    registry.RegisterHostClass("MemoryBlock", "", [] () -> Object* { return new MemoryBlock(); });
+    registry.RegisterHostClass("MemoryBlock", "", []() -> Object* { return new MemoryBlock(); });
 }

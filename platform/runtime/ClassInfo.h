@@ -22,7 +22,7 @@ struct EventInfo {
 // host reads and writes in the instance data.
 struct PropertyInfo {
     std::string name;
-    std::string type;         // "Integer", "Int32", "Boolean", "String", "Memoryblock", a class name ...
+    std::string type; // "Integer", "Int32", "Boolean", "String", "Memoryblock", a class name ...
     const ClassInfo* owner = nullptr;
     void* getter = nullptr;
     void* setter = nullptr;
@@ -43,7 +43,7 @@ struct PropertyInfo {
 
 struct ConstantInfo {
     std::string name;
-    std::string value;        // as declared: "-1", "&h10B0"
+    std::string value; // as declared: "-1", "&h10B0"
 };
 
 // Immutable once registered, and never freed: the event tables are read from signal handlers.
@@ -54,12 +54,12 @@ public:
 
     std::string name;
     const ClassInfo* super = nullptr;
-    int layout = 0;                 // record layout for plug-in classes, 0 for host and app classes
-    std::size_t dataSize = 0;       // plug-in instance data of this class alone
-    std::size_t dataOffset = 0;     // from the object's address
-    Hook constructor = nullptr;     // plug-in constructor and destructor
+    int layout = 0;             // record layout for plug-in classes, 0 for host and app classes
+    std::size_t dataSize = 0;   // plug-in instance data of this class alone
+    std::size_t dataOffset = 0; // from the object's address
+    Hook constructor = nullptr; // plug-in constructor and destructor
     Hook destructor = nullptr;
-    Factory factory = nullptr;      // makes the C++ object; inherited when null
+    Factory factory = nullptr; // makes the C++ object; inherited when null
     std::vector<std::unique_ptr<EventInfo>> events;
     struct EventImplementation {
         const EventInfo* event;

@@ -5,7 +5,6 @@
 #include "TextToolkit.h"
 #include "services/DebugLog.h"
 
-
 namespace {
 
 ClassInfo::Factory FactoryOf(const ClassInfo* info)
@@ -13,7 +12,7 @@ ClassInfo::Factory FactoryOf(const ClassInfo* info)
     for (const ClassInfo* c = info; c; c = c->super) {
         if (c->factory) return c->factory;
     }
-    return [] () -> Object* { return new Object(); };
+    return []() -> Object* { return new Object(); };
 }
 
 } // namespace
@@ -24,10 +23,7 @@ ClassRegistry& ClassRegistry::Instance()
     return registry;
 }
 
-ClassRegistry::ClassRegistry()
-{
-    RegisterBuiltinClasses(*this);
-}
+ClassRegistry::ClassRegistry() { RegisterBuiltinClasses(*this); }
 
 const ClassInfo* ClassRegistry::Find(std::string_view name) const
 {
@@ -70,8 +66,7 @@ const ClassInfo* ClassRegistry::RegisterHostClass(std::string name, std::string_
 }
 
 const ClassInfo* ClassRegistry::RegisterSubclass(std::string name, std::string_view superName,
-                                                 ClassInfo::Factory factory,
-                                                 std::initializer_list<EventBinding> events)
+                                                 ClassInfo::Factory factory, std::initializer_list<EventBinding> events)
 {
     const ClassInfo* super = Find(superName);
     if (!super) {
@@ -86,8 +81,8 @@ const ClassInfo* ClassRegistry::RegisterSubclass(std::string name, std::string_v
     for (const EventBinding& binding : events) {
         const EventInfo* event = super->FindEvent(binding.declaration);
         if (!event || !binding.function) {
-            System::DebugLog("Class " + info->name + " not registered: " + std::string(superName) +
-                             " has no event " + std::string(binding.declaration));
+            System::DebugLog("Class " + info->name + " not registered: " + std::string(superName) + " has no event " +
+                             std::string(binding.declaration));
             return nullptr;
         }
         info->implementations.push_back({event, binding.function});

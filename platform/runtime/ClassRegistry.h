@@ -35,7 +35,7 @@ public:
     template <class T>
     const ClassInfo* RegisterHostClass(std::string name)
     {
-        return RegisterHostClass(std::move(name), "", [] () -> Object* { return new T(); });
+        return RegisterHostClass(std::move(name), "", []() -> Object* { return new T(); });
     }
 
     // An application subclass and the events it implements. Logs and returns nullptr when the
@@ -46,7 +46,8 @@ public:
     const ClassInfo* RegisterSubclass(std::string name, std::string_view superName,
                                       std::initializer_list<EventBinding> events)
     {
-        return RegisterSubclass(std::move(name), superName, [] () -> Object* { return new T(); }, events);
+        return RegisterSubclass(
+            std::move(name), superName, []() -> Object* { return new T(); }, events);
     }
 
     // A new object of the class with one reference for the caller, or nullptr for an unknown class.

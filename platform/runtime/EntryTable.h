@@ -58,7 +58,11 @@ struct Hold {
     explicit Hold(const A&) noexcept {}
 };
 template <class T>
-    requires requires(T* p) { p->Lock(); p->Unlock(); }
+    requires requires(T* p)
+    {
+        p->Lock();
+        p->Unlock();
+    }
 struct Hold<T*> {
     explicit Hold(T* p) noexcept : ref(Ref<T>::Retain(p)) {}
     Ref<T> ref;
@@ -133,7 +137,8 @@ private:
                 auto [obj, value] = std::tuple<A...>(args...);
                 using V = std::decay_t<decltype(value)>;
                 if constexpr (std::is_integral_v<V>) return WriteInteger(obj, *field_, static_cast<int64_t>(value));
-                else if constexpr (std::is_floating_point_v<V>) return WriteFloat(obj, *field_, static_cast<double>(value));
+                else if constexpr (std::is_floating_point_v<V>)
+                    return WriteFloat(obj, *field_, static_cast<double>(value));
                 else if constexpr (std::is_pointer_v<V>) return WritePointer(obj, *field_, static_cast<void*>(value));
             }
         }

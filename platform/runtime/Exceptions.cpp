@@ -9,15 +9,9 @@
 #include <map>
 #include <mutex>
 
-ExceptionObject::ExceptionObject()
-{
-    frameCount_ = backtrace(frames_, static_cast<int>(std::size(frames_)));
-}
+ExceptionObject::ExceptionObject() { frameCount_ = backtrace(frames_, static_cast<int>(std::size(frames_))); }
 
-std::string ExceptionObject::MessageUTF8() const
-{
-    return HostString::ToUTF8(message);
-}
+std::string ExceptionObject::MessageUTF8() const { return HostString::ToUTF8(message); }
 
 std::vector<std::string> ExceptionObject::Stack() const
 {
@@ -31,17 +25,11 @@ std::vector<std::string> ExceptionObject::Stack() const
     return lines;
 }
 
-void ExceptionObject::ReplaceStack(std::vector<std::string> lines)
-{
-    replacedStack_ = std::move(lines);
-}
+void ExceptionObject::ReplaceStack(std::vector<std::string> lines) { replacedStack_ = std::move(lines); }
 
 namespace {
 
-const ExceptionObject* AsException(const Ref<Object>& obj)
-{
-    return dynamic_cast<const ExceptionObject*>(obj.Get());
-}
+const ExceptionObject* AsException(const Ref<Object>& obj) { return dynamic_cast<const ExceptionObject*>(obj.Get()); }
 
 std::string MessageOf(const Ref<Object>& obj)
 {
@@ -61,13 +49,15 @@ struct Throwers {
 
 Throwers& AllThrowers()
 {
-    static Throwers throwers{{}, {
-        {"runtimeexception", [](Ref<Object> o) { throw RuntimeException(std::move(o)); }},
-        {"nilobjectexception", [](Ref<Object> o) { throw NilObjectException(std::move(o)); }},
-        {"outofboundsexception", [](Ref<Object> o) { throw OutOfBoundsException(std::move(o)); }},
-        {"outofmemoryexception", [](Ref<Object> o) { throw OutOfMemoryException(std::move(o)); }},
-        {"illegalcastexception", [](Ref<Object> o) { throw IllegalCastException(std::move(o)); }},
-    }};
+    static Throwers throwers{
+        {},
+        {
+            {"runtimeexception", [](Ref<Object> o) { throw RuntimeException(std::move(o)); }},
+            {"nilobjectexception", [](Ref<Object> o) { throw NilObjectException(std::move(o)); }},
+            {"outofboundsexception", [](Ref<Object> o) { throw OutOfBoundsException(std::move(o)); }},
+            {"outofmemoryexception", [](Ref<Object> o) { throw OutOfMemoryException(std::move(o)); }},
+            {"illegalcastexception", [](Ref<Object> o) { throw IllegalCastException(std::move(o)); }},
+        }};
     return throwers;
 }
 
@@ -167,10 +157,7 @@ void Set(Object* exception) noexcept
     if (previous) previous->Unlock();
 }
 
-Ref<Object> Take() noexcept
-{
-    return Ref<Object>::Adopt(std::exchange(tPending, nullptr));
-}
+Ref<Object> Take() noexcept { return Ref<Object>::Adopt(std::exchange(tPending, nullptr)); }
 
 void ThrowIfAny()
 {

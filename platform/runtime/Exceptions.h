@@ -56,12 +56,14 @@ private:
     std::string what_;
 };
 
-#define ZELVANTO_EXCEPTION_CLASS(Name)                                                              \
-    class Name : public RuntimeException {                                                         \
-    public:                                                                                        \
-        explicit Name(std::string_view message = {}, intptr_t errorNumber = 0)                     \
-            : RuntimeException(#Name, message, errorNumber) {}                                     \
-        explicit Name(Ref<Object> hostObject) : RuntimeException(std::move(hostObject)) {}         \
+#define ZELVANTO_EXCEPTION_CLASS(Name)                                                     \
+    class Name : public RuntimeException {                                                 \
+    public:                                                                                \
+        explicit Name(std::string_view message = {}, intptr_t errorNumber = 0)             \
+            : RuntimeException(#Name, message, errorNumber)                                \
+        {                                                                                  \
+        }                                                                                  \
+        explicit Name(Ref<Object> hostObject) : RuntimeException(std::move(hostObject)) {} \
     }
 
 ZELVANTO_EXCEPTION_CLASS(NilObjectException);
@@ -96,8 +98,8 @@ Ref<Object> MakeObject(std::string_view className, std::string_view message, int
 // throws it once the native function has returned.
 namespace PendingException {
 
-void Set(Object* exception) noexcept;    // takes its own reference; replaces an earlier one
-Ref<Object> Take() noexcept;             // and clears it
+void Set(Object* exception) noexcept; // takes its own reference; replaces an earlier one
+Ref<Object> Take() noexcept;          // and clears it
 void ThrowIfAny();
 
 // Stashes the caller's pending exception for the duration of a native call, so that a nested call

@@ -23,12 +23,22 @@ Shape ShapeOf(const std::string& type)
         Shape shape;
     };
     static const Known known[] = {
-        {"Integer", {Kind::Signed, sizeof(intptr_t)}}, {"UInteger", {Kind::Unsigned, sizeof(uintptr_t)}},
-        {"Boolean", {Kind::Signed, 1}},  {"Int8", {Kind::Signed, 1}},    {"UInt8", {Kind::Unsigned, 1}},
-        {"Byte", {Kind::Unsigned, 1}},   {"Int16", {Kind::Signed, 2}},   {"UInt16", {Kind::Unsigned, 2}},
-        {"Int32", {Kind::Signed, 4}},    {"UInt32", {Kind::Unsigned, 4}}, {"Color", {Kind::Unsigned, 4}},
-        {"Int64", {Kind::Signed, 8}},    {"UInt64", {Kind::Unsigned, 8}}, {"Single", {Kind::Float, 4}},
-        {"Double", {Kind::Float, 8}},    {"String", {Kind::String, sizeof(void*)}},
+        {"Integer", {Kind::Signed, sizeof(intptr_t)}},
+        {"UInteger", {Kind::Unsigned, sizeof(uintptr_t)}},
+        {"Boolean", {Kind::Signed, 1}},
+        {"Int8", {Kind::Signed, 1}},
+        {"UInt8", {Kind::Unsigned, 1}},
+        {"Byte", {Kind::Unsigned, 1}},
+        {"Int16", {Kind::Signed, 2}},
+        {"UInt16", {Kind::Unsigned, 2}},
+        {"Int32", {Kind::Signed, 4}},
+        {"UInt32", {Kind::Unsigned, 4}},
+        {"Color", {Kind::Unsigned, 4}},
+        {"Int64", {Kind::Signed, 8}},
+        {"UInt64", {Kind::Unsigned, 8}},
+        {"Single", {Kind::Float, 4}},
+        {"Double", {Kind::Float, 8}},
+        {"String", {Kind::String, sizeof(void*)}},
         {"Ptr", {Kind::Raw, sizeof(void*)}},
     };
     for (const Known& k : known) {
@@ -136,9 +146,24 @@ int64_t ReadInteger(REALobject obj, const PropertyInfo& prop)
         int64_t v = 0;
         unsigned char* at = FieldAddress(obj, prop);
         switch (s.width) {
-        case 1: { int8_t x; std::memcpy(&x, at, 1); v = sign ? x : static_cast<uint8_t>(x); break; }
-        case 2: { int16_t x; std::memcpy(&x, at, 2); v = sign ? x : static_cast<uint16_t>(x); break; }
-        case 4: { int32_t x; std::memcpy(&x, at, 4); v = sign ? x : static_cast<uint32_t>(x); break; }
+        case 1: {
+            int8_t x;
+            std::memcpy(&x, at, 1);
+            v = sign ? x : static_cast<uint8_t>(x);
+            break;
+        }
+        case 2: {
+            int16_t x;
+            std::memcpy(&x, at, 2);
+            v = sign ? x : static_cast<uint16_t>(x);
+            break;
+        }
+        case 4: {
+            int32_t x;
+            std::memcpy(&x, at, 4);
+            v = sign ? x : static_cast<uint32_t>(x);
+            break;
+        }
         default: std::memcpy(&v, at, 8); break;
         }
         return v;
@@ -157,9 +182,21 @@ void WriteInteger(REALobject obj, const PropertyInfo& prop, int64_t value)
     if (prop.plainField) {
         unsigned char* at = FieldAddress(obj, prop);
         switch (s.width) {
-        case 1: { auto x = static_cast<int8_t>(value); std::memcpy(at, &x, 1); break; }
-        case 2: { auto x = static_cast<int16_t>(value); std::memcpy(at, &x, 2); break; }
-        case 4: { auto x = static_cast<int32_t>(value); std::memcpy(at, &x, 4); break; }
+        case 1: {
+            auto x = static_cast<int8_t>(value);
+            std::memcpy(at, &x, 1);
+            break;
+        }
+        case 2: {
+            auto x = static_cast<int16_t>(value);
+            std::memcpy(at, &x, 2);
+            break;
+        }
+        case 4: {
+            auto x = static_cast<int32_t>(value);
+            std::memcpy(at, &x, 4);
+            break;
+        }
         default: std::memcpy(at, &value, 8); break;
         }
         return;

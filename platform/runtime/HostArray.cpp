@@ -63,10 +63,7 @@ HostArray::~HostArray()
     }
 }
 
-void HostArray::Lock() noexcept
-{
-    std::atomic_ref<REALword>(words_[0]).fetch_add(1, std::memory_order_relaxed);
-}
+void HostArray::Lock() noexcept { std::atomic_ref<REALword>(words_[0]).fetch_add(1, std::memory_order_relaxed); }
 
 void HostArray::Unlock() noexcept
 {
@@ -87,7 +84,8 @@ void HostArray::Sync() noexcept
 bool HostArray::TryInsert(intptr_t index, REALword value) noexcept
 {
     if (index < 0 || index > Count()) return false;
-    if (ElementType() == kREALArrayInt32) value = static_cast<REALword>(static_cast<intptr_t>(static_cast<int32_t>(value)));
+    if (ElementType() == kREALArrayInt32)
+        value = static_cast<REALword>(static_cast<intptr_t>(static_cast<int32_t>(value)));
     try {
         storage_.insert(storage_.begin() + index, value);
     } catch (const std::bad_alloc&) {

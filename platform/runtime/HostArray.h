@@ -43,7 +43,7 @@ public:
     REALword At(intptr_t index) const;
     Ref<Object> ObjectAt(intptr_t index) const;
     StringRef StringAt(intptr_t index) const;
-    int64_t IntegerAt(intptr_t index) const;   // Int32 and Integer arrays
+    int64_t IntegerAt(intptr_t index) const; // Int32 and Integer arrays
     uint64_t UInt64At(intptr_t index) const;
 
     std::vector<Ref<Object>> Objects() const;

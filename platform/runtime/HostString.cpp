@@ -55,10 +55,7 @@ REALstringStruct* Allocate(std::string_view bytes, uint32_t encoding) noexcept
 
 } // namespace
 
-void REALstringStruct::Lock() noexcept
-{
-    RefCount(this).fetch_add(1, std::memory_order_relaxed);
-}
+void REALstringStruct::Lock() noexcept { RefCount(this).fetch_add(1, std::memory_order_relaxed); }
 
 void REALstringStruct::Unlock() noexcept
 {
@@ -83,10 +80,7 @@ StringRef FromBytes(std::string_view bytes, uint32_t encoding)
     return StringRef::Adopt(s);
 }
 
-StringRef FromUTF8(std::string_view utf8)
-{
-    return FromBytes(utf8, kREALEncodingUTF8);
-}
+StringRef FromUTF8(std::string_view utf8) { return FromBytes(utf8, kREALEncodingUTF8); }
 
 std::string ToUTF8(const REALstringStruct* str)
 {

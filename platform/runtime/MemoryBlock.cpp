@@ -12,7 +12,8 @@ Ref<REALmemoryBlockStruct> REALmemoryBlockStruct::New(std::size_t size)
     // A zero-size block has no bytes and so no data pointer: a plug-in that cannot tell its size from
     // that of a view then gets nothing to write through.
     void* bytes = size ? std::calloc(1, size) : nullptr;
-    if (size && !bytes) throw OutOfMemoryException("Cannot allocate a memory block of " + std::to_string(size) + " bytes");
+    if (size && !bytes)
+        throw OutOfMemoryException("Cannot allocate a memory block of " + std::to_string(size) + " bytes");
     Ref<MemoryBlock> block;
     try {
         block = ClassRegistry::Instance().New<MemoryBlock>("MemoryBlock");

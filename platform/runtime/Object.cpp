@@ -17,10 +17,7 @@ REALobjectStruct::~REALobjectStruct() { gLiveObjects.fetch_sub(1, std::memory_or
 
 std::int64_t REALobjectStruct::LiveObjects() noexcept { return gLiveObjects.load(std::memory_order_relaxed); }
 
-void REALobjectStruct::Lock() noexcept
-{
-    refCount_.fetch_add(1, std::memory_order_relaxed);
-}
+void REALobjectStruct::Lock() noexcept { refCount_.fetch_add(1, std::memory_order_relaxed); }
 
 void REALobjectStruct::Unlock() noexcept
 {

@@ -16,15 +16,9 @@ namespace {
 
 std::atomic<int32_t> gAnnouncedLayout{0};
 
-double GetVersion()
-{
-    return Resolver::HostVersion();
-}
+double GetVersion() { return Resolver::HostVersion(); }
 
-void RegisterVersion(int32_t layout)
-{
-    gAnnouncedLayout.store(layout, std::memory_order_relaxed);
-}
+void RegisterVersion(int32_t layout) { gAnnouncedLayout.store(layout, std::memory_order_relaxed); }
 
 void RegisterClassRecord(REALword* record)
 {
@@ -81,10 +75,7 @@ void UnlockObject(REALobject obj)
     if (obj) obj->Unlock();
 }
 
-void RaiseException(REALobject exception)
-{
-    PendingException::Set(exception);
-}
+void RaiseException(REALobject exception) { PendingException::Set(exception); }
 
 // Writes the named property; false for an unknown property or a value its type cannot take.
 template <class Write>
@@ -117,20 +108,11 @@ RBBoolean SetPropInteger(REALobject obj, const char* name, intptr_t value)
     });
 }
 
-RBBoolean SetPropInt(REALobject obj, const char* name, int32_t value)
-{
-    return SetPropInteger(obj, name, value);
-}
+RBBoolean SetPropInt(REALobject obj, const char* name, int32_t value) { return SetPropInteger(obj, name, value); }
 
-void* BlockPtr(REALmemoryBlock block)
-{
-    return block ? block->Ptr() : nullptr;
-}
+void* BlockPtr(REALmemoryBlock block) { return block ? block->Ptr() : nullptr; }
 
-intptr_t BlockSize(REALmemoryBlock block)
-{
-    return block ? block->Size() : 0;
-}
+intptr_t BlockSize(REALmemoryBlock block) { return block ? block->Size() : 0; }
 
 REALmemoryBlock PtrToBlock(void* ptr)
 {
@@ -175,10 +157,7 @@ const HostServices::Service kServices[] = {
 
 namespace HostServices {
 
-std::span<const Service> ObjectServices()
-{
-    return kServices;
-}
+std::span<const Service> ObjectServices() { return kServices; }
 
 void RaisePending(std::string_view className, std::string_view message) noexcept
 {
@@ -205,9 +184,6 @@ void RaiseCurrentException() noexcept
     }
 }
 
-int32_t TakeAnnouncedLayout() noexcept
-{
-    return gAnnouncedLayout.exchange(0, std::memory_order_relaxed);
-}
+int32_t TakeAnnouncedLayout() noexcept { return gAnnouncedLayout.exchange(0, std::memory_order_relaxed); }
 
 } // namespace HostServices

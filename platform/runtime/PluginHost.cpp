@@ -16,7 +16,7 @@
 namespace {
 
 std::mutex gLoadMutex;
-std::set<void*> gLoaded; // dlopen handles whose REALPluginMain has run
+std::set<void*> gLoaded;  // dlopen handles whose REALPluginMain has run
 std::mutex gHandlerMutex; // apart: a plug-in may show a message while it loads
 
 PluginHost::MessageBoxHandler& Handler()

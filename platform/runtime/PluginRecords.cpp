@@ -17,17 +17,13 @@ struct Layout {
 
 std::optional<Layout> LayoutOf(REALword version)
 {
-    if (version == kREALLayoutOld)
-        return Layout{kPropertyWordsOld, kMethodWordsOld, kEventWordsOld, kConstantWordsOld};
+    if (version == kREALLayoutOld) return Layout{kPropertyWordsOld, kMethodWordsOld, kEventWordsOld, kConstantWordsOld};
     if (version >= 10 && version <= kREALLayoutNewest)
         return Layout{kPropertyWordsNew, kMethodWordsNew, kEventWordsNew, kConstantWordsNew};
     return std::nullopt;
 }
 
-const char* Text(REALword word)
-{
-    return reinterpret_cast<const char*>(word);
-}
+const char* Text(REALword word) { return reinterpret_cast<const char*>(word); }
 
 // A table of records; a nil table counts as empty whatever its count says.
 struct Table {
@@ -88,8 +84,8 @@ void AddConstants(const Table& constants, const std::string& owner, std::vector<
         const char* declaration = Text(constants[i][kConstantWordDeclaration]);
         std::optional<ConstantInfo> c = ParseConstantDeclaration(declaration);
         if (!c) {
-            System::DebugLog("Plug-in constant of " + owner + " not understood: " +
-                             (declaration ? declaration : "(nil)"));
+            System::DebugLog("Plug-in constant of " + owner +
+                             " not understood: " + (declaration ? declaration : "(nil)"));
             continue;
         }
         Registry::Instance().AddConstant(owner, *c);
@@ -162,8 +158,8 @@ const ClassInfo* ClassRegistry::RegisterPluginClass(REALword* record)
     const char* name = Text(record[kClassWordName]);
     std::optional<Layout> layout = LayoutOf(record[kClassWordVersion]);
     if (!name || !layout) {
-        System::DebugLog(std::string("Plug-in class record refused: ") + (name ? name : "(no name)") +
-                         ", layout " + std::to_string(record[kClassWordVersion]));
+        System::DebugLog(std::string("Plug-in class record refused: ") + (name ? name : "(no name)") + ", layout " +
+                         std::to_string(record[kClassWordVersion]));
         return nullptr;
     }
     auto info = std::make_unique<ClassInfo>();

@@ -26,7 +26,9 @@ public:
     }
     Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(Ref<U> other) noexcept : p_(other.Release()) {}
+    Ref(Ref<U> other) noexcept : p_(other.Release())
+    {
+    }
 
     Ref& operator=(Ref other) noexcept
     {

@@ -4,7 +4,6 @@
 
 #include "services/DebugLog.h"
 
-
 namespace {
 
 std::string ConstantKey(std::string_view owner, std::string_view name)

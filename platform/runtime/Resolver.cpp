@@ -49,15 +49,9 @@ std::vector<std::string> ServiceNames()
     return names;
 }
 
-void SetHostVersion(double version) noexcept
-{
-    gVersion.store(version, std::memory_order_relaxed);
-}
+void SetHostVersion(double version) noexcept { gVersion.store(version, std::memory_order_relaxed); }
 
-double HostVersion() noexcept
-{
-    return gVersion.load(std::memory_order_relaxed);
-}
+double HostVersion() noexcept { return gVersion.load(std::memory_order_relaxed); }
 
 void Override(const std::string& serviceName, void* function)
 {

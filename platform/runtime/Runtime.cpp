@@ -23,7 +23,4 @@ std::uint64_t Runtime::MemoryUsed() noexcept
     return heap.uordblks + heap.hblkhd;
 }
 
-std::int64_t Runtime::ObjectCount() noexcept
-{
-    return gDescribedObjects ? *gDescribedObjects : Object::LiveObjects();
-}
+std::int64_t Runtime::ObjectCount() noexcept { return gDescribedObjects ? *gDescribedObjects : Object::LiveObjects(); }

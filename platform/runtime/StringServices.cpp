@@ -32,20 +32,14 @@ REALstring BuildWithEncoding(const void* data, intptr_t length, uint32_t encodin
 }
 
 // Untagged until the plug-in says otherwise.
-REALstring Build(const void* data, intptr_t length)
-{
-    return BuildWithEncoding(data, length, kREALEncodingUnknown);
-}
+REALstring Build(const void* data, intptr_t length) { return BuildWithEncoding(data, length, kREALEncodingUnknown); }
 
 void SetEncoding(REALstring str, uint32_t encoding)
 {
     if (str) str->SetEncoding(encoding);
 }
 
-uint32_t GetEncoding(REALstring str)
-{
-    return str ? str->Encoding() : static_cast<uint32_t>(kREALEncodingUnknown);
-}
+uint32_t GetEncoding(REALstring str) { return str ? str->Encoding() : static_cast<uint32_t>(kREALEncodingUnknown); }
 
 REALstring ConvertString(REALstring str, uint32_t encoding)
 {
@@ -118,7 +112,4 @@ const HostServices::Service kServices[] = {
 
 } // namespace
 
-std::span<const HostServices::Service> HostServices::StringServices()
-{
-    return kServices;
-}
+std::span<const HostServices::Service> HostServices::StringServices() { return kServices; }

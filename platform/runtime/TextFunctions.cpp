@@ -21,8 +21,8 @@ bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 std::string ExactDecimal(double magnitude)
 {
     std::array<char, 1500> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                            std::chars_format::fixed, 1074);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::fixed, 1074);
     if (error != std::errc()) return "0";
     return std::string(buffer.data(), end);
 }
@@ -117,16 +117,15 @@ std::string FormatNumber(double value, const NumberPattern& pattern)
         integer = all.substr(0, all.size() - fraction.size());
         fraction = all.substr(all.size() - fraction.size());
     }
-    while (static_cast<int>(fraction.size()) > pattern.minFractionDigits && fraction.back() == '0')
-        fraction.pop_back();
+    while (static_cast<int>(fraction.size()) > pattern.minFractionDigits && fraction.back() == '0') fraction.pop_back();
 
     const std::size_t firstNonZero = integer.find_first_not_of('0');
     integer = firstNonZero == std::string::npos ? std::string() : integer.substr(firstNonZero);
     if (static_cast<int>(integer.size()) < pattern.minIntegerDigits)
         integer.insert(0, pattern.minIntegerDigits - integer.size(), '0');
 
-    const bool isZero = integer.find_first_not_of('0') == std::string::npos &&
-                        fraction.find_first_not_of('0') == std::string::npos;
+    const bool isZero =
+        integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
     const Separators separators = UserSeparators();
     std::string out = (value < 0 && !isZero) ? "-" : "";
     out += pattern.grouping ? Grouped(integer, separators.thousands) : integer;
@@ -171,14 +170,18 @@ double Val(std::string_view text)
     if (text.size() >= 2 && text[0] == '&') {
         int base = 0;
         switch (text[1]) {
-        case 'h': case 'H': base = 16; break;
-        case 'o': case 'O': base = 8; break;
-        case 'b': case 'B': base = 2; break;
+        case 'h':
+        case 'H': base = 16; break;
+        case 'o':
+        case 'O': base = 8; break;
+        case 'b':
+        case 'B': base = 2; break;
         default: return 0;
         }
         std::uint64_t number = 0;
         const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), number, base);
-        if (error == std::errc::result_out_of_range) return static_cast<double>(std::numeric_limits<std::uint64_t>::max());
+        if (error == std::errc::result_out_of_range)
+            return static_cast<double>(std::numeric_limits<std::uint64_t>::max());
         return error == std::errc() ? static_cast<double>(number) : 0.0;
     }
 
@@ -188,7 +191,8 @@ double Val(std::string_view text)
         text.remove_prefix(1);
     }
     // from_chars also reads "inf" and "nan"; the framework reads only digits.
-    const bool startsNumber = !text.empty() && (IsDigit(text[0]) || (text[0] == '.' && text.size() > 1 && IsDigit(text[1])));
+    const bool startsNumber =
+        !text.empty() && (IsDigit(text[0]) || (text[0] == '.' && text.size() > 1 && IsDigit(text[1])));
     if (!startsNumber) return 0;
     double number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);

@@ -14,9 +14,9 @@ namespace Text {
 // The number written by a pattern of '0' (a digit always shown), '#' (a digit shown when needed) and
 // ',' (thousands separator) before an optional '.' and its '0'/'#' places; text before and after the
 // number part is copied. The number shows the decimal and thousands separators of the user's
-// numeric locale ("2,5" under German, "2.5" under C or English); the rounding never depends on it. Rounds half away from zero on the exact value of the double ("0" makes 3
-// of 2.5, "0.0" makes 0.1 of 0.05). A result that rounds to zero has no minus sign. Not-a-number is
-// written "NaN", infinities "Inf" and "-Inf".
+// numeric locale ("2,5" under German, "2.5" under C or English); the rounding never depends on it. Rounds half away
+// from zero on the exact value of the double ("0" makes 3 of 2.5, "0.0" makes 0.1 of 0.05). A result that rounds to
+// zero has no minus sign. Not-a-number is written "NaN", infinities "Inf" and "-Inf".
 std::string Format(double value, std::string_view pattern);
 
 // The decimal text of a number: an integer with all its digits, a double with up to 7 significant

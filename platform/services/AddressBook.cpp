@@ -27,7 +27,8 @@ std::optional<std::string> AccountsServiceEmail()
                             QStringLiteral("org.freedesktop.Accounts"), bus);
     if (!accounts.isValid()) return std::nullopt;
     accounts.setTimeout(2000);
-    const QDBusReply<QDBusObjectPath> user = accounts.call(QStringLiteral("FindUserById"), static_cast<qint64>(getuid()));
+    const QDBusReply<QDBusObjectPath> user =
+        accounts.call(QStringLiteral("FindUserById"), static_cast<qint64>(getuid()));
     if (!user.isValid()) return std::nullopt;
     QDBusInterface card(QStringLiteral("org.freedesktop.Accounts"), user.value().path(),
                         QStringLiteral("org.freedesktop.Accounts.User"), bus);

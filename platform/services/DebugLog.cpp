@@ -84,14 +84,14 @@ std::string Sanitised(std::string_view line)
         }
         ++at;
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default: {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-                out += escape;
-            }
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            out += escape;
+        }
         }
     }
     if (kept < line.size()) out += " ... (cut, " + std::to_string(line.size()) + " bytes in all)";

@@ -2,7 +2,6 @@
 
 #include "runtime/TextToolkit.h"
 
-
 std::string Dictionary::Fold(std::string_view key) { return Text::Lower(key); }
 
 bool Dictionary::HasKey(std::string_view key) const { return entries_.contains(Fold(key)); }

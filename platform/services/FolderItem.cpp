@@ -87,10 +87,7 @@ Ref<FolderItem> FolderItem::Item(int index) const
     return Make(path_ / (*entries_)[static_cast<std::size_t>(index) - 1]);
 }
 
-bool FolderItem::Exists() const
-{
-    return LinkStatus(path_).has_value();
-}
+bool FolderItem::Exists() const { return LinkStatus(path_).has_value(); }
 
 bool FolderItem::Directory() const
 {
@@ -98,15 +95,9 @@ bool FolderItem::Directory() const
     return info && S_ISDIR(info->st_mode);
 }
 
-bool FolderItem::Visible() const
-{
-    return !Name().starts_with('.');
-}
+bool FolderItem::Visible() const { return !Name().starts_with('.'); }
 
-std::string FolderItem::Name() const
-{
-    return path_ == path_.root_path() ? path_.string() : path_.filename().string();
-}
+std::string FolderItem::Name() const { return path_ == path_.root_path() ? path_.string() : path_.filename().string(); }
 
 std::string FolderItem::DisplayName() const
 {
@@ -147,8 +138,7 @@ std::optional<FolderItem::Time> FolderItem::ModificationDate() const
 std::optional<FolderItem::Time> FolderItem::CreationDate() const
 {
     struct statx info {};
-    if (statx(AT_FDCWD, path_.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0)
-        return std::nullopt;
+    if (statx(AT_FDCWD, path_.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0) return std::nullopt;
     const statx_timestamp& t = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_mtime;
     return FromTimespec(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)});
 }
@@ -159,10 +149,7 @@ bool FolderItem::Delete() const
     return fs::remove(path_, ec) && !ec;
 }
 
-std::string FolderItem::POSIXPath() const
-{
-    return path_.string();
-}
+std::string FolderItem::POSIXPath() const { return path_.string(); }
 
 // Single quotes keep every character, newlines included, as it is.
 std::string FolderItem::ShellPath() const
@@ -180,7 +167,8 @@ std::string FolderItem::URLPath() const
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = "file://";
     for (unsigned char c : path_.string()) {
-        if (std::isalnum(c) || std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos) {
+        if (std::isalnum(c) ||
+            std::string_view("/-._~!$&'()*+,;=:@").find(static_cast<char>(c)) != std::string_view::npos) {
             url += static_cast<char>(c);
         } else {
             url += '%';

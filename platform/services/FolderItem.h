@@ -38,7 +38,7 @@ public:
 
     bool Exists() const;
     bool Directory() const;
-    bool Visible() const;            // the name does not begin with "."
+    bool Visible() const; // the name does not begin with "."
     std::string Name() const;
     std::string DisplayName() const; // the name, without ".app" for an application bundle
     // The classic four-character file type, kept in the user extended attribute "user.mactype";
@@ -46,14 +46,14 @@ public:
     std::string MacType() const;
     static std::string MacTypeAt(const std::filesystem::path& path); // the same for any path, on any thread
     bool SetMacType(std::string_view type) const;
-    std::int64_t Length() const;     // bytes of a file, 0 for anything else
+    std::int64_t Length() const; // bytes of a file, 0 for anything else
     std::optional<Time> ModificationDate() const;
     std::optional<Time> CreationDate() const;
-    bool Delete() const;             // a file, a link, or an empty folder
+    bool Delete() const; // a file, a link, or an empty folder
 
-    std::string POSIXPath() const;   // "/Users/anna/Rechnung.pdf"
-    std::string ShellPath() const;   // the POSIX path quoted for a shell command line
-    std::string URLPath() const;     // "file:///Users/anna/Neuer%20Ordner/" (folders end in "/")
+    std::string POSIXPath() const; // "/Users/anna/Rechnung.pdf"
+    std::string ShellPath() const; // the POSIX path quoted for a shell command line
+    std::string URLPath() const;   // "file:///Users/anna/Neuer%20Ordner/" (folders end in "/")
 
     const std::filesystem::path& Path() const { return path_; }
 

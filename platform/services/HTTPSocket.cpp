@@ -57,7 +57,7 @@ public:
         idle_.setSingleShot(true);
         idle_.setInterval(Milliseconds(owner.IdleTimeout));
         QObject::connect(&idle_, &QTimer::timeout, &context_, [this] {
-            if (!connected_) TryNext(kOpenDriverError);  // this address does not answer: the next one
+            if (!connected_) TryNext(kOpenDriverError); // this address does not answer: the next one
             else Fail(kOpenDriverError);
         });
         deadline_.setSingleShot(true);
@@ -96,12 +96,15 @@ public:
             std::thread([alive, name = hostName_, this] {
                 const ThreadSignalStack signalStack;
                 const std::vector<std::string> found = System::Network::LookupAllIPAddresses(name);
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [alive, found, this] {
-                    if (alive.expired()) return;
-                    std::copy_if(found.begin(), found.end(), std::back_inserter(addresses_), IsAddress);
-                    if (addresses_.empty()) Fail(kNameResolutionError);
-                    else TryNext(kOpenDriverError);
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [alive, found, this] {
+                        if (alive.expired()) return;
+                        std::copy_if(found.begin(), found.end(), std::back_inserter(addresses_), IsAddress);
+                        if (addresses_.empty()) Fail(kNameResolutionError);
+                        else TryNext(kOpenDriverError);
+                    },
+                    Qt::QueuedConnection);
             }).detach();
         } catch (const std::system_error&) {
             FailLater(kOutOfMemory);
@@ -132,7 +135,7 @@ private:
             Fail(lastError);
             return;
         }
-        connection_->Abort();  // first: what the last attempt still reports belongs to it
+        connection_->Abort(); // first: what the last attempt still reports belongs to it
         const std::string& address = addresses_[next_++];
         idle_.start();
         connection_->Connect(address, port_, tls_ ? hostName_ : std::string());
@@ -196,17 +199,16 @@ private:
     {
         if (!owner_) return;
         switch (state) {
-            case HttpReply::State::Incomplete: return;
-            case HttpReply::State::Malformed: Fail(kRefusedReply); return;
-            case HttpReply::State::Complete: break;
+        case HttpReply::State::Incomplete: return;
+        case HttpReply::State::Malformed: Fail(kRefusedReply); return;
+        case HttpReply::State::Complete: break;
         }
         HTTPSocket* owner = owner_;
         const std::string url = url_;
         const HttpReply reply = reader_.TakeReply();
-        owner->Finished();  // drops this request: nothing below may touch its members
-        EventDispatch::Raise([owner, &url, &reply] {
-            owner->Event_PageReceived(url, reply.status, reply.headers, reply.body);
-        });
+        owner->Finished(); // drops this request: nothing below may touch its members
+        EventDispatch::Raise(
+            [owner, &url, &reply] { owner->Event_PageReceived(url, reply.status, reply.headers, reply.body); });
     }
 
     void Fail(std::int32_t code)
@@ -217,7 +219,7 @@ private:
         EventDispatch::Raise([owner, code] { owner->Event_Error(code); });
     }
 
-    QObject context_;  // what the request's timers and later calls run in: they end with it
+    QObject context_; // what the request's timers and later calls run in: they end with it
     HTTPSocket* owner_;
     std::string url_;
     std::string message_;
@@ -226,12 +228,12 @@ private:
     HttpReplyReader reader_;
     std::vector<std::string> addresses_;
     std::size_t next_ = 0;
-    bool connected_ = false;  // to the current address
+    bool connected_ = false; // to the current address
     std::string hostName_;
     std::uint16_t port_ = 0;
     bool tls_ = false;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the request
-    std::unique_ptr<SocketTransport::Connection> connection_;  // destroyed first: it reports to this request
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true); // expires with the request
+    std::unique_ptr<SocketTransport::Connection> connection_;    // destroyed first: it reports to this request
 };
 
 HTTPSocket::HTTPSocket() = default;
@@ -285,7 +287,7 @@ void HTTPSocket::Finished()
     lastCounts_ = request_->Counts();
     request_->Drop();
     if (!QCoreApplication::instance()) {
-        request_.reset();  // no event loop any more: nothing can be inside a signal
+        request_.reset(); // no event loop any more: nothing can be inside a signal
         return;
     }
     QTimer::singleShot(0, QCoreApplication::instance(), [doomed = std::shared_ptr<Request>(request_.release())] {});

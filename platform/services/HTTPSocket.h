@@ -15,8 +15,8 @@
 // request ends with kOpenDriverError and the debug log says why.
 class HTTPSocket {
 public:
-    static constexpr std::int32_t kOpenDriverError = 100;   // could not connect (refused, TLS, timeout ...)
-    static constexpr std::int32_t kLostConnection = 102;    // the other side closed the connection
+    static constexpr std::int32_t kOpenDriverError = 100; // could not connect (refused, TLS, timeout ...)
+    static constexpr std::int32_t kLostConnection = 102;  // the other side closed the connection
     static constexpr std::int32_t kNameResolutionError = 103;
     static constexpr std::int32_t kAddressInUse = 105;
     static constexpr std::int32_t kInvalidState = 106;

@@ -33,29 +33,29 @@ HttpReply::State HttpReplyReader::Read(std::string_view bytes)
     received_ += bytes.size();
     while (state_ == State::Incomplete && !bytes.empty()) {
         switch (step_) {
-            case Step::StatusLine:
-                if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) StatusLine();
-                break;
-            case Step::HeaderLine:
-                if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) HeaderLine();
-                break;
-            case Step::Body:
-            case Step::ChunkData:  // as many bytes as the head or the chunk's size line said
-                TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
-                if (bodyLeft_ > 0) break;
-                if (step_ == Step::Body) state_ = State::Complete;
-                else step_ = Step::ChunkEnd;
-                break;
-            case Step::BodyToEnd:
-                if (bytes.size() > kHttpReplyMaxBody - reply_.body.size()) state_ = State::Malformed;
-                else TakeBody(bytes, bytes.size());
-                break;
-            case Step::ChunkSize:
-                if (TakeLine(bytes, kHttpReplyMaxChunkLine)) ChunkSize();
-                break;
-            case Step::ChunkEnd:
-                if (TakeLine(bytes, 2)) ChunkEnd();
-                break;
+        case Step::StatusLine:
+            if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) StatusLine();
+            break;
+        case Step::HeaderLine:
+            if (TakeLine(bytes, kHttpReplyMaxHead - headBytes_)) HeaderLine();
+            break;
+        case Step::Body:
+        case Step::ChunkData: // as many bytes as the head or the chunk's size line said
+            TakeBody(bytes, std::min(bodyLeft_, bytes.size()));
+            if (bodyLeft_ > 0) break;
+            if (step_ == Step::Body) state_ = State::Complete;
+            else step_ = Step::ChunkEnd;
+            break;
+        case Step::BodyToEnd:
+            if (bytes.size() > kHttpReplyMaxBody - reply_.body.size()) state_ = State::Malformed;
+            else TakeBody(bytes, bytes.size());
+            break;
+        case Step::ChunkSize:
+            if (TakeLine(bytes, kHttpReplyMaxChunkLine)) ChunkSize();
+            break;
+        case Step::ChunkEnd:
+            if (TakeLine(bytes, 2)) ChunkEnd();
+            break;
         }
         mostKept_ = std::max(mostKept_, BytesKept());
     }
@@ -71,7 +71,8 @@ HttpReply::State HttpReplyReader::End()
 bool HttpReplyReader::TakeLine(std::string_view& bytes, std::size_t limit)
 {
     const void* found = std::memchr(bytes.data(), '\n', bytes.size());
-    const std::size_t length = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
+    const std::size_t length =
+        found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
     lookedAt_ += length + (found ? 1 : 0);
     // The LF needs room too: a line that cannot end within the limit is refused at once.
     if (line_.size() + length + 1 > limit) {
@@ -84,7 +85,7 @@ bool HttpReplyReader::TakeLine(std::string_view& bytes, std::size_t limit)
     if (!found) return false;
     if (step_ == Step::StatusLine || step_ == Step::HeaderLine) headBytes_ += line_.size() + 1;
     if (!line_.empty() && line_.back() == '\r') line_.pop_back();
-    lookedAt_ += line_.size();  // the parse of the whole line
+    lookedAt_ += line_.size(); // the parse of the whole line
     return true;
 }
 
@@ -156,7 +157,7 @@ void HttpReplyReader::ChunkSize()
     const bool valid = size && *size <= kHttpReplyMaxBody - reply_.body.size();
     line_.clear();
     if (!valid) state_ = State::Malformed;
-    else if (*size == 0) state_ = State::Complete;  // trailers are not needed
+    else if (*size == 0) state_ = State::Complete; // trailers are not needed
     else {
         bodyLeft_ = *size;
         step_ = Step::ChunkData;

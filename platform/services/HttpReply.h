@@ -11,8 +11,8 @@ struct HttpReply {
     enum class State { Incomplete, Complete, Malformed };
 
     int status = 0;
-    std::vector<std::pair<std::string, std::string>> headers;  // names as sent, values trimmed
-    std::string body;                                           // chunked bodies decoded
+    std::vector<std::pair<std::string, std::string>> headers; // names as sent, values trimmed
+    std::string body;                                         // chunked bodies decoded
 };
 
 // The largest reply head, body and chunk-size line accepted; anything longer is Malformed.
@@ -61,9 +61,9 @@ private:
     Step step_ = Step::StatusLine;
     HttpReply reply_;
     std::string line_;
-    std::size_t headBytes_ = 0;   // the head consumed so far, line endings included
-    std::size_t headKept_ = 0;    // header names and values held
-    std::size_t bodyLeft_ = 0;    // of the Content-Length or the current chunk
+    std::size_t headBytes_ = 0; // the head consumed so far, line endings included
+    std::size_t headKept_ = 0;  // header names and values held
+    std::size_t bodyLeft_ = 0;  // of the Content-Length or the current chunk
     bool hasLength_ = false;
     bool chunked_ = false;
     std::size_t received_ = 0;

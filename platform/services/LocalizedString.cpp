@@ -30,7 +30,7 @@ std::string Localization::LocalizedString(std::string_view key, std::string_view
     const auto& table = Translations();
     const std::string lang = language.empty() ? UserLanguage() : std::string(language);
     for (const std::string& candidate : {lang, std::string()}) {
-        if (candidate.empty() && !language.empty()) break;  // a named language has no fallback
+        if (candidate.empty() && !language.empty()) break; // a named language has no fallback
         if (const auto found = table.find({std::string(key), candidate}); found != table.end()) return found->second;
     }
     return std::string(defaultText);

@@ -2,7 +2,6 @@
 
 #include "runtime/TextToolkit.h"
 
-
 namespace {
 
 constexpr std::string_view kMachO = "Mach-O ";
@@ -42,8 +41,9 @@ std::string Family(std::string_view arch)
     if (name.starts_with("ppc64")) return "ppc64";
     if (name.starts_with("ppc")) return "ppc";
     if (name.starts_with("arm64")) return "arm64";
-    const bool x86 = (name.size() >= 4 && name[0] == 'i' && name[1] >= '3' && name[1] <= '6' && name.substr(2, 2) == "86") ||
-                     name.starts_with("pent") || name.starts_with("celeron") || name.starts_with("xeon");
+    const bool x86 =
+        (name.size() >= 4 && name[0] == 'i' && name[1] >= '3' && name[1] <= '6' && name.substr(2, 2) == "86") ||
+        name.starts_with("pent") || name.starts_with("celeron") || name.starts_with("xeon");
     return x86 ? "i386" : std::string(arch);
 }
 
@@ -90,10 +90,12 @@ std::string Universal(std::string_view description)
         const std::size_t open = slices.find('[');
         if (open == std::string_view::npos) break;
         const std::size_t close = slices.find(']', open);
-        const std::string slice = WithoutBreaks(slices.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
+        const std::string slice =
+            WithoutBreaks(slices.substr(open + 1, close == std::string_view::npos ? close : close - open - 1));
         const std::size_t labelEnd = slice.find(':');
         const std::string_view label = Trim(std::string_view(slice).substr(0, labelEnd));
-        const std::string_view body = labelEnd == std::string::npos ? std::string_view() : std::string_view(slice).substr(labelEnd + 1);
+        const std::string_view body =
+            labelEnd == std::string::npos ? std::string_view() : std::string_view(slice).substr(labelEnd + 1);
         report += "\n(for architecture " + SliceName(label) + "):\t" + Thin(body);
         if (close == std::string_view::npos) break;
         slices.remove_prefix(close + 1);

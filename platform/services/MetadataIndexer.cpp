@@ -30,9 +30,9 @@ constexpr auto kBatchInterval = std::chrono::milliseconds(100);
 // Folders the Finder shows as one item; their insides are not indexed.
 bool IsBundleName(std::string_view name)
 {
-    static constexpr std::string_view kExtensions[] = {".app", ".bundle", ".framework", ".kext", ".plugin",
-                                                       ".component", ".prefpane", ".qlgenerator", ".mdimporter",
-                                                       ".saver", ".xpc", ".appex"};
+    static constexpr std::string_view kExtensions[] = {".app",        ".bundle",    ".framework", ".kext",
+                                                       ".plugin",     ".component", ".prefpane",  ".qlgenerator",
+                                                       ".mdimporter", ".saver",     ".xpc",       ".appex"};
     return std::any_of(std::begin(kExtensions), std::end(kExtensions),
                        [&](std::string_view ext) { return Text::EndsWith(name, ext); });
 }
@@ -41,10 +41,11 @@ bool IsPseudoFileSystem(const fs::path& folder)
 {
     struct statfs info {};
     if (statfs(folder.c_str(), &info) != 0) return true;
-    static constexpr unsigned long kPseudo[] = {PROC_SUPER_MAGIC, SYSFS_MAGIC,  DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
-                                                CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC, SECURITYFS_MAGIC,
-                                                PSTOREFS_MAGIC, BPF_FS_MAGIC, BINFMTFS_MAGIC, 0x62656570 /* configfs */,
-                                                0x65735543 /* fusectl */, 0x19800202 /* mqueue */};
+    static constexpr unsigned long kPseudo[] = {
+        PROC_SUPER_MAGIC,         SYSFS_MAGIC,   DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+        CGROUP2_SUPER_MAGIC,      DEBUGFS_MAGIC, TRACEFS_MAGIC,      SECURITYFS_MAGIC,
+        PSTOREFS_MAGIC,           BPF_FS_MAGIC,  BINFMTFS_MAGIC,     0x62656570 /* configfs */,
+        0x65735543 /* fusectl */, 0x19800202 /* mqueue */};
     const auto type = static_cast<unsigned long>(info.f_type);
     return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
 }
@@ -129,7 +130,7 @@ protected:
     {
         const ThreadSignalStack signalStack;
         if (!state_.Open()) {
-            Flush(true);  // nothing to index is a first pass that found nothing
+            Flush(true); // nothing to index is a first pass that found nothing
             return;
         }
         QFileSystemWatcher watcher;
@@ -216,7 +217,8 @@ MetadataIndexer::Paths MetadataIndexer::Walk(const fs::path& root, SpotlightQuer
     state.search = search;
     if (!state.Open()) return {};
     const std::atomic<bool> never{false};
-    state.Walk(root, never, [](const fs::path&) {}, [] {});
+    state.Walk(
+        root, never, [](const fs::path&) {}, [] {});
     return std::move(state.pending);
 }
 

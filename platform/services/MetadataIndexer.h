@@ -19,7 +19,7 @@ public:
     using Sink = std::function<void(Paths found)>;
 
     MetadataIndexer(std::filesystem::path root, SpotlightQueryText::Search search, Sink sink);
-    ~MetadataIndexer();  // stops
+    ~MetadataIndexer(); // stops
     MetadataIndexer(const MetadataIndexer&) = delete;
     MetadataIndexer& operator=(const MetadataIndexer&) = delete;
 

@@ -36,7 +36,8 @@ std::vector<std::string> SystemLookup(const std::string& hostName)
         char text[INET6_ADDRSTRLEN] = {};
         const void* address = nullptr;
         if (entry->ai_family == AF_INET) address = &reinterpret_cast<const sockaddr_in*>(entry->ai_addr)->sin_addr;
-        else if (entry->ai_family == AF_INET6) address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
+        else if (entry->ai_family == AF_INET6)
+            address = &reinterpret_cast<const sockaddr_in6*>(entry->ai_addr)->sin6_addr;
         if (!address || !inet_ntop(entry->ai_family, address, text, sizeof text)) continue;
         if (std::find(addresses.begin(), addresses.end(), text) == addresses.end()) addresses.emplace_back(text);
     }
@@ -51,15 +52,21 @@ std::vector<std::string> Resolve(const System::Network::Resolver& resolver, cons
         std::erase(addresses, std::string());
         return addresses;
     } catch (...) {
-        return {};  // a failing resolver is a name that does not resolve
+        return {}; // a failing resolver is a name that does not resolve
     }
 }
 
-std::string First(const std::vector<std::string>& addresses) { return addresses.empty() ? std::string() : addresses.front(); }
+std::string First(const std::vector<std::string>& addresses)
+{
+    return addresses.empty() ? std::string() : addresses.front();
+}
 
 } // namespace
 
-std::string System::Network::LookupIPAddress(std::string_view hostName) { return First(LookupAllIPAddresses(hostName)); }
+std::string System::Network::LookupIPAddress(std::string_view hostName)
+{
+    return First(LookupAllIPAddresses(hostName));
+}
 
 std::vector<std::string> System::Network::LookupAllIPAddresses(std::string_view hostName)
 {
@@ -92,7 +99,7 @@ std::vector<std::string> System::Network::LookupIPAddresses(const std::vector<st
             }).detach();
         } catch (const std::system_error&) {
             std::lock_guard lock(answers->mutex);
-            --answers->pending;  // no thread: that name counts as not resolved
+            --answers->pending; // no thread: that name counts as not resolved
         }
     }
     std::unique_lock lock(answers->mutex);

@@ -53,10 +53,7 @@ Shell::~Shell()
     }
 }
 
-void Shell::Execute(std::string_view command)
-{
-    Start("/bin/sh", {"-c", std::string(command)});
-}
+void Shell::Execute(std::string_view command) { Start("/bin/sh", {"-c", std::string(command)}); }
 
 void Shell::Execute(std::string_view command, std::string_view parameters)
 {
@@ -96,14 +93,13 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
         // Raised from the event loop, never from inside QProcess's own signal, so the handler may
         // delete this shell.
         if (async)
-            QMetaObject::invokeMethod(&run->deadline, [this] { EventDispatch::Raise([this] { Event_Completed(); }); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &run->deadline, [this] { EventDispatch::Raise([this] { Event_Completed(); }); }, Qt::QueuedConnection);
     };
     QObject::connect(&run->process, &QProcess::readyRead, &run->deadline, [run] { run->Collect(); });
-    QObject::connect(&run->process, &QProcess::finished, &run->deadline,
-                     [finish](int code, QProcess::ExitStatus status) {
-                         finish(status == QProcess::NormalExit ? code : -1);
-                     });
+    QObject::connect(
+        &run->process, &QProcess::finished, &run->deadline,
+        [finish](int code, QProcess::ExitStatus status) { finish(status == QProcess::NormalExit ? code : -1); });
     QObject::connect(&run->process, &QProcess::errorOccurred, &run->deadline, [finish](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) finish(-1);
     });
@@ -127,10 +123,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
     if (timeoutMs_ >= 0) run->deadline.start(timeoutMs_);
 }
 
-std::string Shell::Result() const
-{
-    return process_ ? process_->output : std::string();
-}
+std::string Shell::Result() const { return process_ ? process_->output : std::string(); }
 
 std::string Shell::ReadAll()
 {
@@ -141,25 +134,16 @@ std::string Shell::ReadAll()
     return unread;
 }
 
-int Shell::ErrorCode() const
-{
-    return process_ && process_->ended ? process_->exitCode : -1;
-}
+int Shell::ErrorCode() const { return process_ && process_->ended ? process_->exitCode : -1; }
 
-bool Shell::IsRunning() const
-{
-    return process_ && process_->process.state() != QProcess::NotRunning;
-}
+bool Shell::IsRunning() const { return process_ && process_->process.state() != QProcess::NotRunning; }
 
 void Shell::Write(std::string_view text)
 {
     if (IsRunning()) process_->process.write(text.data(), static_cast<qint64>(text.size()));
 }
 
-void Shell::WriteLine(std::string_view text)
-{
-    Write(std::string(text) + "\n");
-}
+void Shell::WriteLine(std::string_view text) { Write(std::string(text) + "\n"); }
 
 void Shell::Close()
 {

@@ -31,15 +31,15 @@ public:
     // A program and its arguments, passed as they are without a shell.
     void ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments);
 
-    std::string Result() const;  // all output so far
-    std::string ReadAll();       // the output not yet read by ReadAll
-    int ErrorCode() const;       // the exit code; -1 when it did not start, crashed or timed out
+    std::string Result() const; // all output so far
+    std::string ReadAll();      // the output not yet read by ReadAll
+    int ErrorCode() const;      // the exit code; -1 when it did not start, crashed or timed out
     bool IsRunning() const;
 
     void Write(std::string_view text);
     void WriteLine(std::string_view text);
-    void Close();                // ends the process
-    void Poll();                 // collects output now
+    void Close(); // ends the process
+    void Poll();  // collects output now
 
     virtual void Event_Completed() {}
 

@@ -45,8 +45,8 @@ void SpotlightQuery::Run()
         paths.reserve(found.size());
         for (const auto& path : found) paths.push_back(path.string());
         // Runs on this object's thread; Stop waits for the indexer before the relay can go.
-        QMetaObject::invokeMethod(relay, [this, run, paths = std::move(paths)] { Deliver(run, paths); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            relay, [this, run, paths = std::move(paths)] { Deliver(run, paths); }, Qt::QueuedConnection);
     });
     indexer_->Start();
 }

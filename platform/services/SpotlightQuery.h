@@ -22,7 +22,7 @@ public:
     using Items = std::vector<Ref<SpotlightItem>>;
 
     SpotlightQuery();
-    virtual ~SpotlightQuery();  // stops
+    virtual ~SpotlightQuery(); // stops
     SpotlightQuery(const SpotlightQuery&) = delete;
     SpotlightQuery& operator=(const SpotlightQuery&) = delete;
 
@@ -47,7 +47,7 @@ private:
 
     std::string query_;
     bool synchronous_ = false;
-    std::uint64_t run_ = 0;  // which Run a queued delivery belongs to
-    std::unique_ptr<QObject> relay_;  // receives deliveries on this object's thread
+    std::uint64_t run_ = 0;          // which Run a queued delivery belongs to
+    std::unique_ptr<QObject> relay_; // receives deliveries on this object's thread
     std::unique_ptr<MetadataIndexer> indexer_;
 };

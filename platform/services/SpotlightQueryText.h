@@ -10,8 +10,8 @@
 namespace SpotlightQueryText {
 
 struct Search {
-    bool applicationBundles = false;  // folders whose name ends in ".app"
-    bool applicationFiles = false;    // files of the classic type "APPL"
+    bool applicationBundles = false; // folders whose name ends in ".app"
+    bool applicationFiles = false;   // files of the classic type "APPL"
 };
 
 // What the text asks for; nullopt for any other text, with the reason in *error when given.

@@ -28,7 +28,7 @@ VirtualClock& Virtual()
 class Timer::Clock {
 public:
     QTimer timer;
-    std::optional<std::int64_t> virtualDue;  // set while the timer runs on the virtual clock
+    std::optional<std::int64_t> virtualDue; // set while the timer runs on the virtual clock
 };
 
 Timer::Timer() : clock_(std::make_unique<Clock>())
@@ -101,8 +101,7 @@ void Timer::AdvanceVirtualClock(std::int64_t milliseconds)
     for (;;) {
         Timer* next = nullptr;
         for (Timer* timer : clock.timers)
-            if (*timer->clock_->virtualDue <= end &&
-                (!next || *timer->clock_->virtualDue < *next->clock_->virtualDue))
+            if (*timer->clock_->virtualDue <= end && (!next || *timer->clock_->virtualDue < *next->clock_->virtualDue))
                 next = timer;
         if (!next) break;
         clock.now = *next->clock_->virtualDue;

@@ -33,7 +33,7 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     if (!QApplication::instance()) {
         // The web engine behind HTMLViewer shares graphics contexts, which must be asked for first.
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        new QApplication(argc, argv);  // lives until the process ends
+        new QApplication(argc, argv); // lives until the process ends
     }
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
     PictureServices::Install();
@@ -88,10 +88,7 @@ void Application::AddMenuHandler(std::string_view itemName, MenuHandler handler)
     menuHandlers_.Add(itemName, std::move(handler));
 }
 
-bool Application::HandleMenuCommand(std::string_view itemName)
-{
-    return menuHandlers_.Handle(itemName);
-}
+bool Application::HandleMenuCommand(std::string_view itemName) { return menuHandlers_.Handle(itemName); }
 
 Ref<FolderItem> Application::ExecutableFile()
 {

@@ -16,9 +16,9 @@ class RuntimeException;
 // The application's version as its bundle declares it.
 struct VersionInfo {
     int MajorVersion = 0, MinorVersion = 0, BugVersion = 0, NonReleaseVersion = 0;
-    std::string LongVersion;   // "Zelvanto 1.0.0, © 2016 ..."
-    std::string ShortVersion;  // "1.0.0"
-    std::string PackageInfo;   // type and creator code
+    std::string LongVersion;  // "Zelvanto 1.0.0, © 2016 ..."
+    std::string ShortVersion; // "1.0.0"
+    std::string PackageInfo;  // type and creator code
 };
 
 // The framework's application class. One object of a subclass is registered as the application

@@ -40,7 +40,7 @@ std::vector<int> ColumnWidths::Resolve(std::string_view widths, int columns, int
         widths = comma == std::string_view::npos ? std::string_view() : widths.substr(comma + 1);
     }
     std::vector<int> result(static_cast<std::size_t>(columns), 0);
-    constexpr double kWidest = 1e6;  // points; keeps every sum within an int
+    constexpr double kWidest = 1e6; // points; keeps every sum within an int
     long long used = 0;
     int open = 0;
     for (std::size_t column = 0; column < entries.size(); ++column) {

@@ -59,7 +59,10 @@ void Control::SetEnabled(bool enabled)
     if (widget_) widget_->setEnabled(enabled);
 }
 
-std::string Control::AccessibleName() const { return widget_ ? widget_->accessibleName().toStdString() : std::string(); }
+std::string Control::AccessibleName() const
+{
+    return widget_ ? widget_->accessibleName().toStdString() : std::string();
+}
 
 void Control::SetAccessibleName(const std::string& name)
 {

@@ -16,7 +16,7 @@ public:
     Control& operator=(const Control&) = delete;
 
     const std::string& Name() const { return name_; }
-    int Index() const { return index_; }  // -1 outside a control array
+    int Index() const { return index_; } // -1 outside a control array
     Window& Owner() const { return owner_; }
 
     int Left() const { return left_; }
@@ -73,10 +73,10 @@ private:
     Window& owner_;
     std::string name_;
     int index_;
-    QWidget* widget_ = nullptr;  // owned by the window's widget tree
+    QWidget* widget_ = nullptr; // owned by the window's widget tree
     Control* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    int rightMargin_ = 0, bottomMargin_ = 0;  // to the window's right and bottom edges
+    int rightMargin_ = 0, bottomMargin_ = 0; // to the window's right and bottom edges
     bool lockLeft_ = false, lockTop_ = false, lockRight_ = false, lockBottom_ = false;
     bool visible_ = true;
     bool enabled_ = true;

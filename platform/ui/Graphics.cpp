@@ -18,7 +18,8 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
 {
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.drawPixmap(QRect(x, y, width, height), picture.Rendering(), QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    painter_.drawPixmap(QRect(x, y, width, height), picture.Rendering(),
+                        QRect(sourceX, sourceY, sourceWidth, sourceHeight));
     painter_.restore();
 }
 

@@ -83,7 +83,8 @@ void ListBox::SetHeadings(const std::vector<std::string>& headings)
 {
     QStringList labels;
     for (int column = 0; column < columns_; ++column)
-        labels << (static_cast<std::size_t>(column) < headings.size() ? QString::fromStdString(headings[column]) : QString());
+        labels << (static_cast<std::size_t>(column) < headings.size() ? QString::fromStdString(headings[column])
+                                                                      : QString());
     table_->setHorizontalHeaderLabels(labels);
     table_->horizontalHeader()->show();
 }
@@ -109,13 +110,15 @@ void ListBox::ApplyWidths()
     const int available = table_->viewport()->width();
     const std::vector<int> widths = ColumnWidths::Resolve(widths_, columns_, available);
     applyingWidths_ = true;
-    for (int column = 0; column < columns_; ++column) table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+    for (int column = 0; column < columns_; ++column)
+        table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
     applyingWidths_ = false;
 }
 
 void ListBox::SetSelectionType(SelectionType type)
 {
-    table_->setSelectionMode(type == Multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    table_->setSelectionMode(type == Multiple ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
 }
 
 void ListBox::SetGridLines(bool shown) { table_->setShowGrid(shown); }
@@ -140,7 +143,8 @@ void ListBox::DeleteAllRows()
 void ListBox::CheckCell(int row, int column) const
 {
     if (row < 0 || row >= ListCount() || column < 0 || column >= columns_)
-        throw OutOfBoundsException("ListBox " + Name() + ": no cell " + std::to_string(row) + ", " + std::to_string(column));
+        throw OutOfBoundsException("ListBox " + Name() + ": no cell " + std::to_string(row) + ", " +
+                                   std::to_string(column));
 }
 
 std::string ListBox::Cell(int row, int column) const

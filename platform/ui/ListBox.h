@@ -27,10 +27,10 @@ public:
 
     void SetColumnCount(int columns);
     int ColumnCount() const { return columns_; }
-    void SetHeadings(const std::vector<std::string>& headings);  // shows the heading row
+    void SetHeadings(const std::vector<std::string>& headings); // shows the heading row
     std::string Heading(int column) const;
     void SetColumnWidths(std::string_view widths);
-    int ColumnWidth(int column) const;  // in points, as shown now
+    int ColumnWidth(int column) const; // in points, as shown now
     void SetSelectionType(SelectionType type);
     void SetGridLines(bool shown);
 
@@ -72,8 +72,8 @@ private:
     void CheckCell(int row, int column) const;
     void ApplyWidths();
 
-    QWidget* frame_;       // the control's widget, owned by the window's widget tree
-    QTableWidget* table_;  // in frame_
+    QWidget* frame_;      // the control's widget, owned by the window's widget tree
+    QTableWidget* table_; // in frame_
     int columns_ = 1;
     std::vector<Row> rows_;
     int lastIndex_ = -1;

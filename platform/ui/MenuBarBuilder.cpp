@@ -34,13 +34,13 @@ void AddItems(QMenu* menu, const MenuItem& parent, const Chooser& choose, bool& 
         action->setShortcut(Shortcut(item.KeyboardShortcut()));
         action->setEnabled(item.AutoEnable());
         switch (item.Role()) {
-            case MenuRole::Application:
-                // The first application-menu item is the About item, as the platform's menus expect.
-                action->setMenuRole(aboutPlaced ? QAction::ApplicationSpecificRole : QAction::AboutRole);
-                aboutPlaced = true;
-                break;
-            case MenuRole::Quit: action->setMenuRole(QAction::QuitRole); break;
-            case MenuRole::Normal: action->setMenuRole(QAction::NoRole); break;
+        case MenuRole::Application:
+            // The first application-menu item is the About item, as the platform's menus expect.
+            action->setMenuRole(aboutPlaced ? QAction::ApplicationSpecificRole : QAction::AboutRole);
+            aboutPlaced = true;
+            break;
+        case MenuRole::Quit: action->setMenuRole(QAction::QuitRole); break;
+        case MenuRole::Normal: action->setMenuRole(QAction::NoRole); break;
         }
         const std::string itemName = item.Name();
         QObject::connect(action, &QAction::triggered, action,

@@ -30,12 +30,13 @@ MessageDialog::Button MessageDialog::ShowModal() const
     QMessageBox box(ToolkitIcon(IconNumber), QApplication::applicationDisplayName(), QString::fromStdString(Message));
     box.setInformativeText(QString::fromStdString(Explanation));
     QPushButton* action = box.addButton(QString::fromStdString(ActionButton.caption), QMessageBox::AcceptRole);
-    QPushButton* alternate = AlternateActionButton.visible
-        ? box.addButton(QString::fromStdString(AlternateActionButton.caption), QMessageBox::DestructiveRole)
-        : nullptr;
+    QPushButton* alternate =
+        AlternateActionButton.visible
+            ? box.addButton(QString::fromStdString(AlternateActionButton.caption), QMessageBox::DestructiveRole)
+            : nullptr;
     QPushButton* cancel = CancelButton.visible
-        ? box.addButton(QString::fromStdString(CancelButton.caption), QMessageBox::RejectRole)
-        : nullptr;
+                              ? box.addButton(QString::fromStdString(CancelButton.caption), QMessageBox::RejectRole)
+                              : nullptr;
     box.setDefaultButton(action);
     if (cancel) box.setEscapeButton(cancel);
     box.exec();
@@ -44,7 +45,4 @@ MessageDialog::Button MessageDialog::ShowModal() const
     return Button::Cancel;
 }
 
-MessageDialog::Handler MessageDialog::SetHandler(Handler handler)
-{
-    return Replacement::Set(std::move(handler));
-}
+MessageDialog::Handler MessageDialog::SetHandler(Handler handler) { return Replacement::Set(std::move(handler)); }

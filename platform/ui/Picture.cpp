@@ -10,7 +10,7 @@
 
 struct Picture::Encoded {
     QByteArray bytes;
-    QByteArray format;  // from the file name, as a reader of the file would take it
+    QByteArray format; // from the file name, as a reader of the file would take it
 };
 
 Picture::Picture(const QImage& image) : image_(std::make_unique<QImage>(image)) {}

@@ -49,9 +49,9 @@ private:
     struct Encoded;
     Picture(std::unique_ptr<Encoded> encoded, int width, int height);
 
-    mutable std::unique_ptr<QImage> image_;     // null until the file's bytes are decoded
-    mutable std::unique_ptr<Encoded> encoded_;  // the file's bytes, until they are decoded
-    int width_ = 0, height_ = 0;                // from the file's header, until it is decoded
+    mutable std::unique_ptr<QImage> image_;    // null until the file's bytes are decoded
+    mutable std::unique_ptr<Encoded> encoded_; // the file's bytes, until they are decoded
+    int width_ = 0, height_ = 0;               // from the file's header, until it is decoded
     mutable std::unique_ptr<QPixmap> rendering_;
     int pixelLocks_ = 0;
 };

@@ -35,8 +35,8 @@ void PictureObject::LockDescription(REALpictureDescription& description)
         .height = pixels.height,
         .bytesPerRow = pixels.bytesPerRow,
         .bitsPerPixel = 32,
-        .alphaInfo = static_cast<uint32_t>(pixels.premultipliedAlpha ? kREALBitmapPremultipliedBGRA
-                                                                     : kREALBitmapSkipLastBGRx),
+        .alphaInfo =
+            static_cast<uint32_t>(pixels.premultipliedAlpha ? kREALBitmapPremultipliedBGRA : kREALBitmapSkipLastBGRx),
     };
     description.nativeType = kREALPictureNativeBitmapContext;
     description.nativeHandle = &context_;

@@ -27,6 +27,6 @@ public:
 
 private:
     PictureRef picture_;
-    REALbitmapContext context_ {};
+    REALbitmapContext context_{};
     int descriptionLocks_ = 0;
 };

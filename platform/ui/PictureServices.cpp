@@ -12,10 +12,7 @@ namespace {
 // The byte order the alpha codes promise is that of a 32-bit pixel in memory on this machine.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "pictures are described as little-endian 32-bit pixels");
 
-PictureObject* ObjectOf(REALpicture pic)
-{
-    return dynamic_cast<PictureObject*>(reinterpret_cast<Object*>(pic));
-}
+PictureObject* ObjectOf(REALpicture pic) { return dynamic_cast<PictureObject*>(reinterpret_cast<Object*>(pic)); }
 
 void LockDescription(REALpicture pic, REALpictureDescription* description)
 {

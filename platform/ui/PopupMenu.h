@@ -17,7 +17,7 @@ public:
     // The row's text; empty outside 0 to ListCount() - 1.
     std::string List(int row) const;
     int ListIndex() const;
-    void SetListIndex(int row);  // -1 selects none
+    void SetListIndex(int row); // -1 selects none
     // The selected row's text, empty when none is selected.
     std::string Text() const;
 

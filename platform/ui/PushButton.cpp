@@ -42,7 +42,9 @@ void PushButton::SetCancel(bool cancel)
         return;
     }
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), button_->window());
-    QObject::connect(escape_, &QShortcut::activated, button_, [this] { if (Enabled()) Push(); });
+    QObject::connect(escape_, &QShortcut::activated, button_, [this] {
+        if (Enabled()) Push();
+    });
 }
 
 void PushButton::Push() { button_->click(); }

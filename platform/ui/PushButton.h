@@ -30,7 +30,7 @@ public:
     std::function<void(PushButton&)> Action;
 
 private:
-    QPushButton* button_;  // outlives the control until the event loop deletes it
+    QPushButton* button_; // outlives the control until the event loop deletes it
     std::string caption_;
-    QShortcut* escape_ = nullptr;  // owned by the window's widget
+    QShortcut* escape_ = nullptr; // owned by the window's widget
 };

@@ -32,9 +32,9 @@ bool WaylandAnswers()
 {
     const std::string_view name = Variable("WAYLAND_DISPLAY");
     if (name.empty()) return false;
-    const std::string path = name.front() == '/' ? std::string(name)
-                                                 : std::string(Variable("XDG_RUNTIME_DIR")) + "/" + std::string(name);
-    sockaddr_un address {};
+    const std::string path =
+        name.front() == '/' ? std::string(name) : std::string(Variable("XDG_RUNTIME_DIR")) + "/" + std::string(name);
+    sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path) return false;
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);

@@ -12,17 +12,19 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                                  0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
-char32_t fromCp1252(unsigned char byte) {
+char32_t fromCp1252(unsigned char byte)
+{
     if (byte >= 0x80 && byte < 0xA0) return kCp1252High[byte - 0x80];
     return byte;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c)
+{
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -41,7 +43,8 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
-int hexValue(char c) {
+int hexValue(char c)
+{
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -53,19 +56,50 @@ enum class Destination { Text, ColourTable, Skip };
 struct GroupState {
     TextStyle style;
     ParagraphAlign align = ParagraphAlign::Left;
-    int unicodeSkip = 1;  // characters that stand in for each \uN
+    int unicodeSkip = 1; // characters that stand in for each \uN
     Destination destination = Destination::Text;
 };
 
 // Groups whose text is never shown.
-bool isSkippedDestination(std::string_view word) {
-    static constexpr std::string_view kSkipped[] = {
-        "fonttbl",  "stylesheet", "info",      "pict",    "header",    "headerl",     "headerr",
-        "headerf",  "footer",     "footerl",   "footerr", "footerf",   "footnote",    "object",
-        "fldinst",  "listtable",  "listoverridetable",    "revtbl",    "rsidtbl",     "generator",
-        "filetbl",  "xmlnstbl",   "themedata", "colorschememapping",   "latentstyles", "datastore",
-        "pntext",   "pntxta",     "pntxtb",    "nonshppict", "comment", "annotation", "bkmkstart",
-        "bkmkend",  "private",    "userprops", "expandedcolortbl"};
+bool isSkippedDestination(std::string_view word)
+{
+    static constexpr std::string_view kSkipped[] = {"fonttbl",
+                                                    "stylesheet",
+                                                    "info",
+                                                    "pict",
+                                                    "header",
+                                                    "headerl",
+                                                    "headerr",
+                                                    "headerf",
+                                                    "footer",
+                                                    "footerl",
+                                                    "footerr",
+                                                    "footerf",
+                                                    "footnote",
+                                                    "object",
+                                                    "fldinst",
+                                                    "listtable",
+                                                    "listoverridetable",
+                                                    "revtbl",
+                                                    "rsidtbl",
+                                                    "generator",
+                                                    "filetbl",
+                                                    "xmlnstbl",
+                                                    "themedata",
+                                                    "colorschememapping",
+                                                    "latentstyles",
+                                                    "datastore",
+                                                    "pntext",
+                                                    "pntxta",
+                                                    "pntxtb",
+                                                    "nonshppict",
+                                                    "comment",
+                                                    "annotation",
+                                                    "bkmkstart",
+                                                    "bkmkend",
+                                                    "private",
+                                                    "userprops",
+                                                    "expandedcolortbl"};
     return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
 }
 
@@ -73,7 +107,8 @@ class Parser {
 public:
     explicit Parser(std::string_view input) : in_(input) { stack_.push_back(GroupState{}); }
 
-    StyledDocument run() {
+    StyledDocument run()
+    {
         while (pos_ < in_.size() && !finished_) step();
         finishParagraph(false);
         return std::move(doc_);
@@ -85,20 +120,22 @@ private:
 
     GroupState& state() { return stack_.back(); }
 
-    void step() {
+    void step()
+    {
         const char c = in_[pos_++];
         switch (c) {
-            case '{': openGroup(); break;
-            case '}': closeGroup(); break;
-            case '\\': controlSequence(); break;
-            case '\r':
-            case '\n':
-            case '\0': break;
-            default: character(static_cast<unsigned char>(c)); break;
+        case '{': openGroup(); break;
+        case '}': closeGroup(); break;
+        case '\\': controlSequence(); break;
+        case '\r':
+        case '\n':
+        case '\0': break;
+        default: character(static_cast<unsigned char>(c)); break;
         }
     }
 
-    void openGroup() {
+    void openGroup()
+    {
         pendingSkip_ = 0;
         if (static_cast<int>(stack_.size()) > RtfReader::kMaxDepth) {
             ++overflow_;
@@ -107,13 +144,14 @@ private:
         stack_.push_back(stack_.back());
     }
 
-    void closeGroup() {
+    void closeGroup()
+    {
         pendingSkip_ = 0;
         if (overflow_ > 0) {
             --overflow_;
             return;
         }
-        if (stack_.size() == 1) return;  // a stray brace closes nothing
+        if (stack_.size() == 1) return; // a stray brace closes nothing
         if (stack_.size() == 2) {
             // The document's own group ends: what follows it is not part of the text.
             finishParagraph(false);
@@ -123,7 +161,8 @@ private:
         stack_.pop_back();
     }
 
-    void controlSequence() {
+    void controlSequence()
+    {
         if (pos_ >= in_.size()) return;
         const char c = in_[pos_];
         if (std::isalpha(static_cast<unsigned char>(c))) {
@@ -132,20 +171,21 @@ private:
         }
         ++pos_;
         switch (c) {
-            case '\'': hexEscape(); break;
-            case '*': state().destination = Destination::Skip; break;
-            case '\\':
-            case '{':
-            case '}': character(static_cast<unsigned char>(c)); break;
-            case '~': codePoint(0x00A0); break;
-            case '_': codePoint(0x2011); break;
-            case '\r':
-            case '\n': paragraphEnd(); break;
-            default: break;  // \- (optional hyphen) and unknown symbols show nothing
+        case '\'': hexEscape(); break;
+        case '*': state().destination = Destination::Skip; break;
+        case '\\':
+        case '{':
+        case '}': character(static_cast<unsigned char>(c)); break;
+        case '~': codePoint(0x00A0); break;
+        case '_': codePoint(0x2011); break;
+        case '\r':
+        case '\n': paragraphEnd(); break;
+        default: break; // \- (optional hyphen) and unknown symbols show nothing
         }
     }
 
-    void hexEscape() {
+    void hexEscape()
+    {
         int value = -1;
         if (pos_ + 1 < in_.size()) {
             const int hi = hexValue(in_[pos_]), lo = hexValue(in_[pos_ + 1]);
@@ -157,7 +197,8 @@ private:
         if (state().destination == Destination::Text) codePoint(fromCp1252(static_cast<unsigned char>(value)));
     }
 
-    void controlWord() {
+    void controlWord()
+    {
         const size_t start = pos_;
         while (pos_ < in_.size() && std::isalpha(static_cast<unsigned char>(in_[pos_]))) ++pos_;
         const std::string_view word = in_.substr(start, std::min(pos_ - start, kMaxWordLength));
@@ -181,13 +222,15 @@ private:
     }
 
     // A \uN stands for a character; the next unicodeSkip characters are its fallback for old readers.
-    bool consumeSkip() {
+    bool consumeSkip()
+    {
         if (pendingSkip_ == 0) return false;
         --pendingSkip_;
         return true;
     }
 
-    void apply(std::string_view word, bool hasParam, int param) {
+    void apply(std::string_view word, bool hasParam, int param)
+    {
         if (word == "bin") {
             // Binary data of the given length follows; it is never text.
             const size_t length = hasParam && param > 0 ? static_cast<size_t>(param) : 0;
@@ -247,8 +290,9 @@ private:
         else if (word == "u") unicode(param);
     }
 
-    void unicode(int param) {
-        const char32_t unit = static_cast<char16_t>(param);  // RTF writes code units above 32767 negative
+    void unicode(int param)
+    {
+        const char32_t unit = static_cast<char16_t>(param); // RTF writes code units above 32767 negative
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             flushSurrogate();
             highSurrogate_ = unit;
@@ -266,29 +310,32 @@ private:
         pendingSkip_ = state().unicodeSkip;
     }
 
-    void flushSurrogate() {
+    void flushSurrogate()
+    {
         if (!highSurrogate_) return;
         highSurrogate_ = 0;
         append(kReplacement);
     }
 
-    std::optional<std::uint32_t> colourAt(int index) const {
+    std::optional<std::uint32_t> colourAt(int index) const
+    {
         if (index <= 0 || static_cast<size_t>(index) >= colours_.size()) return std::nullopt;
         return colours_[index];
     }
 
-    void resetComponents() {
+    void resetComponents()
+    {
         red_ = green_ = blue_ = 0;
         componentsSet_ = false;
     }
 
-    void character(unsigned char byte) {
+    void character(unsigned char byte)
+    {
         if (consumeSkip()) return;
         GroupState& s = state();
         if (s.destination == Destination::ColourTable) {
             if (byte == ';') {
-                colours_.push_back(componentsSet_ ? std::optional<std::uint32_t>(
-                                                        (red_ << 16) | (green_ << 8) | blue_)
+                colours_.push_back(componentsSet_ ? std::optional<std::uint32_t>((red_ << 16) | (green_ << 8) | blue_)
                                                   : std::nullopt);
                 resetComponents();
             }
@@ -297,27 +344,31 @@ private:
         if (s.destination == Destination::Text) codePoint(fromCp1252(byte));
     }
 
-    void codePoint(char32_t c) {
+    void codePoint(char32_t c)
+    {
         if (state().destination != Destination::Text) return;
         flushSurrogate();
         append(c);
     }
 
-    void append(char32_t c) {
-        if (c == 0) return;  // NUL is no text: escaped as the raw byte is dropped
+    void append(char32_t c)
+    {
+        if (c == 0) return; // NUL is no text: escaped as the raw byte is dropped
         const TextStyle& style = state().style;
         if (paragraph_.runs.empty() || !(paragraph_.runs.back().style == style))
             paragraph_.runs.push_back(StyledRun{{}, style});
         appendUtf8(paragraph_.runs.back().text, c);
     }
 
-    void paragraphEnd() {
+    void paragraphEnd()
+    {
         if (state().destination != Destination::Text) return;
         finishParagraph(true);
     }
 
     // The alignment in effect when a paragraph ends is the paragraph's.
-    void finishParagraph(bool keepEmpty) {
+    void finishParagraph(bool keepEmpty)
+    {
         flushSurrogate();
         if (paragraph_.runs.empty() && !keepEmpty) return;
         paragraph_.align = state().align;
@@ -339,9 +390,6 @@ private:
     StyledDocument doc_;
 };
 
-}  // namespace
+} // namespace
 
-StyledDocument RtfReader::Read(std::string_view rtf) {
-    return Parser(rtf).run();
-}
-
+StyledDocument RtfReader::Read(std::string_view rtf) { return Parser(rtf).run(); }

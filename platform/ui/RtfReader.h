@@ -15,4 +15,3 @@ public:
     // Groups nested deeper than this share the state of the deepest one kept.
     static constexpr int kMaxDepth = 256;
 };
-

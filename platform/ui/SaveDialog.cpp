@@ -17,7 +17,8 @@ using Replacement = TestReplacement<SaveDialogHandler, struct SaveDialogTag>;
 
 Ref<FolderItem> GetSaveFolderItem(std::string_view filter, std::string_view defaultName)
 {
-    if (const SaveDialogHandler& handler = Replacement::Current()) return handler(std::string(filter), std::string(defaultName));
+    if (const SaveDialogHandler& handler = Replacement::Current())
+        return handler(std::string(filter), std::string(defaultName));
     const QString types = filter == "text" ? QStringLiteral("Text (*.txt);;All files (*)") : QString();
     const QString start = QString::fromStdString(SaveDialogStartPath(defaultName).string());
     const QString chosen = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), start, types);

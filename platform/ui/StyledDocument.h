@@ -11,8 +11,8 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int halfPoints = 24;                  // font size in half points, as RTF counts it
-    std::optional<std::uint32_t> colour;  // 0xRRGGBB; nullopt: the control's text colour
+    int halfPoints = 24;                 // font size in half points, as RTF counts it
+    std::optional<std::uint32_t> colour; // 0xRRGGBB; nullopt: the control's text colour
 
     bool operator==(const TextStyle&) const = default;
 };
@@ -37,4 +37,3 @@ struct StyledDocument {
     // Paragraphs joined by "\n".
     std::string plainText() const;
 };
-

@@ -42,7 +42,7 @@ private:
     void Select(int value);
     void CheckTab(int value) const;
 
-    Frame* frame_;  // outlives the control until the event loop deletes it
+    Frame* frame_; // outlives the control until the event loop deletes it
     std::vector<std::string> captions_;
     std::vector<QWidget*> pages_;
     std::vector<std::pair<const Control*, int>> members_;

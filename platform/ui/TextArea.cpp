@@ -15,10 +15,10 @@ namespace {
 Qt::Alignment AlignmentOf(ParagraphAlign align)
 {
     switch (align) {
-        case ParagraphAlign::Center: return Qt::AlignHCenter;
-        case ParagraphAlign::Right: return Qt::AlignRight;
-        case ParagraphAlign::Justify: return Qt::AlignJustify;
-        case ParagraphAlign::Left: break;
+    case ParagraphAlign::Center: return Qt::AlignHCenter;
+    case ParagraphAlign::Right: return Qt::AlignRight;
+    case ParagraphAlign::Justify: return Qt::AlignJustify;
+    case ParagraphAlign::Left: break;
     }
     return Qt::AlignLeft;
 }
@@ -115,10 +115,7 @@ void TextArea::SetTextColor(Color colour)
     SetPaletteColour(*edit_, QPalette::Text, colour);
 }
 
-void TextArea::SetBackColor(Color colour)
-{
-    SetPaletteColour(*edit_, QPalette::Base, colour);
-}
+void TextArea::SetBackColor(Color colour) { SetPaletteColour(*edit_, QPalette::Base, colour); }
 
 void TextArea::SetFont(std::string family, double size, bool bold, bool italic, bool underline)
 {

@@ -38,9 +38,11 @@ bool StandardEditCommand(std::string_view itemName)
     const bool changes = std::any_of(std::begin(kChanging), std::end(kChanging),
                                      [&](std::string_view name) { return Text::Same(name, itemName); });
     if (changes && focus->property("readOnly").toBool()) return true;
-    static constexpr std::pair<std::string_view, const char*> kSlots[] = {
-        {"EditUndo", "undo"}, {"EditCut", "cut"}, {"EditCopy", "copy"}, {"EditPaste", "paste"},
-        {"EditSelectAll", "selectAll"}};
+    static constexpr std::pair<std::string_view, const char*> kSlots[] = {{"EditUndo", "undo"},
+                                                                          {"EditCut", "cut"},
+                                                                          {"EditCopy", "copy"},
+                                                                          {"EditPaste", "paste"},
+                                                                          {"EditSelectAll", "selectAll"}};
     for (const auto& [name, slot] : kSlots)
         if (Text::Same(name, itemName)) return QMetaObject::invokeMethod(focus, slot);
     if (Text::Same("EditClear", itemName)) {
@@ -173,8 +175,8 @@ void Window::SetMenuBar(std::shared_ptr<::MenuBar> menuBar)
 {
     menuBar_ = std::move(menuBar);
     if (menuBar_) {
-        widget_->setMenuBar(MenuBarBuilder::Build(*menuBar_, [this](const std::string& name) { ChooseMenuItem(name); },
-                                                  widget_));
+        widget_->setMenuBar(MenuBarBuilder::Build(
+            *menuBar_, [this](const std::string& name) { ChooseMenuItem(name); }, widget_));
     } else {
         widget_->setMenuBar(nullptr);
     }
@@ -206,7 +208,7 @@ void Window::Show()
     // A minimized window stays visible to the toolkit; showing it again must bring it back.
     if (widget_->isMinimized()) widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();
-    if (wasVisible) widget_->raise();  // to the front; a window just shown is there already
+    if (wasVisible) widget_->raise(); // to the front; a window just shown is there already
     widget_->activateWindow();
 }
 

@@ -81,7 +81,7 @@ public:
     void SetPlacement(Placement placement) { placement_ = placement; }
     Placement PlacementType() const { return placement_; }
     void SetButtons(bool close, bool minimize, bool maximize);
-    void SetBackColor(Color colour);  // and HasBackColor
+    void SetBackColor(Color colour); // and HasBackColor
     void SetVisibleOnCreation(bool visible) { visibleOnCreation_ = visible; }
     // A window without a menu bar of its own shows the application's, unless its menu bar is hidden.
     void SetMenuBar(std::shared_ptr<::MenuBar> menuBar);
@@ -119,7 +119,10 @@ public:
     // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
     void SetTabOrder(const std::vector<Control*>& order);
 
-    void AddMenuHandler(std::string_view itemName, MenuHandler handler) { menuHandlers_.Add(itemName, std::move(handler)); }
+    void AddMenuHandler(std::string_view itemName, MenuHandler handler)
+    {
+        menuHandlers_.Add(itemName, std::move(handler));
+    }
     // What choosing a menu item does: the window's handler, else the application's, else the
     // framework's default (quit for the quit item, closing a window with a close button for the close
     // item, editing commands on the focused text).
@@ -154,8 +157,8 @@ private:
     void ContentResized(int width, int height);
     void Closed();
 
-    WindowWidget* widget_;  // deleted with the window, after its controls
-    QEventLoop* modalLoop_ = nullptr;  // while ShowModal waits
+    WindowWidget* widget_;            // deleted with the window, after its controls
+    QEventLoop* modalLoop_ = nullptr; // while ShowModal waits
     std::vector<std::unique_ptr<Control>> controls_;
     std::shared_ptr<::MenuBar> menuBar_;
     MenuHandlerTable menuHandlers_;
@@ -168,7 +171,7 @@ private:
     bool menuBarVisible_ = true;
     bool closeButton_ = true;
     bool open_ = false;
-    bool placed_ = false;  // the placement applies when the window is first shown
+    bool placed_ = false; // the placement applies when the window is first shown
     Frame frame_ = DocumentWindow;
     Placement placement_ = DefaultPlacement;
 };

@@ -21,10 +21,7 @@ private:
     WindowWidget* frame_;
 };
 
-WindowWidget::WindowWidget(Window* window) : window_(window)
-{
-    setCentralWidget(new ContentArea(this));
-}
+WindowWidget::WindowWidget(Window* window) : window_(window) { setCentralWidget(new ContentArea(this)); }
 
 void WindowWidget::closeEvent(QCloseEvent* event)
 {

@@ -10,11 +10,10 @@ namespace {
 template <class Element, class Array, class DirectRead>
 Element ReadElement(Array array, std::intptr_t index, void (*lock)(Element), DirectRead directRead)
 {
-    if (array == nullptr)
-        return nullptr;
+    if (array == nullptr) return nullptr;
     const std::intptr_t upperBound = REALGetArrayUBound(array);
     if (index < 0 || index > upperBound) {
-        RaiseOutOfBoundsException(index, IndexBounds {static_cast<std::int64_t>(upperBound) + 1});
+        RaiseOutOfBoundsException(index, IndexBounds{static_cast<std::int64_t>(upperBound) + 1});
         return nullptr;
     }
     // Hosts before 2016.0 let plug-ins read the element storage (one reference per element).
@@ -33,12 +32,10 @@ Element ReadElement(Array array, std::intptr_t index, void (*lock)(Element), Dir
 
 REALstring REALGetArrayString(REALstringArray array, std::intptr_t index)
 {
-    return ReadElement<REALstring>(array, index, &REALLockString,
-        HostService<HostServiceId::ReadStringArray>());
+    return ReadElement<REALstring>(array, index, &REALLockString, HostService<HostServiceId::ReadStringArray>());
 }
 
 REALobject REALGetArrayObject(REALobjectArray array, std::intptr_t index)
 {
-    return ReadElement<REALobject>(array, index, &REALLockObject,
-        HostService<HostServiceId::ReadObjectArray>());
+    return ReadElement<REALobject>(array, index, &REALLockObject, HostService<HostServiceId::ReadObjectArray>());
 }

@@ -13,14 +13,13 @@
 namespace {
 
 void RaiseParameterOutOfBounds(const char* parameter, const char* methodPart, const char* methodName,
-    std::int64_t first, std::int64_t last, std::int64_t value)
+                               std::int64_t first, std::int64_t last, std::int64_t value)
 {
-    const char* format = value < 0
-        ? "Parameter %s %s%s is too small. Range is %lld to %lld, but value is %lld."
-        : "Parameter %s %s%s is too big. Range is %lld to %lld, but value is %lld.";
+    const char* format = value < 0 ? "Parameter %s %s%s is too small. Range is %lld to %lld, but value is %lld."
+                                   : "Parameter %s %s%s is too big. Range is %lld to %lld, but value is %lld.";
     const auto print = [&](char* buffer, std::size_t size) {
-        return std::snprintf(buffer, size, format, parameter, methodPart, methodName,
-            static_cast<long long>(first), static_cast<long long>(last), static_cast<long long>(value));
+        return std::snprintf(buffer, size, format, parameter, methodPart, methodName, static_cast<long long>(first),
+                             static_cast<long long>(last), static_cast<long long>(value));
     };
     const int length = print(nullptr, 0);
     char* message = length > 0 ? static_cast<char*>(std::malloc(static_cast<std::size_t>(length) + 1)) : nullptr;
@@ -37,12 +36,12 @@ void RaiseParameterOutOfBounds(const char* parameter, const char* methodPart, co
 
 void RaiseException(const char* className, const char* message)
 {
-    REALstring text = message != nullptr
-        ? REALBuildUnicodeString(message, static_cast<std::int64_t>(std::strlen(message)), kREALEncodingASCII)
-        : nullptr;
+    REALstring text =
+        message != nullptr
+            ? REALBuildUnicodeString(message, static_cast<std::int64_t>(std::strlen(message)), kREALEncodingASCII)
+            : nullptr;
     REALobject exception = REALnewInstance(className);
-    if (exception == nullptr)
-        exception = REALnewInstance("RuntimeException");
+    if (exception == nullptr) exception = REALnewInstance("RuntimeException");
     if (exception != nullptr) {
         REALSetPropValueString(exception, "Message", text);
         REALSetPropValueInteger(exception, "ErrorNumber", 0);

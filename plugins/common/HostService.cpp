@@ -14,8 +14,8 @@ constexpr const char* kServiceNames[kServiceCount] = {
 
 // Read from signal handlers and the C++ runtime's terminate handler: lock-free atomics that
 // need no constructor to run.
-constinit std::atomic<REALResolver> gResolver {nullptr};
-constinit std::atomic<void*> gServices[kServiceCount] {};
+constinit std::atomic<REALResolver> gResolver{nullptr};
+constinit std::atomic<void*> gServices[kServiceCount]{};
 
 static_assert(std::atomic<REALResolver>::is_always_lock_free);
 static_assert(std::atomic<void*>::is_always_lock_free);
@@ -25,8 +25,7 @@ static_assert(std::atomic<void*>::is_always_lock_free);
 void UseHostResolver(REALResolver resolver)
 {
     gResolver.store(resolver, std::memory_order_release);
-    for (std::atomic<void*>& service : gServices)
-        service.store(nullptr, std::memory_order_release);
+    for (std::atomic<void*>& service : gServices) service.store(nullptr, std::memory_order_release);
 }
 
 void* CachedHostServiceAddress(HostServiceId id)
@@ -38,13 +37,10 @@ void* LookUpHostService(HostServiceId id)
 {
     const unsigned index = static_cast<unsigned>(id);
     void* service = gServices[index].load(std::memory_order_acquire);
-    if (service != nullptr)
-        return service;
+    if (service != nullptr) return service;
     const REALResolver resolver = gResolver.load(std::memory_order_acquire);
-    if (resolver == nullptr)
-        return nullptr;
+    if (resolver == nullptr) return nullptr;
     service = resolver(kServiceNames[index]);
-    if (service != nullptr)
-        gServices[index].store(service, std::memory_order_release);
+    if (service != nullptr) gServices[index].store(service, std::memory_order_release);
     return service;
 }

@@ -9,6 +9,7 @@
 #include "plugin_abi.h"
 
 // id, the name passed to the resolver, the service's function type
+// clang-format off
 #define PLUGIN_HOST_SERVICES(X)                                                                  \
     X(GetRBVersion, "REALGetRBVersion", REALGetRBVersionProc)                                   \
     X(RegisterPluginVersion, "RegisterPluginVersion", RegisterPluginVersionProc)                \
@@ -49,6 +50,7 @@
     X(UnlockPictureDescription, "unlockPictureDescription", unlockPictureDescriptionProc)      \
     X(PictureClearCache, "REALPictureClearCache", REALPictureClearCacheProc)                    \
     X(MsgBox, "RuntimeMsgBox", RuntimeMsgBoxProc)
+// clang-format on
 
 enum class HostServiceId : unsigned {
 #define PLUGIN_HOST_SERVICE_ID(id, name, proc) id,
@@ -59,10 +61,10 @@ enum class HostServiceId : unsigned {
 
 template <HostServiceId>
 struct HostServiceProc;
-#define PLUGIN_HOST_SERVICE_PROC(id, name, proc)       \
-    template <>                                        \
-    struct HostServiceProc<HostServiceId::id> {        \
-        using Type = proc;                             \
+#define PLUGIN_HOST_SERVICE_PROC(id, name, proc) \
+    template <>                                  \
+    struct HostServiceProc<HostServiceId::id> {  \
+        using Type = proc;                       \
     };
 PLUGIN_HOST_SERVICES(PLUGIN_HOST_SERVICE_PROC)
 #undef PLUGIN_HOST_SERVICE_PROC

@@ -9,14 +9,11 @@ namespace {
 template <HostServiceId insertProcService>
 bool InsertArrayValue(REALarray array, std::intptr_t index, REALword value)
 {
-    if (array == nullptr)
-        return false;
+    if (array == nullptr) return false;
     PluginArrayInsertProcProc getInsert = HostService<insertProcService>();
-    if (getInsert == nullptr)
-        getInsert = HostService<AnyArrayInsertProc>();
+    if (getInsert == nullptr) getInsert = HostService<AnyArrayInsertProc>();
     const REALArrayInsertProc insert = getInsert != nullptr ? getInsert(array) : nullptr;
-    if (insert == nullptr)
-        return false;
+    if (insert == nullptr) return false;
     insert(array, index, value);
     return true;
 }
@@ -25,31 +22,18 @@ bool InsertArrayValue(REALarray array, std::intptr_t index, REALword value)
 template <HostServiceId id, class Handle>
 void CallWithHandle(Handle handle)
 {
-    if (auto service = HostService<id>(); service != nullptr && handle != nullptr)
-        service(handle);
+    if (auto service = HostService<id>(); service != nullptr && handle != nullptr) service(handle);
 }
 
 } // namespace
 
-void REALLockObject(REALobject object)
-{
-    CallWithHandle<LockObject>(object);
-}
+void REALLockObject(REALobject object) { CallWithHandle<LockObject>(object); }
 
-void REALUnlockObject(REALobject object)
-{
-    CallWithHandle<UnlockObject>(object);
-}
+void REALUnlockObject(REALobject object) { CallWithHandle<UnlockObject>(object); }
 
-void REALLockString(REALstring string)
-{
-    CallWithHandle<LockString>(string);
-}
+void REALLockString(REALstring string) { CallWithHandle<LockString>(string); }
 
-void REALUnlockString(REALstring string)
-{
-    CallWithHandle<UnlockString>(string);
-}
+void REALUnlockString(REALstring string) { CallWithHandle<UnlockString>(string); }
 
 REALobject REALnewInstance(const char* className)
 {
@@ -63,10 +47,7 @@ void* REALGetEventInstance(REALobject object, REALword eventId)
     return service != nullptr && object != nullptr ? service(object, eventId) : nullptr;
 }
 
-void REALRaiseException(REALobject exception)
-{
-    CallWithHandle<RaiseException>(exception);
-}
+void REALRaiseException(REALobject exception) { CallWithHandle<RaiseException>(exception); }
 
 bool REALSetPropValueString(REALobject object, const char* property, REALstring value)
 {
@@ -76,10 +57,8 @@ bool REALSetPropValueString(REALobject object, const char* property, REALstring 
 
 bool REALSetPropValueInteger(REALobject object, const char* property, std::intptr_t value)
 {
-    if (object == nullptr)
-        return false;
-    if (auto service = HostService<SetPropValueInteger>())
-        return service(object, property, value) != 0;
+    if (object == nullptr) return false;
+    if (auto service = HostService<SetPropValueInteger>()) return service(object, property, value) != 0;
     if (auto service = HostService<SetPropValueInt>())
         return service(object, property, static_cast<std::int32_t>(value)) != 0;
     return false;
@@ -100,7 +79,7 @@ REALstring REALBuildStringWithEncoding(const void* data, std::intptr_t byteLengt
 std::uint32_t REALGetStringEncoding(REALstring string)
 {
     auto service = HostService<GetStringEncoding>();
-    return service != nullptr && string != nullptr ? service(string) : std::uint32_t {kREALEncodingUnknown};
+    return service != nullptr && string != nullptr ? service(string) : std::uint32_t{kREALEncodingUnknown};
 }
 
 void REALSetStringEncoding(REALstring string, std::uint32_t encoding)
@@ -121,15 +100,11 @@ bool REALGetStringData(REALstring string, std::uint32_t encoding, REALstringData
     return service != nullptr && string != nullptr && service(string, encoding, out) != 0;
 }
 
-void REALDisposeStringData(REALstringData* data)
-{
-    CallWithHandle<DisposeStringData>(data);
-}
+void REALDisposeStringData(REALstringData* data) { CallWithHandle<DisposeStringData>(data); }
 
 std::intptr_t REALGetArrayUBound(REALarray array)
 {
-    if (array == nullptr)
-        return -1;
+    if (array == nullptr) return -1;
     auto service = HostService<UBound>();
     return service != nullptr ? service(array) : 0;
 }
@@ -194,12 +169,10 @@ void REALUnlockPictureDescription(REALpicture picture)
 
 void REALPictureClearCache(REALpicture picture)
 {
-    if (auto service = HostService<PictureClearCache>(); service != nullptr && picture != nullptr)
-        service(picture);
+    if (auto service = HostService<PictureClearCache>(); service != nullptr && picture != nullptr) service(picture);
 }
 
 void REALMessageBox(REALstring message)
 {
-    if (auto service = HostService<MsgBox>())
-        service(message);
+    if (auto service = HostService<MsgBox>()) service(message);
 }

@@ -14,8 +14,7 @@ struct HostStringBytes {
 inline HostStringBytes ReadHostString(REALstring string)
 {
     HostStringBytes bytes;
-    if (string == nullptr)
-        return bytes;
+    if (string == nullptr) return bytes;
     const auto* words = reinterpret_cast<const REALword*>(string);
     const auto* buffer = reinterpret_cast<const char*>(words[kStringWordBuffer]);
     if (buffer != nullptr) {
@@ -30,8 +29,7 @@ inline bool IsAllAscii(const void* data, REALword length)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
     for (REALword i = 0; i < length; ++i) {
-        if (bytes[i] >= 0x80)
-            return false;
+        if (bytes[i] >= 0x80) return false;
     }
     return true;
 }

@@ -20,15 +20,12 @@ std::mutex gKeptMutex;
 
 void* KeptCalloc(std::size_t count, std::size_t size)
 {
-    if (size != 0 && count > (static_cast<std::size_t>(-1) - sizeof(KeptBlock)) / size)
-        return nullptr;
+    if (size != 0 && count > (static_cast<std::size_t>(-1) - sizeof(KeptBlock)) / size) return nullptr;
     auto* block = static_cast<KeptBlock*>(std::calloc(1, sizeof(KeptBlock) + count * size));
-    if (block == nullptr)
-        return nullptr;
+    if (block == nullptr) return nullptr;
     const std::lock_guard lock(gKeptMutex);
     block->next = gKept;
-    if (gKept != nullptr)
-        gKept->previous = block;
+    if (gKept != nullptr) gKept->previous = block;
     gKept = block;
     return block + 1;
 }
@@ -37,24 +34,19 @@ char* KeptStrdup(const char* text)
 {
     const std::size_t length = std::strlen(text);
     auto* copy = static_cast<char*>(KeptCalloc(length + 1, 1));
-    if (copy != nullptr)
-        std::memcpy(copy, text, length);
+    if (copy != nullptr) std::memcpy(copy, text, length);
     return copy;
 }
 
 void KeptFree(void* memory)
 {
-    if (memory == nullptr)
-        return;
+    if (memory == nullptr) return;
     KeptBlock* block = static_cast<KeptBlock*>(memory) - 1;
     {
         const std::lock_guard lock(gKeptMutex);
-        if (block->previous != nullptr)
-            block->previous->next = block->next;
-        else
-            gKept = block->next;
-        if (block->next != nullptr)
-            block->next->previous = block->previous;
+        if (block->previous != nullptr) block->previous->next = block->next;
+        else gKept = block->next;
+        if (block->next != nullptr) block->next->previous = block->previous;
     }
     std::free(block);
 }

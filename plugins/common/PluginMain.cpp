@@ -14,8 +14,6 @@ void PluginMain(REALResolver resolver, const PluginContents& contents)
 
     if (contents.globalMethod != nullptr)
         MyREALRegisterGlobalMethod(contents.globalMethod, contents.globalMethodModulePart);
-    for (std::size_t i = 0; i < contents.classCount; ++i)
-        MyREALRegisterClass(contents.classes[i]);
-    if (contents.module != nullptr)
-        MyREALRegisterModule(contents.module);
+    for (std::size_t i = 0; i < contents.classCount; ++i) MyREALRegisterClass(contents.classes[i]);
+    if (contents.module != nullptr) MyREALRegisterModule(contents.module);
 }

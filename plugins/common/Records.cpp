@@ -13,7 +13,7 @@ void SetTable(REALword* words, std::size_t tableWord, std::size_t countWord, Rec
 
 PropertyRecord MakePropertyWords(const char* name, const char* type, REALword getter, REALword setter)
 {
-    PropertyRecord record {};
+    PropertyRecord record{};
     record.words[kPropertyWordName] = AsWord(name);
     record.words[kPropertyWordType] = AsWord(type);
     record.words[kPropertyWordFlags] = kPropertyFlags;
@@ -31,21 +31,21 @@ PropertyRecord MakePlainField(const char* name, const char* type, REALword offse
 
 EventRecord MakeEvent(const char* declaration)
 {
-    EventRecord record {};
+    EventRecord record{};
     record.words[kEventWordDeclaration] = AsWord(declaration);
     return record;
 }
 
 ConstantRecord MakeConstant(const char* declaration)
 {
-    ConstantRecord record {};
+    ConstantRecord record{};
     record.words[kConstantWordDeclaration] = AsWord(declaration);
     return record;
 }
 
 ClassRecord MakeClassRecord(const ClassDescription& description)
 {
-    ClassRecord record {};
+    ClassRecord record{};
     REALword* words = record.words;
     words[kClassWordName] = AsWord(description.name);
     words[kClassWordDataSize] = description.dataSize;
@@ -62,7 +62,7 @@ ClassRecord MakeClassRecord(const ClassDescription& description)
 
 ModuleRecord MakeModuleRecord(const ModuleDescription& description)
 {
-    ModuleRecord record {};
+    ModuleRecord record{};
     REALword* words = record.words;
     words[kModuleWordName] = AsWord(description.name);
     SetTable(words, kModuleWordMethods, kModuleWordMethodCount, description.methods);

@@ -52,10 +52,7 @@ RecordTable<Record> Table(Record (&records)[count])
     return {records, count};
 }
 
-inline REALword AsWord(const char* text)
-{
-    return reinterpret_cast<REALword>(text);
-}
+inline REALword AsWord(const char* text) { return reinterpret_cast<REALword>(text); }
 
 template <class Result, class... Parameters>
 REALword AsWord(Result (*function)(Parameters...))
@@ -68,7 +65,7 @@ REALword AsWord(Result (*function)(Parameters...))
 template <class Function>
 MethodRecord MakeMethod(Function* function, const char* declaration, REALword flags = kMethodFlags)
 {
-    MethodRecord record {};
+    MethodRecord record{};
     record.words[kMethodWordFunction] = AsWord(function);
     record.words[kMethodWordDeclaration] = AsWord(declaration);
     record.words[kMethodWordFlags] = flags;
@@ -96,28 +93,25 @@ struct ClassDescription {
     REALword dataSize = 0; // bytes; raised to a multiple of 16 at registration
     ObjectHook constructor = nullptr;
     ObjectHook destructor = nullptr;
-    RecordTable<PropertyRecord> properties {};
-    RecordTable<MethodRecord> methods {};
-    RecordTable<EventRecord> events {};
-    RecordTable<ConstantRecord> constants {};
-    RecordTable<MethodRecord> sharedMethods {};
+    RecordTable<PropertyRecord> properties{};
+    RecordTable<MethodRecord> methods{};
+    RecordTable<EventRecord> events{};
+    RecordTable<ConstantRecord> constants{};
+    RecordTable<MethodRecord> sharedMethods{};
 };
 
 struct ModuleDescription {
     const char* name = nullptr;
-    RecordTable<MethodRecord> methods {};
-    RecordTable<ConstantRecord> constants {};
-    RecordTable<PropertyRecord> properties {};
+    RecordTable<MethodRecord> methods{};
+    RecordTable<ConstantRecord> constants{};
+    RecordTable<PropertyRecord> properties{};
 };
 
 ClassRecord MakeClassRecord(const ClassDescription& description);
 ModuleRecord MakeModuleRecord(const ModuleDescription& description);
 
 // Word 4 of a registered class record: where the class's instance data lies in its objects.
-inline REALword ClassDataOffset(const ClassRecord& record)
-{
-    return record.words[kClassWordDataOffset];
-}
+inline REALword ClassDataOffset(const ClassRecord& record) { return record.words[kClassWordDataOffset]; }
 
 PropertyRecord MakePropertyWords(const char* name, const char* type, REALword getter, REALword setter);
 

@@ -29,8 +29,7 @@ public:
     ~OldLayoutTables()
     {
         if (failed_) {
-            for (int i = 0; i < made_; ++i)
-                KeptFree(tables_[i]);
+            for (int i = 0; i < made_; ++i) KeptFree(tables_[i]);
         }
     }
 
@@ -38,8 +37,7 @@ public:
     // or a count of 0.
     REALword Copy(REALword table, REALword count, std::size_t recordWords, std::size_t keptWords)
     {
-        if (table == 0 || count == 0 || failed_)
-            return 0;
+        if (table == 0 || count == 0 || failed_) return 0;
         if (count > kMaxTableBytes / (keptWords * sizeof(REALword)) || made_ == kMaxTables) {
             failed_ = true;
             return 0;
@@ -58,7 +56,7 @@ public:
 
     // Table and count words of a record in the older layout, from those of the newer.
     void CopyTableWords(REALword* old, const REALword* words, int tableWord, int countWord, std::size_t recordWords,
-        std::size_t keptWords)
+                        std::size_t keptWords)
     {
         old[tableWord] = Copy(words[tableWord], words[countWord], recordWords, keptWords);
         old[countWord] = words[countWord];
@@ -75,8 +73,7 @@ private:
 
 void CopyWords(REALword* to, const REALword* from, std::size_t first, std::size_t last)
 {
-    for (std::size_t i = first; i <= last; ++i)
-        to[i] = from[i];
+    for (std::size_t i = first; i <= last; ++i) to[i] = from[i];
 }
 
 void ReportNotRegistered(const char* kind, REALword name)
@@ -93,17 +90,19 @@ bool ConvertClassToOldLayout(REALword* words)
     OldLayoutTables tables;
     old[kClassWordVersion] = kREALLayoutOld;
     CopyWords(old, words, kClassWordName, kClassWordDestructor);
-    tables.CopyTableWords(old, words, kClassWordProperties, kClassWordPropertyCount, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kClassWordProperties, kClassWordPropertyCount, kPropertyWordsNew,
+                          kPropertyWordsOld);
     tables.CopyTableWords(old, words, kClassWordMethods, kClassWordMethodCount, kMethodWordsNew, kMethodWordsOld);
     tables.CopyTableWords(old, words, kClassWordEvents, kClassWordEventCount, kEventWordsNew, kEventWordsOld);
     CopyWords(old, words, kClassWordReserved13, kClassWordReserved15);
-    tables.CopyTableWords(old, words, kClassWordConstants, kClassWordConstantCount, kConstantWordsNew, kConstantWordsOld);
+    tables.CopyTableWords(old, words, kClassWordConstants, kClassWordConstantCount, kConstantWordsNew,
+                          kConstantWordsOld);
     old[kClassWordFlags] = words[kClassWordFlags];
-    tables.CopyTableWords(old, words, kClassWordProperties2, kClassWordProperty2Count, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kClassWordProperties2, kClassWordProperty2Count, kPropertyWordsNew,
+                          kPropertyWordsOld);
     tables.CopyTableWords(old, words, kClassWordSharedMethods, kClassWordSharedMethodCount, kMethodWordsNew,
-        kMethodWordsOld);
-    if (tables.failed())
-        return false;
+                          kMethodWordsOld);
+    if (tables.failed()) return false;
 
     // The host writes each event's identifier into the copy it was given; event lookups find
     // the copy through word 1 of the library's own record.
@@ -124,13 +123,13 @@ bool ConvertModuleToOldLayout(REALword* words)
     old[kModuleWordVersion] = kREALLayoutOld;
     old[kModuleWordName] = words[kModuleWordName];
     tables.CopyTableWords(old, words, kModuleWordMethods, kModuleWordMethodCount, kMethodWordsNew, kMethodWordsOld);
-    tables.CopyTableWords(old, words, kModuleWordConstants, kModuleWordConstantCount, kConstantWordsNew, kConstantWordsOld);
-    tables.CopyTableWords(old, words, kModuleWordProperties, kModuleWordPropertyCount, kPropertyWordsNew, kPropertyWordsOld);
+    tables.CopyTableWords(old, words, kModuleWordConstants, kModuleWordConstantCount, kConstantWordsNew,
+                          kConstantWordsOld);
+    tables.CopyTableWords(old, words, kModuleWordProperties, kModuleWordPropertyCount, kPropertyWordsNew,
+                          kPropertyWordsOld);
     tables.CopyTableWords(old, words, kModuleWordTable8, kModuleWordTable8Count, kTable8WordsNew, kTable8WordsOld);
-    tables.CopyTableWords(old, words, kModuleWordTable10, kModuleWordTable10Count, kTable10WordsNew,
-        kTable10WordsOld);
-    if (tables.failed())
-        return false;
+    tables.CopyTableWords(old, words, kModuleWordTable10, kModuleWordTable10Count, kTable10WordsNew, kTable10WordsOld);
+    if (tables.failed()) return false;
     std::memcpy(words, old, sizeof old);
     return true;
 }
@@ -151,8 +150,7 @@ bool RegisterInCurrentLayout(REALword* words, bool (*convertToOldLayout)(REALwor
         words[0] = static_cast<REALword>(layout);
     }
     const auto registerRecord = HostService<registerService>();
-    if (registerRecord == nullptr)
-        return false;
+    if (registerRecord == nullptr) return false;
     registerRecord(words);
     return true;
 }
@@ -162,15 +160,15 @@ bool RegisterInCurrentLayout(REALword* words, bool (*convertToOldLayout)(REALwor
 bool MyREALRegisterClass(ClassRecord* record)
 {
     REALword* words = record->words;
-    words[kClassWordDataSize] = (words[kClassWordDataSize] + 15) & ~REALword {15};
+    words[kClassWordDataSize] = (words[kClassWordDataSize] + 15) & ~REALword{15};
     return RegisterInCurrentLayout<HostServiceId::RegisterClass>(words, &ConvertClassToOldLayout, "class",
-        words[kClassWordName]);
+                                                                 words[kClassWordName]);
 }
 
 bool MyREALRegisterModule(ModuleRecord* record)
 {
-    return RegisterInCurrentLayout<HostServiceId::RegisterModule>(record->words, &ConvertModuleToOldLayout,
-        "module", record->words[kModuleWordName]);
+    return RegisterInCurrentLayout<HostServiceId::RegisterModule>(record->words, &ConvertModuleToOldLayout, "module",
+                                                                  record->words[kModuleWordName]);
 }
 
 bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)
@@ -178,16 +176,14 @@ bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)
     const double version = HostVersion();
     if (!(version >= 2013.0 && version < 3000.0)) {
         const auto registerMethod = HostService<HostServiceId::RegisterMethod>();
-        if (registerMethod == nullptr)
-            return false;
+        if (registerMethod == nullptr) return false;
         registerMethod(method->words);
         return true;
     }
 
     // Hosts of this range read layout 11 or newer: the run-time records need no conversion.
     const auto registerModule = HostService<HostServiceId::RegisterModule>();
-    if (registerModule == nullptr)
-        return false;
+    if (registerModule == nullptr) return false;
     char name[100];
     std::snprintf(name, sizeof name, "%sGlobalsQXT", modulePart != nullptr ? modulePart : "");
     char* moduleName = KeptStrdup(name);
@@ -213,8 +209,8 @@ bool MyREALRegisterGlobalMethod(MethodRecord* method, const char* modulePart)
 REALword* FixProperties(const REALword* properties, REALword count)
 {
     OldLayoutTables tables;
-    const REALword table = tables.Copy(reinterpret_cast<REALword>(properties), count, kPropertyWordsNew,
-        kPropertyWordsOld);
+    const REALword table =
+        tables.Copy(reinterpret_cast<REALword>(properties), count, kPropertyWordsNew, kPropertyWordsOld);
     return reinterpret_cast<REALword*>(table);
 }
 
@@ -223,13 +219,11 @@ void* FindEventFunction(REALobject object, const EventRecord& event, ServiceLook
     const REALword* registered = event.words;
     if (CurrentREALControlVersion() == kREALLayoutOld) {
         registered = reinterpret_cast<const REALword*>(event.words[kEventWordId]);
-        if (registered == nullptr)
-            return nullptr; // never registered
+        if (registered == nullptr) return nullptr; // never registered
     }
     const GetEventInstanceProc getEventInstance = lookup == ServiceLookup::Allowed
-        ? HostService<HostServiceId::GetEventInstance>()
-        : CachedHostService<HostServiceId::GetEventInstance>();
-    if (getEventInstance == nullptr || object == nullptr)
-        return nullptr;
+                                                      ? HostService<HostServiceId::GetEventInstance>()
+                                                      : CachedHostService<HostServiceId::GetEventInstance>();
+    if (getEventInstance == nullptr || object == nullptr) return nullptr;
     return getEventInstance(object, registered[kEventWordId]);
 }

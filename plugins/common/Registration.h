@@ -30,5 +30,4 @@ enum class ServiceLookup {
 
 // The function implementing event in object's class (it takes the object, then the event's
 // parameters), or nil when the class does not implement it. Async-signal-safe with CachedOnly.
-void* FindEventFunction(REALobject object, const EventRecord& event,
-    ServiceLookup lookup = ServiceLookup::Allowed);
+void* FindEventFunction(REALobject object, const EventRecord& event, ServiceLookup lookup = ServiceLookup::Allowed);

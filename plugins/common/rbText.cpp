@@ -21,10 +21,8 @@ bool IsByteCompatible(std::uint32_t encoding)
     case kREALEncodingISOLatin1:
     case kREALEncodingWindowsLatin1:
     case kREALEncodingASCII:
-    case kREALEncodingUTF8:
-        return true;
-    default:
-        return false;
+    case kREALEncodingUTF8: return true;
+    default: return false;
     }
 }
 
@@ -32,58 +30,51 @@ bool IsByteCompatible(std::uint32_t encoding)
 
 rbText::rbText(REALstring string)
 {
-    if (string == nullptr)
-        return;
+    if (string == nullptr) return;
     sourceHeld_ = HostService<HostServiceId::LockString>() != nullptr;
     REALLockString(string);
     source_ = string;
 
     // A host that cannot tell the encoding is taken to hold byte-compatible text.
     const auto getEncoding = HostService<HostServiceId::GetStringEncoding>();
-    const std::uint32_t encoding = getEncoding != nullptr ? getEncoding(string) : std::uint32_t {kREALEncodingASCII};
+    const std::uint32_t encoding = getEncoding != nullptr ? getEncoding(string) : std::uint32_t{kREALEncodingASCII};
     const HostStringBytes bytes = ReadHostString(string);
-    if (!IsByteCompatible(encoding) && encoding != kREALEncodingUnknown)
-        return;
+    if (!IsByteCompatible(encoding) && encoding != kREALEncodingUnknown) return;
     if (IsAllAscii(bytes.text, bytes.length)) {
         ViewBytesOf(string);
         EnsureTerminated();
         return;
     }
-    if (encoding != kREALEncodingUnknown)
-        return;
+    if (encoding != kREALEncodingUnknown) return;
 
     // Bytes of no known encoding are read as Mac Roman text.
     if (bytes.length > kMaxTextLength) {
         failed_ = true;
         return;
     }
-    REALstring macRoman = REALBuildUnicodeString(bytes.text, static_cast<std::int64_t>(bytes.length),
-        kREALEncodingMacRoman);
+    REALstring macRoman =
+        REALBuildUnicodeString(bytes.text, static_cast<std::int64_t>(bytes.length), kREALEncodingMacRoman);
     if (macRoman == nullptr) {
         failed_ = true;
         return;
     }
     // The built string's own reference is the one held from now on.
-    if (sourceHeld_)
-        REALUnlockString(source_);
+    if (sourceHeld_) REALUnlockString(source_);
     source_ = macRoman;
     sourceHeld_ = true;
 }
 
 rbText::~rbText()
 {
-    if (sourceHeld_)
-        REALUnlockString(source_);
+    if (sourceHeld_) REALUnlockString(source_);
     REALUnlockString(converted_);
-    if (stringDataHeld_)
-        REALDisposeStringData(&stringData_);
+    if (stringDataHeld_) REALDisposeStringData(&stringData_);
     std::free(copy_);
 }
 
 const char* rbText::GetUTF8()
 {
-    if (length_ < 0)
-        ConvertUTF8();
+    if (length_ < 0) ConvertUTF8();
     return view_;
 }
 
@@ -103,8 +94,7 @@ void rbText::ConvertUTF8()
 {
     view_ = "";
     length_ = 0;
-    if (source_ == nullptr)
-        return;
+    if (source_ == nullptr) return;
 
     const double hostVersion = HostVersion();
     const std::uint32_t recordEncoding = ReadHostString(source_).encoding;
@@ -117,8 +107,7 @@ void rbText::ConvertUTF8()
             return;
         }
         stringDataHeld_ = true;
-        if (stringData_.data == nullptr)
-            return;
+        if (stringData_.data == nullptr) return;
         view_ = static_cast<const char*>(stringData_.data);
         length_ = static_cast<std::intptr_t>(stringData_.length);
         // Nothing says the host's converted bytes are followed by a NUL: never read past them.
@@ -148,15 +137,14 @@ void rbText::ViewBytesOf(REALstring string)
 
 void rbText::EnsureTerminated()
 {
-    if (view_[length_] != '\0')
-        ViewPrivateCopy();
+    if (view_[length_] != '\0') ViewPrivateCopy();
 }
 
 void rbText::ViewPrivateCopy()
 {
     char* copy = static_cast<REALword>(length_) <= kMaxTextLength
-        ? static_cast<char*>(std::calloc(static_cast<std::size_t>(length_) + 4, 1))
-        : nullptr;
+                     ? static_cast<char*>(std::calloc(static_cast<std::size_t>(length_) + 4, 1))
+                     : nullptr;
     if (copy == nullptr) {
         view_ = "";
         length_ = 0;

@@ -33,7 +33,7 @@ private:
     REALstring source_ = nullptr;
     bool sourceHeld_ = false;
     REALstring converted_ = nullptr;
-    REALstringData stringData_ {};
+    REALstringData stringData_{};
     bool stringDataHeld_ = false;
     char* copy_ = nullptr;
     const char* view_ = "";

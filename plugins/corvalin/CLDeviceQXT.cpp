@@ -131,10 +131,7 @@ ConstantRecord gConstants[] = {
 
 } // namespace
 
-std::span<const DeviceQuery> deviceQueries()
-{
-    return kQueries;
-}
+std::span<const DeviceQuery> deviceQueries() { return kQueries; }
 
 ClassRecord gCLDeviceQXTRecord = MakeClassRecord({
     .name = "CLDeviceQXT",
@@ -144,6 +141,6 @@ ClassRecord gCLDeviceQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLDeviceQXT {&gCLDeviceQXTRecord};
+const WrapperClass kCLDeviceQXT{&gCLDeviceQXTRecord};
 
 } // namespace corvalin

@@ -12,10 +12,7 @@
 namespace corvalin {
 namespace {
 
-cl_event self_(REALobject self)
-{
-    return kCLEventQXT.handle<cl_event>(self);
-}
+cl_event self_(REALobject self) { return kCLEventQXT.handle<cl_event>(self); }
 
 REALobject CommandQueue(REALobject self)
 {
@@ -44,10 +41,7 @@ cl_ulong ProfilingTime(REALobject self)
     return queryValue<cl_ulong>(errors, CL().clGetEventProfilingInfo, self_(self), query);
 }
 
-void Destructor(REALobject self)
-{
-    releaseHandle(kCLEventQXT, self, CL().clReleaseEvent);
-}
+void Destructor(REALobject self) { releaseHandle(kCLEventQXT, self, CL().clReleaseEvent); }
 
 PropertyRecord gProperties[] = {
     MakePlainField("Handle", "Integer", kStandardFields.handle),
@@ -100,12 +94,11 @@ ClassRecord gCLEventQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLEventQXT {&gCLEventQXTRecord};
+const WrapperClass kCLEventQXT{&gCLEventQXTRecord};
 
 void clearEventVariable(REALobject* variable)
 {
-    if (variable == nullptr || *variable == nullptr)
-        return;
+    if (variable == nullptr || *variable == nullptr) return;
     REALUnlockObject(*variable);
     *variable = nullptr;
 }

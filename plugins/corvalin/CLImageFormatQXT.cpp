@@ -57,14 +57,13 @@ ClassRecord gCLImageFormatQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLImageFormatQXT {&gCLImageFormatQXTRecord};
+const WrapperClass kCLImageFormatQXT{&gCLImageFormatQXTRecord};
 
 cl_image_format imageFormatOf(REALobject format)
 {
-    if (format == nullptr)
-        return {0, 0};
+    if (format == nullptr) return {0, 0};
     return {asOpenCLValue(kCLImageFormatQXT.field(format, kChannelOrderField)),
-        asOpenCLValue(kCLImageFormatQXT.field(format, kChannelDataTypeField))};
+            asOpenCLValue(kCLImageFormatQXT.field(format, kChannelDataTypeField))};
 }
 
 REALobject newImageFormat(const cl_image_format& format)
@@ -81,51 +80,37 @@ std::size_t imageElementSize(const cl_image_format& format)
 {
     switch (format.image_channel_data_type) {
     case CL_UNORM_SHORT_565:
-    case CL_UNORM_SHORT_555:
-        return 2;
-    case CL_UNORM_INT_101010:
-        return 4;
-    default:
-        break;
+    case CL_UNORM_SHORT_555: return 2;
+    case CL_UNORM_INT_101010: return 4;
+    default: break;
     }
     std::size_t channels = 0;
     switch (format.image_channel_order) {
     case CL_R:
     case CL_A:
     case CL_INTENSITY:
-    case CL_LUMINANCE:
-        channels = 1;
-        break;
+    case CL_LUMINANCE: channels = 1; break;
     case CL_RG:
-    case CL_RA:
-        channels = 2;
-        break;
+    case CL_RA: channels = 2; break;
     case CL_RGBA:
     case CL_BGRA:
-    case CL_ARGB:
-        channels = 4;
-        break;
-    default:
-        return 0;
+    case CL_ARGB: channels = 4; break;
+    default: return 0;
     }
     switch (format.image_channel_data_type) {
     case CL_SNORM_INT8:
     case CL_UNORM_INT8:
     case CL_SIGNED_INT8:
-    case CL_UNSIGNED_INT8:
-        return channels;
+    case CL_UNSIGNED_INT8: return channels;
     case CL_SNORM_INT16:
     case CL_UNORM_INT16:
     case CL_SIGNED_INT16:
     case CL_UNSIGNED_INT16:
-    case CL_HALF_FLOAT:
-        return channels * 2;
+    case CL_HALF_FLOAT: return channels * 2;
     case CL_SIGNED_INT32:
     case CL_UNSIGNED_INT32:
-    case CL_FLOAT:
-        return channels * 4;
-    default:
-        return 0;
+    case CL_FLOAT: return channels * 4;
+    default: return 0;
     }
 }
 

@@ -28,16 +28,12 @@ REALobject& objectField(REALobject self, std::size_t offset)
 void dropObject(REALobject self, std::size_t offset)
 {
     REALobject& object = objectField(self, offset);
-    if (object == nullptr)
-        return;
+    if (object == nullptr) return;
     REALUnlockObject(object);
     object = nullptr;
 }
 
-cl_kernel self_(REALobject self)
-{
-    return kCLKernelQXT.handle<cl_kernel>(self);
-}
+cl_kernel self_(REALobject self) { return kCLKernelQXT.handle<cl_kernel>(self); }
 
 void Constructor(REALobject self, REALobject program, REALstring kernelName)
 {
@@ -55,12 +51,10 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
         return;
     }
     const auto create = CL().clCreateKernel;
-    if (create == nullptr)
-        return;
+    if (create == nullptr) return;
     rbText name(kernelName);
     // OpenCL would take the name only up to a NUL: a kernel of another name.
-    if (name.HasNul())
-        return errors.set(CL_INVALID_KERNEL_NAME);
+    if (name.HasNul()) return errors.set(CL_INVALID_KERNEL_NAME);
     cl_int result = CL_SUCCESS;
     const cl_kernel kernel = create(programHandle, name.GetUTF8(), &result);
     errors.set(result);
@@ -72,11 +66,9 @@ void setArgument(REALobject self, std::intptr_t index, const Value& value)
 {
     LastErrors errors(kCLKernelQXT, self);
     const auto set = CL().clSetKernelArg;
-    if (set == nullptr)
-        return;
+    if (set == nullptr) return;
     // OpenCL's index is 32 bits wide; a larger one would wrap to another argument.
-    if (index < 0 || static_cast<std::uint64_t>(index) > UINT32_MAX)
-        return errors.set(CL_INVALID_ARG_INDEX);
+    if (index < 0 || static_cast<std::uint64_t>(index) > UINT32_MAX) return errors.set(CL_INVALID_ARG_INDEX);
     errors.set(set(self_(self), static_cast<cl_uint>(index), sizeof value, &value));
 }
 
@@ -86,39 +78,26 @@ void SetKernelArgMem(REALobject self, std::intptr_t index, REALobject mem)
     setArgument(self, index, kCLMemQXT.handle<cl_mem>(mem));
 }
 
-void SetKernelArgInt32(REALobject self, std::intptr_t index, std::int32_t value)
-{
-    setArgument(self, index, value);
-}
+void SetKernelArgInt32(REALobject self, std::intptr_t index, std::int32_t value) { setArgument(self, index, value); }
 
-void SetKernelArgInt64(REALobject self, std::intptr_t index, std::int64_t value)
-{
-    setArgument(self, index, value);
-}
+void SetKernelArgInt64(REALobject self, std::intptr_t index, std::int64_t value) { setArgument(self, index, value); }
 
-void SetKernelArgFloat(REALobject self, std::intptr_t index, float value)
-{
-    setArgument(self, index, value);
-}
+void SetKernelArgFloat(REALobject self, std::intptr_t index, float value) { setArgument(self, index, value); }
 
-void SetKernelArgDouble(REALobject self, std::intptr_t index, double value)
-{
-    setArgument(self, index, value);
-}
+void SetKernelArgDouble(REALobject self, std::intptr_t index, double value) { setArgument(self, index, value); }
 
 template <class Value>
 Value workGroupInfo(REALobject self, REALobject device, cl_kernel_work_group_info query)
 {
     LastErrors errors(kCLKernelQXT, self);
     const auto info = CL().clGetKernelWorkGroupInfo;
-    if (info == nullptr)
-        return Value {};
-    Value value {};
+    if (info == nullptr) return Value{};
+    Value value{};
     std::size_t size = 0;
-    const cl_int result
-        = info(self_(self), kCLDeviceQXT.handle<cl_device_id>(device), query, sizeof value, &value, &size);
+    const cl_int result =
+        info(self_(self), kCLDeviceQXT.handle<cl_device_id>(device), query, sizeof value, &value, &size);
     errors.set(result);
-    return result == CL_SUCCESS ? value : Value {};
+    return result == CL_SUCCESS ? value : Value{};
 }
 
 std::int64_t GetKernelWorkGroupSize(REALobject self, REALobject device)
@@ -135,17 +114,15 @@ struct CompileSize {
     std::size_t xyz[3];
 };
 
-void GetKernelCompileWorkGroupSize(
-    REALobject self, REALobject device, std::int64_t* x, std::int64_t* y, std::int64_t* z)
+void GetKernelCompileWorkGroupSize(REALobject self, REALobject device, std::int64_t* x, std::int64_t* y,
+                                   std::int64_t* z)
 {
     std::int64_t* const out[3] = {x, y, z};
     for (std::int64_t* place : out)
-        if (place != nullptr)
-            *place = 0;
+        if (place != nullptr) *place = 0;
     const CompileSize size = workGroupInfo<CompileSize>(self, device, CL_KERNEL_COMPILE_WORK_GROUP_SIZE);
     for (int i = 0; i < 3; ++i)
-        if (out[i] != nullptr)
-            *out[i] = static_cast<std::int64_t>(size.xyz[i]);
+        if (out[i] != nullptr) *out[i] = static_cast<std::int64_t>(size.xyz[i]);
 }
 
 REALstring FunctionName(REALobject self)
@@ -185,7 +162,8 @@ MethodRecord gMethods[] = {
     MakeMethod(&SetKernelArgDouble, "SetKernelArgDouble(index as integer, value as double)"),
     MakeMethod(&GetKernelWorkGroupSize, "GetKernelWorkGroupSize(device as CLDeviceQXT = nil) as Int64"),
     MakeMethod(&GetKernelLocalMemorySize, "GetKernelLocalMemorySize(device as CLDeviceQXT = nil) as UInt64"),
-    MakeMethod(&GetKernelCompileWorkGroupSize,
+    MakeMethod(
+        &GetKernelCompileWorkGroupSize,
         "GetKernelCompileWorkGroupSize(device as CLDeviceQXT, byref X as Int64, byref Y as Int64, byref Z as Int64)"),
     MakeMethod(&FunctionName, "FunctionName as string"),
     MakeMethod(&KernelNumber<CL_KERNEL_NUM_ARGS>, "NumberOfArguments as UInt32"),
@@ -202,6 +180,6 @@ ClassRecord gCLKernelQXTRecord = MakeClassRecord({
     .methods = Table(gMethods),
 });
 
-const WrapperClass kCLKernelQXT {&gCLKernelQXTRecord, kFields};
+const WrapperClass kCLKernelQXT{&gCLKernelQXTRecord, kFields};
 
 } // namespace corvalin

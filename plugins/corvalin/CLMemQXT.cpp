@@ -30,8 +30,7 @@ REALmemoryBlock& blockField(REALobject self, std::size_t offset)
 void dropBlock(REALobject self, std::size_t offset)
 {
     REALmemoryBlock& block = blockField(self, offset);
-    if (block == nullptr)
-        return;
+    if (block == nullptr) return;
     REALUnlockObject(reinterpret_cast<REALobject>(block));
     block = nullptr;
 }
@@ -49,7 +48,7 @@ void holdBlock(REALobject self, std::size_t offset, REALmemoryBlock block)
 // block kept for a memory object that uses it in place.
 template <class Create>
 void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemoryBlock hostPtr, bool present,
-    std::size_t hostBytes, bool hostBytesKnown, Create create)
+               std::size_t hostBytes, bool hostBytesKnown, Create create)
 {
     LastErrors errors(kCLMemQXT, self);
     const auto contextHandle = kCLContextQXT.handle<cl_context>(context);
@@ -57,8 +56,7 @@ void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemo
         RaiseException("NilObjectException", "context is nil");
         return;
     }
-    if (!present)
-        return;
+    if (!present) return;
     rbData host(hostPtr);
     cl_int result = CL_INVALID_HOST_PTR;
     cl_mem memory = nullptr;
@@ -80,52 +78,48 @@ void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemo
 }
 
 void ConstructImage3D(REALobject self, REALobject context, std::uint64_t flags, REALobject imageFormat,
-    std::intptr_t width, std::intptr_t height, std::intptr_t depth, std::intptr_t rowPitch, std::intptr_t slicePitch,
-    REALmemoryBlock hostPtr)
+                      std::intptr_t width, std::intptr_t height, std::intptr_t depth, std::intptr_t rowPitch,
+                      std::intptr_t slicePitch, REALmemoryBlock hostPtr)
 {
     const cl_image_format format = imageFormatOf(imageFormat);
-    const std::size_t region[3]
-        = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), static_cast<std::size_t>(depth)};
+    const std::size_t region[3] = {static_cast<std::size_t>(width), static_cast<std::size_t>(height),
+                                   static_cast<std::size_t>(depth)};
     std::size_t bytes = 0;
     const bool known = imageCreateBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch),
-        static_cast<std::size_t>(slicePitch), bytes);
+                                        static_cast<std::size_t>(slicePitch), bytes);
     const auto create3D = CL().clCreateImage3D;
     construct(self, context, flags, hostPtr, create3D != nullptr, bytes, known,
-        [&](cl_context handle, void* host, cl_int* result) {
-            return create3D(
-                handle, flags, &format, region[0], region[1], region[2], rowPitch, slicePitch, host, result);
-        });
+              [&](cl_context handle, void* host, cl_int* result) {
+                  return create3D(handle, flags, &format, region[0], region[1], region[2], rowPitch, slicePitch, host,
+                                  result);
+              });
 }
 
 void ConstructImage2D(REALobject self, REALobject context, std::uint64_t flags, REALobject imageFormat,
-    std::intptr_t width, std::intptr_t height, std::intptr_t rowPitch, REALmemoryBlock hostPtr)
+                      std::intptr_t width, std::intptr_t height, std::intptr_t rowPitch, REALmemoryBlock hostPtr)
 {
     const cl_image_format format = imageFormatOf(imageFormat);
     const std::size_t region[3] = {static_cast<std::size_t>(width), static_cast<std::size_t>(height), 1};
     std::size_t bytes = 0;
-    const bool known
-        = imageCreateBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
+    const bool known = imageCreateBytes(imageElementSize(format), region, static_cast<std::size_t>(rowPitch), 0, bytes);
     const auto create2D = CL().clCreateImage2D;
     construct(self, context, flags, hostPtr, create2D != nullptr, bytes, known,
-        [&](cl_context handle, void* host, cl_int* result) {
-            return create2D(handle, flags, &format, region[0], region[1], rowPitch, host, result);
-        });
+              [&](cl_context handle, void* host, cl_int* result) {
+                  return create2D(handle, flags, &format, region[0], region[1], rowPitch, host, result);
+              });
 }
 
-void ConstructBuffer(
-    REALobject self, REALobject context, std::uint64_t flags, std::intptr_t size, REALmemoryBlock hostPtr)
+void ConstructBuffer(REALobject self, REALobject context, std::uint64_t flags, std::intptr_t size,
+                     REALmemoryBlock hostPtr)
 {
     const auto createBuffer = CL().clCreateBuffer;
     construct(self, context, flags, hostPtr, createBuffer != nullptr, static_cast<std::size_t>(size), true,
-        [&](cl_context handle, void* host, cl_int* result) {
-            return createBuffer(handle, flags, static_cast<std::size_t>(size), host, result);
-        });
+              [&](cl_context handle, void* host, cl_int* result) {
+                  return createBuffer(handle, flags, static_cast<std::size_t>(size), host, result);
+              });
 }
 
-cl_mem self_(REALobject self)
-{
-    return kCLMemQXT.handle<cl_mem>(self);
-}
+cl_mem self_(REALobject self) { return kCLMemQXT.handle<cl_mem>(self); }
 
 template <class Value, cl_mem_info query>
 Value MemNumber(REALobject self)
@@ -158,9 +152,8 @@ REALobject ImageFormat(REALobject self)
 {
     LastErrors errors(kCLMemQXT, self);
     const auto info = CL().clGetImageInfo;
-    if (info == nullptr)
-        return nullptr;
-    cl_image_format format {};
+    if (info == nullptr) return nullptr;
+    cl_image_format format{};
     const cl_int result = info(self_(self), CL_IMAGE_FORMAT, sizeof format, &format, nullptr);
     errors.set(result);
     return result == CL_SUCCESS ? newImageFormat(format) : nullptr;
@@ -180,15 +173,17 @@ PropertyRecord gProperties[] = {
 };
 
 MethodRecord gMethods[] = {
-    MakeMethod(&ConstructImage3D,
+    MakeMethod(
+        &ConstructImage3D,
         "Constructor(Context as CLContextQXT, Flags as UInt64, ImageFormat as CLImageFormatQXT, Width as integer, "
         "Height as integer, Depth as integer, RowPitch as integer, SlicePitch as integer, HostPtr as Memoryblock = "
         "nil)"),
-    MakeMethod(&ConstructImage2D,
+    MakeMethod(
+        &ConstructImage2D,
         "Constructor(Context as CLContextQXT, Flags as UInt64, ImageFormat as CLImageFormatQXT, Width as integer, "
         "Height as integer, RowPitch as integer, HostPtr as Memoryblock = nil)"),
     MakeMethod(&ConstructBuffer,
-        "Constructor(Context as CLContextQXT, Flags as UInt64, Size as integer, HostPtr as Memoryblock = nil)"),
+               "Constructor(Context as CLContextQXT, Flags as UInt64, Size as integer, HostPtr as Memoryblock = nil)"),
     MakeMethod(&MemNumber<cl_uint, CL_MEM_TYPE>, "Type as UInt32"),
     MakeMethod(&MemNumber<cl_mem_flags, CL_MEM_FLAGS>, "Flags as UInt64"),
     MakeMethod(&Size, "Size as UInt64"),
@@ -223,8 +218,7 @@ std::size_t imageElementSizeOf(cl_mem image)
 {
     const auto info = CL().clGetImageInfo;
     std::size_t size = 0;
-    if (info == nullptr || info(image, CL_IMAGE_ELEMENT_SIZE, sizeof size, &size, nullptr) != CL_SUCCESS)
-        return 0;
+    if (info == nullptr || info(image, CL_IMAGE_ELEMENT_SIZE, sizeof size, &size, nullptr) != CL_SUCCESS) return 0;
     return size;
 }
 
@@ -237,6 +231,6 @@ ClassRecord gCLMemQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLMemQXT {&gCLMemQXTRecord, kFields};
+const WrapperClass kCLMemQXT{&gCLMemQXTRecord, kFields};
 
 } // namespace corvalin

@@ -25,11 +25,10 @@ REALobjectArray Devices(REALobject self, std::int64_t types)
 {
     REALobjectArray array = newObjectArray();
     LastErrors errors(kCLPlatformQXT, self);
-    if (CL().clGetDeviceIDs == nullptr)
-        return array;
+    if (CL().clGetDeviceIDs == nullptr) return array;
     std::vector<cl_device_id> devices;
-    if (deviceIDs(errors, kCLPlatformQXT.handle<cl_platform_id>(self), static_cast<cl_device_type>(types), devices)
-        == CL_SUCCESS)
+    if (deviceIDs(errors, kCLPlatformQXT.handle<cl_platform_id>(self), static_cast<cl_device_type>(types), devices) ==
+        CL_SUCCESS)
         appendWrappers(array, kCLDeviceQXT, devices);
     return array;
 }
@@ -38,11 +37,10 @@ std::intptr_t DeviceCount(REALobject self, std::int64_t types)
 {
     LastErrors errors(kCLPlatformQXT, self);
     const auto count = CL().clGetDeviceIDs;
-    if (count == nullptr)
-        return 0;
+    if (count == nullptr) return 0;
     cl_uint devices = 0;
-    const cl_int result = count(kCLPlatformQXT.handle<cl_platform_id>(self), static_cast<cl_device_type>(types), 0,
-        nullptr, &devices);
+    const cl_int result =
+        count(kCLPlatformQXT.handle<cl_platform_id>(self), static_cast<cl_device_type>(types), 0, nullptr, &devices);
     errors.set(result);
     return result == CL_SUCCESS ? devices : 0;
 }
@@ -71,6 +69,6 @@ ClassRecord gCLPlatformQXTRecord = MakeClassRecord({
     .methods = Table(gMethods),
 });
 
-const WrapperClass kCLPlatformQXT {&gCLPlatformQXTRecord};
+const WrapperClass kCLPlatformQXT{&gCLPlatformQXTRecord};
 
 } // namespace corvalin

@@ -29,17 +29,13 @@ constexpr std::int64_t kNoBuildStatus = -99;
 // Fewer kernel slots than this are never offered to OpenCL.
 constexpr std::intptr_t kFewestKernelSlots = 10;
 
-cl_program self_(REALobject self)
-{
-    return kCLProgramQXT.handle<cl_program>(self);
-}
+cl_program self_(REALobject self) { return kCLProgramQXT.handle<cl_program>(self); }
 
 // The context of a constructor, or nil after raising.
 cl_context contextOf(REALobject context)
 {
     const auto handle = kCLContextQXT.handle<cl_context>(context);
-    if (handle == nullptr)
-        RaiseException("NilObjectException", "Context is nil.");
+    if (handle == nullptr) RaiseException("NilObjectException", "Context is nil.");
     return handle;
 }
 
@@ -59,8 +55,8 @@ void createFromSource(REALobject self, LastErrors& errors, cl_context context, c
         lengths.push_back(text.size());
     }
     cl_int result = CL_SUCCESS;
-    const cl_program program = CL().clCreateProgramWithSource(
-        context, static_cast<cl_uint>(texts.size()), pointers.data(), lengths.data(), &result);
+    const cl_program program = CL().clCreateProgramWithSource(context, static_cast<cl_uint>(texts.size()),
+                                                              pointers.data(), lengths.data(), &result);
     keep(self, errors, program, result);
 }
 
@@ -74,8 +70,7 @@ void ConstructFromLine(REALobject self, REALobject context, REALstring line)
 {
     LastErrors errors(kCLProgramQXT, self);
     const cl_context contextHandle = contextOf(context);
-    if (contextHandle == nullptr || CL().clCreateProgramWithSource == nullptr)
-        return;
+    if (contextHandle == nullptr || CL().clCreateProgramWithSource == nullptr) return;
     try {
         createFromSource(self, errors, contextHandle, {utf8Of(line)});
     } catch (const std::bad_alloc&) {
@@ -88,11 +83,9 @@ void ConstructFromLines(REALobject self, REALobject context, REALstringArray lin
 {
     LastErrors errors(kCLProgramQXT, self);
     const cl_context contextHandle = contextOf(context);
-    if (contextHandle == nullptr || lines == nullptr || CL().clCreateProgramWithSource == nullptr)
-        return;
+    if (contextHandle == nullptr || lines == nullptr || CL().clCreateProgramWithSource == nullptr) return;
     const std::intptr_t count = REALGetArrayUBound(reinterpret_cast<REALarray>(lines)) + 1;
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     try {
         std::vector<std::string> texts;
         for (std::intptr_t i = 0; i < count; ++i) {
@@ -106,19 +99,17 @@ void ConstructFromLines(REALobject self, REALobject context, REALstringArray lin
     }
 }
 
-void ConstructFromBinaries(
-    REALobject self, REALobject context, REALobjectArray devices, REALstringArray binaries, REALintegerArray status)
+void ConstructFromBinaries(REALobject self, REALobject context, REALobjectArray devices, REALstringArray binaries,
+                           REALintegerArray status)
 {
     LastErrors errors(kCLProgramQXT, self);
     const cl_context contextHandle = contextOf(context);
     const auto create = CL().clCreateProgramWithBinary;
-    if (contextHandle == nullptr || create == nullptr)
-        return;
-    const std::intptr_t binaryCount
-        = binaries != nullptr ? REALGetArrayUBound(reinterpret_cast<REALarray>(binaries)) + 1 : 0;
+    if (contextHandle == nullptr || create == nullptr) return;
+    const std::intptr_t binaryCount =
+        binaries != nullptr ? REALGetArrayUBound(reinterpret_cast<REALarray>(binaries)) + 1 : 0;
     const std::vector<cl_device_id> list = handlesOf<cl_device_id>(kCLDeviceQXT, devices);
-    if (list.empty() || static_cast<std::intptr_t>(list.size()) != binaryCount)
-        return;
+    if (list.empty() || static_cast<std::intptr_t>(list.size()) != binaryCount) return;
     try {
         // Copies of the raw bytes, without any text conversion.
         std::vector<std::string> copies;
@@ -137,12 +128,12 @@ void ConstructFromBinaries(
         std::vector<cl_int> statuses(list.size(), 0);
         cl_int result = CL_SUCCESS;
         const cl_program program = create(contextHandle, static_cast<cl_uint>(list.size()), list.data(), lengths.data(),
-            pointers.data(), statuses.data(), &result);
+                                          pointers.data(), statuses.data(), &result);
         keep(self, errors, program, result);
         if (status != nullptr)
             for (std::size_t i = 0; i < statuses.size(); ++i)
-                REALInsertArrayValueInteger(
-                    reinterpret_cast<REALarray>(status), static_cast<std::intptr_t>(i), statuses[i]);
+                REALInsertArrayValueInteger(reinterpret_cast<REALarray>(status), static_cast<std::intptr_t>(i),
+                                            statuses[i]);
     } catch (const std::bad_alloc&) {
         errors.set(CL_OUT_OF_HOST_MEMORY);
     }
@@ -160,31 +151,27 @@ REALstringArray Binaries(REALobject self)
     LastErrors errors(kCLProgramQXT, self);
     const auto info = CL().clGetProgramInfo;
     std::vector<std::size_t> sizes;
-    if (info == nullptr || binarySizes(errors, self, sizes) != CL_SUCCESS)
-        return array;
+    if (info == nullptr || binarySizes(errors, self, sizes) != CL_SUCCESS) return array;
     errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
-    if (sizes.empty())
-        return array;
+    if (sizes.empty()) return array;
     std::vector<std::vector<unsigned char>> buffers;
     std::vector<unsigned char*> pointers;
     try {
         for (std::size_t size : sizes) {
-            if (size > kLargestText)
-                return array;
+            if (size > kLargestText) return array;
             buffers.emplace_back(size + 10, 0);
             pointers.push_back(buffers.back().data());
         }
     } catch (const std::bad_alloc&) {
         return array;
     }
-    const cl_int result
-        = info(self_(self), CL_PROGRAM_BINARIES, pointers.size() * sizeof(unsigned char*), pointers.data(), nullptr);
+    const cl_int result =
+        info(self_(self), CL_PROGRAM_BINARIES, pointers.size() * sizeof(unsigned char*), pointers.data(), nullptr);
     errors.set(result);
-    if (result != CL_SUCCESS || array == nullptr)
-        return array;
+    if (result != CL_SUCCESS || array == nullptr) return array;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        REALstring binary
-            = REALBuildUnicodeString(buffers[i].data(), static_cast<std::int64_t>(sizes[i]), kREALEncodingUnknown);
+        REALstring binary =
+            REALBuildUnicodeString(buffers[i].data(), static_cast<std::int64_t>(sizes[i]), kREALEncodingUnknown);
         REALInsertArrayValueString(reinterpret_cast<REALarray>(array), static_cast<std::intptr_t>(i), binary);
         REALUnlockString(binary);
     }
@@ -196,8 +183,7 @@ REALarray BinarySizes(REALobject self)
     REALarray array = REALCreateArray(kREALArrayUInt64, -1);
     LastErrors errors(kCLProgramQXT, self);
     std::vector<std::size_t> sizes;
-    if (CL().clGetProgramInfo == nullptr || binarySizes(errors, self, sizes) != CL_SUCCESS)
-        return array;
+    if (CL().clGetProgramInfo == nullptr || binarySizes(errors, self, sizes) != CL_SUCCESS) return array;
     for (std::size_t i = 0; i < sizes.size(); ++i)
         REALInsertArrayValueUInt64(array, static_cast<std::intptr_t>(i), sizes[i]);
     return array;
@@ -238,16 +224,13 @@ void build(REALobject self, const std::vector<cl_device_id>& devices, bool allDe
 {
     LastErrors errors(kCLProgramQXT, self);
     const auto buildProgram = CL().clBuildProgram;
-    if (buildProgram == nullptr)
-        return;
+    if (buildProgram == nullptr) return;
     // Some implementations follow a null device id without checking it.
     for (cl_device_id device : devices)
-        if (device == nullptr)
-            return errors.set(CL_INVALID_DEVICE);
+        if (device == nullptr) return errors.set(CL_INVALID_DEVICE);
     rbText text(options);
     // OpenCL would take the options only up to a NUL.
-    if (text.HasNul())
-        return errors.set(CL_INVALID_BUILD_OPTIONS);
+    if (text.HasNul()) return errors.set(CL_INVALID_BUILD_OPTIONS);
     // A list, even an empty one, is never a null pointer: OpenCL takes that for every device.
     const cl_device_id none = nullptr;
     const cl_device_id* list = allDevices ? nullptr : devices.empty() ? &none : devices.data();
@@ -265,10 +248,7 @@ void BuildForDevices(REALobject self, REALobjectArray devices, REALstring option
     build(self, handlesOf<cl_device_id>(kCLDeviceQXT, devices), false, options);
 }
 
-void BuildForAll(REALobject self, REALstring options)
-{
-    build(self, {}, true, options);
-}
+void BuildForAll(REALobject self, REALstring options) { build(self, {}, true, options); }
 
 auto askBuildInfo(REALobject self, REALobject device, cl_program_build_info query)
 {
@@ -283,8 +263,7 @@ auto askBuildInfo(REALobject self, REALobject device, cl_program_build_info quer
 std::int64_t BuildStatus(REALobject self, REALobject device)
 {
     LastErrors errors(kCLProgramQXT, self);
-    if (CL().clGetProgramBuildInfo == nullptr)
-        return kNoBuildStatus;
+    if (CL().clGetProgramBuildInfo == nullptr) return kNoBuildStatus;
     cl_build_status status = 0;
     const cl_int result = askBuildInfo(self, device, CL_PROGRAM_BUILD_STATUS)(sizeof status, &status, nullptr);
     errors.set(result);
@@ -295,8 +274,7 @@ template <cl_program_build_info query>
 REALstring BuildText(REALobject self, REALobject device)
 {
     LastErrors errors(kCLProgramQXT, self);
-    if (CL().clGetProgramBuildInfo == nullptr)
-        return nullptr;
+    if (CL().clGetProgramBuildInfo == nullptr) return nullptr;
     return askString(errors, askBuildInfo(self, device, query));
 }
 
@@ -305,11 +283,9 @@ REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels
     REALobjectArray array = newObjectArray();
     LastErrors errors(kCLProgramQXT, self);
     const auto create = CL().clCreateKernelsInProgram;
-    if (create == nullptr)
-        return array;
+    if (create == nullptr) return array;
     const std::intptr_t slots = maxKernels < kFewestKernelSlots ? kFewestKernelSlots : maxKernels;
-    if (static_cast<std::uint64_t>(slots) > kLargestList / sizeof(cl_kernel))
-        return array;
+    if (static_cast<std::uint64_t>(slots) > kLargestList / sizeof(cl_kernel)) return array;
     std::vector<cl_kernel> kernels;
     try {
         kernels.resize(static_cast<std::size_t>(slots));
@@ -319,8 +295,7 @@ REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels
     cl_uint count = 0;
     const cl_int result = create(self_(self), static_cast<cl_uint>(slots), kernels.data(), &count);
     errors.set(result);
-    if (result != CL_SUCCESS)
-        return array;
+    if (result != CL_SUCCESS) return array;
     // Never more than the slots given, whatever count says.
     const std::size_t made = count < kernels.size() ? count : kernels.size();
     for (std::size_t i = 0; i < made; ++i) {
@@ -331,10 +306,7 @@ REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels
     return array;
 }
 
-void Destructor(REALobject self)
-{
-    releaseHandle(kCLProgramQXT, self, CL().clReleaseProgram);
-}
+void Destructor(REALobject self) { releaseHandle(kCLProgramQXT, self, CL().clReleaseProgram); }
 
 PropertyRecord gProperties[] = {
     MakePlainField("Handle", "Integer", kStandardFields.handle),
@@ -342,7 +314,8 @@ PropertyRecord gProperties[] = {
 };
 
 MethodRecord gMethods[] = {
-    MakeMethod(&ConstructFromBinaries,
+    MakeMethod(
+        &ConstructFromBinaries,
         "Constructor(context as CLContextQXT, devices() as CLDeviceQXT, binaries() as string, status() as integer)"),
     MakeMethod(&ConstructFromLine, "Constructor(context as CLContextQXT, line as string)"),
     MakeMethod(&ConstructFromLines, "Constructor(context as CLContextQXT, lines() as string)"),
@@ -380,6 +353,6 @@ ClassRecord gCLProgramQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLProgramQXT {&gCLProgramQXTRecord};
+const WrapperClass kCLProgramQXT{&gCLProgramQXTRecord};
 
 } // namespace corvalin

@@ -11,13 +11,10 @@
 namespace corvalin {
 namespace {
 
-cl_sampler self_(REALobject self)
-{
-    return kCLSamplerQXT.handle<cl_sampler>(self);
-}
+cl_sampler self_(REALobject self) { return kCLSamplerQXT.handle<cl_sampler>(self); }
 
 void Constructor(REALobject self, REALobject context, RBBoolean normalizedCoords, std::uint32_t addressingMode,
-    std::uint32_t filterMode)
+                 std::uint32_t filterMode)
 {
     LastErrors errors(kCLSamplerQXT, self);
     const auto contextHandle = kCLContextQXT.handle<cl_context>(context);
@@ -26,8 +23,7 @@ void Constructor(REALobject self, REALobject context, RBBoolean normalizedCoords
         return;
     }
     const auto create = CL().clCreateSampler;
-    if (create == nullptr)
-        return;
+    if (create == nullptr) return;
     cl_int result = CL_SUCCESS;
     const cl_sampler sampler = create(contextHandle, asBool(normalizedCoords), addressingMode, filterMode, &result);
     errors.set(result);
@@ -55,10 +51,7 @@ REALobject Context(REALobject self)
     return wrapRetained(kCLContextQXT, context, CL().clRetainContext);
 }
 
-void Destructor(REALobject self)
-{
-    releaseHandle(kCLSamplerQXT, self, CL().clReleaseSampler);
-}
+void Destructor(REALobject self) { releaseHandle(kCLSamplerQXT, self, CL().clReleaseSampler); }
 
 PropertyRecord gProperties[] = {
     MakePlainField("Handle", "Integer", kStandardFields.handle),
@@ -66,7 +59,8 @@ PropertyRecord gProperties[] = {
 };
 
 MethodRecord gMethods[] = {
-    MakeMethod(&Constructor,
+    MakeMethod(
+        &Constructor,
         "Constructor(Context as CLContextQXT, NormalizedCoords as Boolean, AddressingMode as UInt32, FilterMode as "
         "UInt32)"),
     MakeMethod(&SamplerNumber<CL_SAMPLER_REFERENCE_COUNT>, "ReferenceCount as UInt32"),
@@ -77,12 +71,9 @@ MethodRecord gMethods[] = {
 };
 
 ConstantRecord gConstants[] = {
-    MakeConstant("kAddressNone = &h1130"),
-    MakeConstant("kAddressClampToEdge = &h1131"),
-    MakeConstant("kAddressClamp = &h1132"),
-    MakeConstant("kAddressRepeat = &h1133"),
-    MakeConstant("kFilterNearest = &h1140"),
-    MakeConstant("kFilterLinear = &h1141"),
+    MakeConstant("kAddressNone = &h1130"),   MakeConstant("kAddressClampToEdge = &h1131"),
+    MakeConstant("kAddressClamp = &h1132"),  MakeConstant("kAddressRepeat = &h1133"),
+    MakeConstant("kFilterNearest = &h1140"), MakeConstant("kFilterLinear = &h1141"),
 };
 
 } // namespace
@@ -96,6 +87,6 @@ ClassRecord gCLSamplerQXTRecord = MakeClassRecord({
     .constants = Table(gConstants),
 });
 
-const WrapperClass kCLSamplerQXT {&gCLSamplerQXTRecord};
+const WrapperClass kCLSamplerQXT{&gCLSamplerQXTRecord};
 
 } // namespace corvalin

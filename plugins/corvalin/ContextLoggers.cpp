@@ -28,9 +28,6 @@ constexpr ContextLogger kLoggers[] = {&LogToSystemLog, &LogToStdout, &LogToStder
 
 } // namespace
 
-ContextLogger contextLogger(std::intptr_t mode)
-{
-    return mode >= 1 && mode <= 3 ? kLoggers[mode - 1] : nullptr;
-}
+ContextLogger contextLogger(std::intptr_t mode) { return mode >= 1 && mode <= 3 ? kLoggers[mode - 1] : nullptr; }
 
 } // namespace corvalin

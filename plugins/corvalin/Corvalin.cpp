@@ -2,7 +2,4 @@
 #include "CorvalinContents.h"
 #include "PluginMain.h"
 
-extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver)
-{
-    PluginMain(resolver, corvalin::Contents());
-}
+extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver) { PluginMain(resolver, corvalin::Contents()); }

@@ -16,23 +16,16 @@ namespace corvalin {
 namespace {
 
 ClassRecord* const kClasses[] = {
-    &gCLImageFormatQXTRecord,
-    &gCLPlatformQXTRecord,
-    &gCLDeviceQXTRecord,
-    &gCLSamplerQXTRecord,
-    &gCLMemQXTRecord,
-    &gCLKernelQXTRecord,
-    &gCLEventQXTRecord,
-    &gCLProgramQXTRecord,
-    &gCLContextQXTRecord,
-    &gCLCommandQueueQXTRecord,
+    &gCLImageFormatQXTRecord, &gCLPlatformQXTRecord,     &gCLDeviceQXTRecord, &gCLSamplerQXTRecord,
+    &gCLMemQXTRecord,         &gCLKernelQXTRecord,       &gCLEventQXTRecord,  &gCLProgramQXTRecord,
+    &gCLContextQXTRecord,     &gCLCommandQueueQXTRecord,
 };
 
 } // namespace
 
 const PluginContents& Contents()
 {
-    static const PluginContents contents {
+    static const PluginContents contents{
         .classes = kClasses,
         .classCount = std::size(kClasses),
         .module = &gOpenCLQXTRecord,

@@ -20,8 +20,7 @@ using HandleCall = cl_int (*)(Handle);
 template <class Handle>
 REALobject wrapRetained(const WrapperClass& cls, Handle handle, HandleCall<Handle> retain)
 {
-    if (handle == nullptr || retain == nullptr)
-        return nullptr;
+    if (handle == nullptr || retain == nullptr) return nullptr;
     REALobject object = cls.wrap(handle);
     if (object != nullptr && retain(handle) != CL_SUCCESS) {
         cls.setHandle(object, nullptr);
@@ -37,8 +36,7 @@ template <class Handle>
 REALobject wrapOwned(const WrapperClass& cls, Handle handle, HandleCall<Handle> release)
 {
     REALobject object = cls.wrap(handle);
-    if (object == nullptr && handle != nullptr && release != nullptr)
-        release(handle);
+    if (object == nullptr && handle != nullptr && release != nullptr) release(handle);
     return object;
 }
 
@@ -47,10 +45,8 @@ template <class Handle>
 void releaseHandle(const WrapperClass& cls, REALobject self, HandleCall<Handle> release)
 {
     const Handle handle = cls.handle<Handle>(self);
-    if (handle == nullptr)
-        return;
-    if (release != nullptr)
-        release(handle);
+    if (handle == nullptr) return;
+    if (release != nullptr) release(handle);
     cls.setHandle(self, nullptr);
 }
 

@@ -8,15 +8,16 @@ namespace corvalin {
 cl_int platformIDs(LastErrors& errors, std::vector<cl_platform_id>& platforms)
 {
     const auto list = CL().clGetPlatformIDs;
-    return queryHandles(errors, [&](cl_uint n, cl_platform_id* ids, cl_uint* count) { return list(n, ids, count); },
-        platforms);
+    return queryHandles(
+        errors, [&](cl_uint n, cl_platform_id* ids, cl_uint* count) { return list(n, ids, count); }, platforms);
 }
 
 cl_int deviceIDs(LastErrors& errors, cl_platform_id platform, cl_device_type types, std::vector<cl_device_id>& devices)
 {
     const auto list = CL().clGetDeviceIDs;
-    return queryHandles(errors,
-        [&](cl_uint n, cl_device_id* ids, cl_uint* count) { return list(platform, types, n, ids, count); }, devices);
+    return queryHandles(
+        errors, [&](cl_uint n, cl_device_id* ids, cl_uint* count) { return list(platform, types, n, ids, count); },
+        devices);
 }
 
 cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl_device_id>& devices)
@@ -24,8 +25,7 @@ cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl
     devices.clear();
     std::vector<cl_platform_id> platforms;
     cl_int outcome = platformIDs(errors, platforms);
-    if (outcome != CL_SUCCESS)
-        return outcome;
+    if (outcome != CL_SUCCESS) return outcome;
     // A platform that fails must not hide the devices of the platforms after it.
     cl_int firstFailure = CL_DEVICE_NOT_FOUND;
     std::vector<cl_device_id> some;
@@ -46,15 +46,11 @@ cl_int machineDeviceIDs(LastErrors& errors, cl_device_type types, std::vector<cl
     return outcome;
 }
 
-REALobjectArray newObjectArray()
-{
-    return static_cast<REALobjectArray>(REALCreateArray(kREALArrayObject, -1));
-}
+REALobjectArray newObjectArray() { return static_cast<REALobjectArray>(REALCreateArray(kREALArrayObject, -1)); }
 
 void appendWrapper(REALobjectArray array, const WrapperClass& cls, const void* handle)
 {
-    if (array == nullptr)
-        return;
+    if (array == nullptr) return;
     REALobject wrapper = cls.wrap(handle);
     REALInsertArrayValueObject(array, REALGetArrayUBound(array) + 1, wrapper);
     REALUnlockObject(wrapper);
@@ -62,11 +58,9 @@ void appendWrapper(REALobjectArray array, const WrapperClass& cls, const void* h
 
 std::intptr_t elementCount(REALobjectArray array, std::size_t handleSize)
 {
-    if (array == nullptr)
-        return 0;
+    if (array == nullptr) return 0;
     const std::intptr_t count = REALGetArrayUBound(array) + 1;
-    if (count <= 0 || static_cast<std::size_t>(count) > kLargestList / handleSize)
-        return 0;
+    if (count <= 0 || static_cast<std::size_t>(count) > kLargestList / handleSize) return 0;
     return count;
 }
 

@@ -28,11 +28,9 @@ cl_int queryHandles(LastErrors& errors, Call call, std::vector<Handle>& handles)
     cl_uint count = 0;
     cl_int result = call(0, nullptr, &count);
     errors.set(result);
-    if (result != CL_SUCCESS || count == 0)
-        return result;
+    if (result != CL_SUCCESS || count == 0) return result;
     errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
-    if (count > kLargestList / sizeof(Handle))
-        return CL_MEM_OBJECT_ALLOCATION_FAILURE;
+    if (count > kLargestList / sizeof(Handle)) return CL_MEM_OBJECT_ALLOCATION_FAILURE;
     try {
         handles.resize(count);
     } catch (const std::bad_alloc&) {
@@ -40,8 +38,7 @@ cl_int queryHandles(LastErrors& errors, Call call, std::vector<Handle>& handles)
     }
     result = call(count, handles.data(), nullptr);
     errors.set(result);
-    if (result != CL_SUCCESS)
-        handles.clear();
+    if (result != CL_SUCCESS) handles.clear();
     return result;
 }
 
@@ -64,8 +61,7 @@ void appendWrapper(REALobjectArray array, const WrapperClass& cls, const void* h
 template <class Handle>
 void appendWrappers(REALobjectArray array, const WrapperClass& cls, const std::vector<Handle>& handles)
 {
-    for (Handle handle : handles)
-        appendWrapper(array, cls, handle);
+    for (Handle handle : handles) appendWrapper(array, cls, handle);
 }
 
 // The handles of the wrappers in a host array of cls objects, for one OpenCL call: 0 for a nil
@@ -83,8 +79,7 @@ std::vector<Handle> handlesOf(const WrapperClass& cls, REALobjectArray array)
     } catch (const std::bad_alloc&) {
         return handles;
     }
-    for (std::intptr_t i = 0; i < count; ++i)
-        handles.push_back(reinterpret_cast<Handle>(elementHandle(cls, array, i)));
+    for (std::intptr_t i = 0; i < count; ++i) handles.push_back(reinterpret_cast<Handle>(elementHandle(cls, array, i)));
     return handles;
 }
 

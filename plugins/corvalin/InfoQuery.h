@@ -38,17 +38,16 @@ auto askOf(InfoFunction<Handle, Query> info, Handle handle, Query query)
 template <class Value, class Ask>
 Value askValue(LastErrors& errors, Ask ask)
 {
-    Value value {};
+    Value value{};
     const cl_int result = ask(sizeof value, &value, nullptr);
     errors.set(result);
-    return result == CL_SUCCESS ? value : Value {};
+    return result == CL_SUCCESS ? value : Value{};
 }
 
 template <class Value, class Handle, class Query>
 Value queryValue(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query)
 {
-    if (info == nullptr)
-        return Value {};
+    if (info == nullptr) return Value{};
     return askValue<Value>(errors, askOf(info, handle, query));
 }
 
@@ -67,14 +66,11 @@ REALstring askString(LastErrors& errors, Ask ask, std::uint32_t encoding = kREAL
     std::size_t size = 0;
     cl_int result = ask(0, nullptr, &size);
     errors.set(result);
-    if (result != CL_SUCCESS || size <= 1)
-        return nullptr;
+    if (result != CL_SUCCESS || size <= 1) return nullptr;
     errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
-    if (size > kLargestText)
-        return nullptr;
+    if (size > kLargestText) return nullptr;
     std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::calloc(size + 16, 1)), &std::free);
-    if (buffer == nullptr)
-        return nullptr;
+    if (buffer == nullptr) return nullptr;
     // No size return here: an implementation that reports a different size now cannot make us
     // read past what we asked for.
     result = ask(size + 16, buffer.get(), nullptr);
@@ -84,10 +80,9 @@ REALstring askString(LastErrors& errors, Ask ask, std::uint32_t encoding = kREAL
 
 template <class Handle, class Query>
 REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle,
-    std::type_identity_t<Query> query, std::uint32_t encoding = kREALEncodingUTF8)
+                       std::type_identity_t<Query> query, std::uint32_t encoding = kREALEncodingUTF8)
 {
-    if (info == nullptr)
-        return nullptr;
+    if (info == nullptr) return nullptr;
     return askString(errors, askOf(info, handle, query), encoding);
 }
 
@@ -96,17 +91,15 @@ REALstring queryString(LastErrors& errors, InfoFunction<Handle, Query> info, Han
 // buffer cannot be had; list holds the reported size's whole elements.
 template <class Element, class Handle, class Query>
 cl_int queryList(LastErrors& errors, InfoFunction<Handle, Query> info, Handle handle, std::type_identity_t<Query> query,
-    std::vector<Element>& list)
+                 std::vector<Element>& list)
 {
     list.clear();
     std::size_t size = 0;
     cl_int result = info(handle, query, 0, nullptr, &size);
     errors.set(result);
-    if (result != CL_SUCCESS)
-        return result;
+    if (result != CL_SUCCESS) return result;
     errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
-    if (size > kLargestText)
-        return CL_MEM_OBJECT_ALLOCATION_FAILURE;
+    if (size > kLargestText) return CL_MEM_OBJECT_ALLOCATION_FAILURE;
     try {
         list.resize((size + 16 + sizeof(Element) - 1) / sizeof(Element));
     } catch (const std::bad_alloc&) {

@@ -10,15 +10,9 @@ std::int32_t gLastError = 0;
 
 } // namespace
 
-std::int32_t libraryLastError()
-{
-    return gLastError;
-}
+std::int32_t libraryLastError() { return gLastError; }
 
-LastErrors::LastErrors()
-{
-    set(-1);
-}
+LastErrors::LastErrors() { set(-1); }
 
 LastErrors::LastErrors(const WrapperClass& cls, REALobject self)
     : objectField_(self != nullptr ? &cls.lastError(self) : nullptr)
@@ -29,8 +23,7 @@ LastErrors::LastErrors(const WrapperClass& cls, REALobject self)
 void LastErrors::set(std::int32_t code)
 {
     gLastError = code;
-    if (objectField_ != nullptr)
-        *objectField_ = code;
+    if (objectField_ != nullptr) *objectField_ = code;
 }
 
 } // namespace corvalin

@@ -15,18 +15,14 @@ void* loadSystemFramework(const char* name)
 {
     std::string executable(name);
     const std::string::size_type suffix = executable.rfind(".framework");
-    if (suffix == std::string::npos)
-        return nullptr;
+    if (suffix == std::string::npos) return nullptr;
     executable = kFrameworksFolder + executable + "/" + executable.substr(0, suffix);
     return dlopen(executable.c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-void* systemFunctionPointer(void* bundle, const char* name)
-{
-    return dlsym(bundle, name);
-}
+void* systemFunctionPointer(void* bundle, const char* name) { return dlsym(bundle, name); }
 
-const FrameworkLoader gSystemLoader {&loadSystemFramework, &systemFunctionPointer};
+const FrameworkLoader gSystemLoader{&loadSystemFramework, &systemFunctionPointer};
 
 // One set per library, never released.
 const FrameworkLoader* gLoader = &gSystemLoader;
@@ -42,17 +38,13 @@ void lookUp(Function& function, const char* name)
 
 } // namespace
 
-const FrameworkLoader& systemFrameworkLoader()
-{
-    return gSystemLoader;
-}
+const FrameworkLoader& systemFrameworkLoader() { return gSystemLoader; }
 
 const LegacyPixMapFunctions& legacyPixMaps()
 {
     if (gApplicationServicesFramework == nullptr)
         gApplicationServicesFramework = gLoader->loadFrameworkBundle(kApplicationServices);
-    if (gApplicationServicesFramework == nullptr)
-        return gFunctions;
+    if (gApplicationServicesFramework == nullptr) return gFunctions;
     lookUp(gFunctions.GetGWorldPixMap, "GetGWorldPixMap");
     lookUp(gFunctions.LockPixels, "LockPixels");
     lookUp(gFunctions.UnlockPixels, "UnlockPixels");

@@ -41,7 +41,7 @@ private:
     const REALbitmapContext* bitmapContext() const;
 
     REALpicture picture_;
-    REALpictureDescription description_ {};
+    REALpictureDescription description_{};
     PixMapHandle lockedPixMap_ = nullptr;
 };
 

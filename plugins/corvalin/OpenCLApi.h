@@ -13,6 +13,7 @@
 
 // Every OpenCL 1.0 function. The types come from the 1.0 declarations, so a newer function
 // cannot slip into the table.
+// clang-format off
 #define CORVALIN_OPENCL_FUNCTIONS(X)                                                                                   \
     X(clGetPlatformIDs)                                                                                                \
     X(clGetPlatformInfo) X(clGetDeviceIDs) X(clGetDeviceInfo) X(clCreateContext) X(clCreateContextFromType)            \
@@ -36,6 +37,7 @@
                                                                         X(clEnqueueMarker) X(clEnqueueWaitForEvents)   \
                                                                             X(clEnqueueBarrier)                        \
                                                                                 X(clGetExtensionFunctionAddress)
+// clang-format on
 
 namespace corvalin {
 
@@ -61,9 +63,6 @@ const OpenCLApi& CL();
 void replaceOpenCLApi(const OpenCLApi* table);
 
 // A host Boolean (one signed byte) as OpenCL's: CL_TRUE or CL_FALSE, nothing else.
-inline cl_bool asBool(signed char value)
-{
-    return value != 0 ? CL_TRUE : CL_FALSE;
-}
+inline cl_bool asBool(signed char value) { return value != 0 ? CL_TRUE : CL_FALSE; }
 
 } // namespace corvalin

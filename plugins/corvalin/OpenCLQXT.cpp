@@ -24,32 +24,25 @@ namespace {
 void* GetExtensionFunctionAddress(REALstring name)
 {
     const auto address = CL().clGetExtensionFunctionAddress;
-    if (address == nullptr)
-        return nullptr;
+    if (address == nullptr) return nullptr;
     rbText text(name);
     return address(text.GetUTF8());
 }
 
-RBBoolean isAvailable()
-{
-    return CL().clGetPlatformIDs != nullptr;
-}
+RBBoolean isAvailable() { return CL().clGetPlatformIDs != nullptr; }
 
 void UnloadCompiler()
 {
-    if (const auto unload = CL().clUnloadCompiler)
-        unload();
+    if (const auto unload = CL().clUnloadCompiler) unload();
 }
 
 REALobjectArray Platforms()
 {
     REALobjectArray array = newObjectArray();
     LastErrors errors;
-    if (CL().clGetPlatformIDs == nullptr)
-        return array;
+    if (CL().clGetPlatformIDs == nullptr) return array;
     std::vector<cl_platform_id> platforms;
-    if (platformIDs(errors, platforms) == CL_SUCCESS)
-        appendWrappers(array, kCLPlatformQXT, platforms);
+    if (platformIDs(errors, platforms) == CL_SUCCESS) appendWrappers(array, kCLPlatformQXT, platforms);
     return array;
 }
 
@@ -57,8 +50,7 @@ std::int64_t PlatformCount()
 {
     LastErrors errors;
     const auto count = CL().clGetPlatformIDs;
-    if (count == nullptr)
-        return 0;
+    if (count == nullptr) return 0;
     cl_uint platforms = 0;
     const cl_int result = count(0, nullptr, &platforms);
     errors.set(result);
@@ -71,8 +63,7 @@ REALobjectArray AllDevices(std::int64_t types)
 {
     REALobjectArray array = newObjectArray();
     LastErrors errors;
-    if (CL().clGetPlatformIDs == nullptr || CL().clGetDeviceIDs == nullptr)
-        return array;
+    if (CL().clGetPlatformIDs == nullptr || CL().clGetDeviceIDs == nullptr) return array;
     std::vector<cl_device_id> devices;
     machineDeviceIDs(errors, static_cast<cl_device_type>(types), devices);
     appendWrappers(array, kCLDeviceQXT, devices);
@@ -82,8 +73,7 @@ REALobjectArray AllDevices(std::int64_t types)
 std::intptr_t AllDeviceCount(std::int64_t types)
 {
     LastErrors errors;
-    if (CL().clGetPlatformIDs == nullptr || CL().clGetDeviceIDs == nullptr)
-        return 0;
+    if (CL().clGetPlatformIDs == nullptr || CL().clGetDeviceIDs == nullptr) return 0;
     std::vector<cl_device_id> devices;
     machineDeviceIDs(errors, static_cast<cl_device_type>(types), devices);
     return static_cast<std::intptr_t>(devices.size());
@@ -93,16 +83,12 @@ void WaitForEvents(REALobjectArray events)
 {
     LastErrors errors;
     const auto wait = CL().clWaitForEvents;
-    if (wait == nullptr)
-        return;
+    if (wait == nullptr) return;
     const std::vector<cl_event> list = handlesOf<cl_event>(kCLEventQXT, events);
     errors.set(wait(static_cast<cl_uint>(list.size()), list.data()));
 }
 
-std::intptr_t LastError()
-{
-    return libraryLastError();
-}
+std::intptr_t LastError() { return libraryLastError(); }
 
 REALstring LastErrorMessage()
 {
@@ -129,9 +115,8 @@ PropertyRecord gProperties[] = {
 
 std::array<ConstantRecord, std::size(kOpenCLErrors)> MakeErrorConstants()
 {
-    std::array<ConstantRecord, std::size(kOpenCLErrors)> constants {};
-    for (std::size_t i = 0; i < constants.size(); ++i)
-        constants[i] = MakeConstant(kOpenCLErrors[i].declaration);
+    std::array<ConstantRecord, std::size(kOpenCLErrors)> constants{};
+    for (std::size_t i = 0; i < constants.size(); ++i) constants[i] = MakeConstant(kOpenCLErrors[i].declaration);
     return constants;
 }
 

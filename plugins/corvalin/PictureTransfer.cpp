@@ -26,24 +26,23 @@ struct Rectangle {
 // taken to match the picture's 4 bytes a pixel.
 bool fitsInPicture(const Rectangle& rect, std::size_t elementSize, const LockedPicture::Pixels& pixels)
 {
-    if (elementSize == 0)
-        elementSize = kPictureBytesPerPixel;
-    if (rect.originX < 0 || rect.originY < 0 || rect.width <= 0 || rect.height <= 0 || rect.width > pixels.width
-        || rect.height > pixels.height || pixels.bytesPerRow <= 0)
+    if (elementSize == 0) elementSize = kPictureBytesPerPixel;
+    if (rect.originX < 0 || rect.originY < 0 || rect.width <= 0 || rect.height <= 0 || rect.width > pixels.width ||
+        rect.height > pixels.height || pixels.bytesPerRow <= 0)
         return false;
     std::size_t rowBytes = 0;
-    return !__builtin_mul_overflow(static_cast<std::size_t>(rect.width), elementSize, &rowBytes)
-        && rowBytes <= static_cast<std::size_t>(pixels.bytesPerRow);
+    return !__builtin_mul_overflow(static_cast<std::size_t>(rect.width), elementSize, &rowBytes) &&
+           rowBytes <= static_cast<std::size_t>(pixels.bytesPerRow);
 }
 
 // Both transfers; enqueue is clEnqueueWriteImage or clEnqueueReadImage.
 template <class Enqueue>
 void transferPicture(Enqueue enqueue, REALobject self, REALobject image, const Rectangle& rect, REALpicture pic)
 {
-    QueueCommand command(self, Order {});
+    QueueCommand command(self, Order{});
     const cl_mem memory = kCLMemQXT.handle<cl_mem>(image);
-    if (pic == nullptr || !command.ready(reinterpret_cast<const void*>(enqueue))
-        || !command.present(memory, CL_INVALID_MEM_OBJECT))
+    if (pic == nullptr || !command.ready(reinterpret_cast<const void*>(enqueue)) ||
+        !command.present(memory, CL_INVALID_MEM_OBJECT))
         return;
     {
         LockedPicture locked(pic);
@@ -53,12 +52,12 @@ void transferPicture(Enqueue enqueue, REALobject self, REALobject image, const R
                 command.refuse(CL_INVALID_VALUE);
             } else {
                 const std::size_t origin[3] = {static_cast<std::size_t>(rect.originX),
-                    static_cast<std::size_t>(rect.originY), 0};
+                                               static_cast<std::size_t>(rect.originY), 0};
                 const std::size_t region[3] = {static_cast<std::size_t>(rect.width),
-                    static_cast<std::size_t>(rect.height), 1};
+                                               static_cast<std::size_t>(rect.height), 1};
                 command.finish(enqueue(command.queue(), memory, CL_TRUE, origin, region,
-                    static_cast<std::size_t>(pixels.bytesPerRow), 0, pixels.base, command.waitCount(),
-                    command.waitList(), command.event()));
+                                       static_cast<std::size_t>(pixels.bytesPerRow), 0, pixels.base,
+                                       command.waitCount(), command.waitList(), command.event()));
             }
         }
     }
@@ -67,25 +66,24 @@ void transferPicture(Enqueue enqueue, REALobject self, REALobject image, const R
 }
 
 void EnqueueWritePicture(REALobject self, REALobject image, std::intptr_t sourceOriginX, std::intptr_t sourceOriginY,
-    std::intptr_t regionWidth, std::intptr_t regionHeight, REALpicture pic)
+                         std::intptr_t regionWidth, std::intptr_t regionHeight, REALpicture pic)
 {
     transferPicture(CL().clEnqueueWriteImage, self, image, {sourceOriginX, sourceOriginY, regionWidth, regionHeight},
-        pic);
+                    pic);
 }
 
 void EnqueueReadPicture(REALobject self, REALobject image, std::intptr_t sourceOriginX, std::intptr_t sourceOriginY,
-    std::intptr_t regionWidth, std::intptr_t regionHeight, REALpicture pic)
+                        std::intptr_t regionWidth, std::intptr_t regionHeight, REALpicture pic)
 {
     transferPicture(CL().clEnqueueReadImage, self, image, {sourceOriginX, sourceOriginY, regionWidth, regionHeight},
-        pic);
+                    pic);
 }
 
 // Asks no OpenCL function, so the last error is left alone.
 REALobject GetPictureImageFormat(REALpicture pic, std::intptr_t* rowPitch)
 {
     std::intptr_t pitch = 0;
-    if (rowPitch != nullptr)
-        *rowPitch = 0;
+    if (rowPitch != nullptr) *rowPitch = 0;
     if (pic == nullptr) {
         RaiseException("NilObjectException", "picture is nil");
         return nullptr;
@@ -95,8 +93,7 @@ REALobject GetPictureImageFormat(REALpicture pic, std::intptr_t* rowPitch)
         LockedPicture locked(pic);
         format = locked.imageFormat(pitch);
     }
-    if (rowPitch != nullptr)
-        *rowPitch = pitch;
+    if (rowPitch != nullptr) *rowPitch = pitch;
     return format ? newImageFormat(*format) : nullptr;
 }
 
@@ -104,7 +101,8 @@ REALobject GetPictureImageFormat(REALpicture pic, std::intptr_t* rowPitch)
 
 MethodRecord enqueueWritePictureMethod()
 {
-    return MakeMethod(&EnqueueWritePicture,
+    return MakeMethod(
+        &EnqueueWritePicture,
         "EnqueueWritePicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, RegionWidth as "
         "integer, RegionHeight as integer, pic as picture)",
         kPictureMethodFlags);
@@ -112,7 +110,8 @@ MethodRecord enqueueWritePictureMethod()
 
 MethodRecord enqueueReadPictureMethod()
 {
-    return MakeMethod(&EnqueueReadPicture,
+    return MakeMethod(
+        &EnqueueReadPicture,
         "EnqueueReadPicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, RegionWidth as "
         "integer, RegionHeight as integer, pic as picture)",
         kPictureMethodFlags);
@@ -120,8 +119,8 @@ MethodRecord enqueueReadPictureMethod()
 
 MethodRecord getPictureImageFormatMethod()
 {
-    return MakeMethod(
-        &GetPictureImageFormat, "GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT");
+    return MakeMethod(&GetPictureImageFormat,
+                      "GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT");
 }
 
 } // namespace corvalin

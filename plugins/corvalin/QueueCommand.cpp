@@ -8,9 +8,8 @@
 namespace corvalin {
 
 QueueCommand::QueueCommand(REALobject self, Order order)
-    : errors_(kCLCommandQueueQXT, self)
-    , queue_(kCLCommandQueueQXT.handle<cl_command_queue>(self))
-    , outEvent_(order.outEvent)
+    : errors_(kCLCommandQueueQXT, self), queue_(kCLCommandQueueQXT.handle<cl_command_queue>(self)),
+      outEvent_(order.outEvent)
 {
     clearEventVariable(outEvent_);
     waits_ = handlesOf<cl_event>(kCLEventQXT, order.waits);
@@ -25,16 +24,14 @@ bool QueueCommand::refuse(cl_int code)
 bool QueueCommand::sizes(std::initializer_list<std::intptr_t> values)
 {
     for (std::intptr_t value : values)
-        if (value < 0)
-            return refuse(CL_INVALID_VALUE);
+        if (value < 0) return refuse(CL_INVALID_VALUE);
     return true;
 }
 
 void QueueCommand::finish(cl_int result)
 {
     errors_.set(result);
-    if (outEvent_ != nullptr && event_ != nullptr)
-        *outEvent_ = wrapOwned(kCLEventQXT, event_, CL().clReleaseEvent);
+    if (outEvent_ != nullptr && event_ != nullptr) *outEvent_ = wrapOwned(kCLEventQXT, event_, CL().clReleaseEvent);
 }
 
 } // namespace corvalin

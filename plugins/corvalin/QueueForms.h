@@ -17,12 +17,9 @@ template <class Result, class... Args, Result (*Command)(Order, REALobject, Args
 struct QueueForms<Command> {
     static Result Full(REALobject self, Args... args, REALobjectArray waits, REALobject* outEvent)
     {
-        return Command(Order {waits, outEvent}, self, args...);
+        return Command(Order{waits, outEvent}, self, args...);
     }
-    static Result Short(REALobject self, Args... args)
-    {
-        return Command(Order {}, self, args...);
-    }
+    static Result Short(REALobject self, Args... args) { return Command(Order{}, self, args...); }
 };
 
 template <auto Command>
@@ -31,13 +28,13 @@ struct BlockingQueueForms;
 template <class Result, class... Args, Result (*Command)(Order, REALobject, REALobject, cl_bool, Args...)>
 struct BlockingQueueForms<Command> {
     static Result Full(REALobject self, REALobject memory, RBBoolean blocking, Args... args, REALobjectArray waits,
-        REALobject* outEvent)
+                       REALobject* outEvent)
     {
-        return Command(Order {waits, outEvent}, self, memory, asBool(blocking), args...);
+        return Command(Order{waits, outEvent}, self, memory, asBool(blocking), args...);
     }
     static Result Short(REALobject self, REALobject memory, Args... args)
     {
-        return Command(Order {}, self, memory, CL_TRUE, args...);
+        return Command(Order{}, self, memory, CL_TRUE, args...);
     }
 };
 

@@ -15,7 +15,7 @@ constexpr const char* kNilBlock = "memoryblock is nil";
 
 struct Size3 {
     explicit Size3(Box box)
-        : values {static_cast<std::size_t>(box.x), static_cast<std::size_t>(box.y), static_cast<std::size_t>(box.z)}
+        : values{static_cast<std::size_t>(box.x), static_cast<std::size_t>(box.y), static_cast<std::size_t>(box.z)}
     {
     }
     std::size_t values[3];
@@ -26,19 +26,15 @@ struct Size3 {
 bool sizesIn(QueueCommand& command, std::initializer_list<Box> boxes)
 {
     for (const Box& box : boxes)
-        if (!command.sizes({box.x, box.y, box.z}))
-            return false;
+        if (!command.sizes({box.x, box.y, box.z})) return false;
     return true;
 }
 
-cl_mem memoryOf(REALobject object)
-{
-    return kCLMemQXT.handle<cl_mem>(object);
-}
+cl_mem memoryOf(REALobject object) { return kCLMemQXT.handle<cl_mem>(object); }
 
 template <class Transfer>
 void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bool blocking, Integer offset,
-    Integer size, REALmemoryBlock mem, Order order)
+                    Integer size, REALmemoryBlock mem, Order order)
 {
     QueueCommand command(self, order);
     if (mem == nullptr) {
@@ -46,8 +42,8 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
         return;
     }
     const cl_mem memory = memoryOf(buffer);
-    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
-        || !command.sizes({offset, size}))
+    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
+        !command.sizes({offset, size}))
         return;
     rbData host(mem);
     // The offset lies in the buffer; the block gives or takes only size bytes.
@@ -56,7 +52,8 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
         return;
     }
     command.finish(transfer(command.queue(), memory, blocking, static_cast<std::size_t>(offset),
-        static_cast<std::size_t>(size), host.data(), command.waitCount(), command.waitList(), command.event()));
+                            static_cast<std::size_t>(size), host.data(), command.waitCount(), command.waitList(),
+                            command.event()));
 }
 
 // Whether the host block holds an image region laid out with the pitches; an image whose
@@ -64,18 +61,17 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
 bool holdsRegion(const rbData& host, cl_mem image, const Size3& region, Integer rowPitch, Integer slicePitch)
 {
     const std::size_t elementSize = imageElementSizeOf(image);
-    if (elementSize == 0)
-        return true;
+    if (elementSize == 0) return true;
     std::size_t bytes = 0;
     return imageHostBytes(elementSize, region.values, static_cast<std::size_t>(rowPitch),
-               static_cast<std::size_t>(slicePitch), bytes)
-        ? host.holds(bytes)
-        : host.holds(static_cast<std::size_t>(-1));
+                          static_cast<std::size_t>(slicePitch), bytes)
+               ? host.holds(bytes)
+               : host.holds(static_cast<std::size_t>(-1));
 }
 
 template <class Transfer>
 void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool blocking, Box origin, Box region,
-    Integer rowPitch, Integer slicePitch, REALmemoryBlock mem, Order order)
+                   Integer rowPitch, Integer slicePitch, REALmemoryBlock mem, Order order)
 {
     QueueCommand command(self, order);
     if (mem == nullptr) {
@@ -83,8 +79,8 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
         return;
     }
     const cl_mem memory = memoryOf(image);
-    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
-        || !sizesIn(command, {origin, region}))
+    if (!command.ready(reinterpret_cast<const void*>(transfer)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
+        !sizesIn(command, {origin, region}))
         return;
     rbData host(mem);
     const Size3 at(origin);
@@ -94,20 +90,20 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
         return;
     }
     command.finish(transfer(command.queue(), memory, blocking, at.values, size.values,
-        static_cast<std::size_t>(rowPitch), static_cast<std::size_t>(slicePitch), host.data(), command.waitCount(),
-        command.waitList(), command.event()));
+                            static_cast<std::size_t>(rowPitch), static_cast<std::size_t>(slicePitch), host.data(),
+                            command.waitCount(), command.waitList(), command.event()));
 }
 
 // What the four copies share: two memory objects, neither of them null.
 template <class Copy, class Call>
 void copyBetween(REALobject self, Order order, Copy copy, REALobject source, REALobject dest,
-    std::initializer_list<Box> boxes, Call call)
+                 std::initializer_list<Box> boxes, Call call)
 {
     QueueCommand command(self, order);
     const cl_mem from = memoryOf(source);
     const cl_mem to = memoryOf(dest);
-    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT)
-        || !command.present(to, CL_INVALID_MEM_OBJECT) || !sizesIn(command, boxes))
+    if (!command.ready(reinterpret_cast<const void*>(copy)) || !command.present(from, CL_INVALID_MEM_OBJECT) ||
+        !command.present(to, CL_INVALID_MEM_OBJECT) || !sizesIn(command, boxes))
         return;
     command.finish(call(copy, command, from, to));
 }
@@ -115,123 +111,118 @@ void copyBetween(REALobject self, Order order, Copy copy, REALobject source, REA
 } // namespace
 
 void readBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size, REALmemoryBlock mem,
-    Order order)
+                Order order)
 {
     transferBuffer(CL().clEnqueueReadBuffer, self, buffer, blocking, offset, size, mem, order);
 }
 
 void writeBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer offset, Integer size,
-    REALmemoryBlock mem, Order order)
+                 REALmemoryBlock mem, Order order)
 {
     transferBuffer(CL().clEnqueueWriteBuffer, self, buffer, blocking, offset, size, mem, order);
 }
 
 void copyBuffer(REALobject self, REALobject source, REALobject dest, Integer sourceOffset, Integer destOffset,
-    Integer size, Order order)
+                Integer size, Order order)
 {
     // The two offsets and the size, checked together as one box of sizes.
-    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest, {Box {sourceOffset, destOffset, size}},
-        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
-            return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
-                static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size), command.waitCount(),
-                command.waitList(), command.event());
-        });
+    copyBetween(self, order, CL().clEnqueueCopyBuffer, source, dest, {Box{sourceOffset, destOffset, size}},
+                [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+                    return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
+                                static_cast<std::size_t>(destOffset), static_cast<std::size_t>(size),
+                                command.waitCount(), command.waitList(), command.event());
+                });
 }
 
 void readImage(REALobject self, REALobject image, cl_bool blocking, Box origin, Box region, Integer rowPitch,
-    Integer slicePitch, REALmemoryBlock mem, Order order)
+               Integer slicePitch, REALmemoryBlock mem, Order order)
 {
     transferImage(CL().clEnqueueReadImage, self, image, blocking, origin, region, rowPitch, slicePitch, mem, order);
 }
 
 void writeImage(REALobject self, REALobject image, cl_bool blocking, Box origin, Box region, Integer rowPitch,
-    Integer slicePitch, REALmemoryBlock mem, Order order)
+                Integer slicePitch, REALmemoryBlock mem, Order order)
 {
     transferImage(CL().clEnqueueWriteImage, self, image, blocking, origin, region, rowPitch, slicePitch, mem, order);
 }
 
-void copyImage(
-    REALobject self, REALobject source, REALobject dest, Box sourceOrigin, Box destOrigin, Box region, Order order)
+void copyImage(REALobject self, REALobject source, REALobject dest, Box sourceOrigin, Box destOrigin, Box region,
+               Order order)
 {
     copyBetween(self, order, CL().clEnqueueCopyImage, source, dest, {sourceOrigin, destOrigin, region},
-        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
-            return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(destOrigin).values,
-                Size3(region).values, command.waitCount(), command.waitList(), command.event());
-        });
+                [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+                    return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(destOrigin).values,
+                                Size3(region).values, command.waitCount(), command.waitList(), command.event());
+                });
 }
 
-void copyImageToBuffer(
-    REALobject self, REALobject image, REALobject buffer, Box sourceOrigin, Box region, Integer destOffset, Order order)
+void copyImageToBuffer(REALobject self, REALobject image, REALobject buffer, Box sourceOrigin, Box region,
+                       Integer destOffset, Order order)
 {
     copyBetween(self, order, CL().clEnqueueCopyImageToBuffer, image, buffer, {sourceOrigin, region},
-        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
-            return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(region).values,
-                static_cast<std::size_t>(destOffset), command.waitCount(), command.waitList(), command.event());
-        });
+                [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+                    return copy(command.queue(), from, to, Size3(sourceOrigin).values, Size3(region).values,
+                                static_cast<std::size_t>(destOffset), command.waitCount(), command.waitList(),
+                                command.event());
+                });
 }
 
-void copyBufferToImage(
-    REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Box destOrigin, Box region, Order order)
+void copyBufferToImage(REALobject self, REALobject buffer, REALobject image, Integer sourceOffset, Box destOrigin,
+                       Box region, Order order)
 {
     copyBetween(self, order, CL().clEnqueueCopyBufferToImage, buffer, image, {destOrigin, region},
-        [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
-            return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset), Size3(destOrigin).values,
-                Size3(region).values, command.waitCount(), command.waitList(), command.event());
-        });
+                [&](auto copy, QueueCommand& command, cl_mem from, cl_mem to) {
+                    return copy(command.queue(), from, to, static_cast<std::size_t>(sourceOffset),
+                                Size3(destOrigin).values, Size3(region).values, command.waitCount(), command.waitList(),
+                                command.event());
+                });
 }
 
 namespace {
 
 // A mapped pointer as a block that views it; nil for none.
-REALmemoryBlock mappedBlock(void* mapped)
-{
-    return mapped != nullptr ? REALPtrToMemoryBlock(mapped) : nullptr;
-}
+REALmemoryBlock mappedBlock(void* mapped) { return mapped != nullptr ? REALPtrToMemoryBlock(mapped) : nullptr; }
 
-cl_map_flags asMapFlags(Integer flags)
-{
-    return static_cast<cl_map_flags>(static_cast<std::int64_t>(flags));
-}
+cl_map_flags asMapFlags(Integer flags) { return static_cast<cl_map_flags>(static_cast<std::int64_t>(flags)); }
 
 } // namespace
 
-REALmemoryBlock mapBuffer(
-    REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset, Integer size, Order order)
+REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset,
+                          Integer size, Order order)
 {
     QueueCommand command(self, order);
     const auto map = CL().clEnqueueMapBuffer;
     const cl_mem memory = memoryOf(buffer);
-    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
-        || !command.sizes({offset, size}))
+    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
+        !command.sizes({offset, size}))
         return nullptr;
     cl_int result = CL_SUCCESS;
-    void* mapped = map(command.queue(), memory, blocking, asMapFlags(mapFlags), static_cast<std::size_t>(offset),
-        static_cast<std::size_t>(size), command.waitCount(), command.waitList(), command.event(), &result);
+    void* mapped =
+        map(command.queue(), memory, blocking, asMapFlags(mapFlags), static_cast<std::size_t>(offset),
+            static_cast<std::size_t>(size), command.waitCount(), command.waitList(), command.event(), &result);
     command.finish(result);
     return mappedBlock(mapped);
 }
 
 REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, Integer mapFlags, Box origin, Box region,
-    Integer* rowPitch, Integer* slicePitch, Order order)
+                         Integer* rowPitch, Integer* slicePitch, Order order)
 {
     QueueCommand command(self, order);
     for (Integer* pitch : {rowPitch, slicePitch})
-        if (pitch != nullptr)
-            *pitch = 0;
+        if (pitch != nullptr) *pitch = 0;
     const auto map = CL().clEnqueueMapImage;
     const cl_mem memory = memoryOf(image);
-    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT)
-        || !sizesIn(command, {origin, region}))
+    if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
+        !sizesIn(command, {origin, region}))
         return nullptr;
     cl_int result = CL_SUCCESS;
     std::size_t rows = 0;
     std::size_t slices = 0;
-    void* mapped = map(command.queue(), memory, blocking, asMapFlags(mapFlags), Size3(origin).values,
-        Size3(region).values, &rows, &slices, command.waitCount(), command.waitList(), command.event(), &result);
-    if (rowPitch != nullptr)
-        *rowPitch = static_cast<Integer>(rows);
-    if (slicePitch != nullptr)
-        *slicePitch = static_cast<Integer>(slices);
+    void* mapped =
+        map(command.queue(), memory, blocking, asMapFlags(mapFlags), Size3(origin).values, Size3(region).values, &rows,
+            &slices, command.waitCount(), command.waitList(), command.event(), &result);
+    if (rowPitch != nullptr) *rowPitch = static_cast<Integer>(rows);
+    if (slicePitch != nullptr) *slicePitch = static_cast<Integer>(slices);
     command.finish(result);
     return mappedBlock(mapped);
 }
@@ -245,8 +236,7 @@ void unmapMemObject(REALobject self, REALobject memory, REALmemoryBlock mem, Ord
     }
     const auto unmap = CL().clEnqueueUnmapMemObject;
     const cl_mem object = memoryOf(memory);
-    if (!command.ready(reinterpret_cast<const void*>(unmap)) || !command.present(object, CL_INVALID_MEM_OBJECT))
-        return;
+    if (!command.ready(reinterpret_cast<const void*>(unmap)) || !command.present(object, CL_INVALID_MEM_OBJECT)) return;
     rbData host(mem);
     command.finish(
         unmap(command.queue(), object, host.data(), command.waitCount(), command.waitList(), command.event()));

@@ -12,11 +12,9 @@ std::intptr_t& WrapperClass::field(REALobject object, std::size_t offset) const
 
 REALobject WrapperClass::wrap(const void* handle) const
 {
-    if (handle == nullptr)
-        return nullptr;
+    if (handle == nullptr) return nullptr;
     REALobject object = REALnewInstance(name());
-    if (object != nullptr)
-        handleField(object) = reinterpret_cast<std::intptr_t>(handle);
+    if (object != nullptr) handleField(object) = reinterpret_cast<std::intptr_t>(handle);
     return object;
 }
 

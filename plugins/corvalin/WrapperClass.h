@@ -29,8 +29,7 @@ inline constexpr REALword kStandardDataSize = 2 * sizeof(std::intptr_t);
 class WrapperClass {
 public:
     constexpr explicit WrapperClass(const ClassRecord* record, WrapperFields fields = kStandardFields)
-        : record_(record)
-        , fields_(fields)
+        : record_(record), fields_(fields)
     {
     }
 
@@ -44,7 +43,7 @@ public:
     template <class Handle>
     Handle handle(REALobject object) const
     {
-        return object == nullptr ? Handle {} : reinterpret_cast<Handle>(handleField(object));
+        return object == nullptr ? Handle{} : reinterpret_cast<Handle>(handleField(object));
     }
 
     void setHandle(REALobject object, const void* handle) const

@@ -33,12 +33,12 @@ private:
 // The bytes an image region of width x height x depth elements takes in host memory laid out
 // with rowPitch and slicePitch (0: packed); false when it does not fit in a size_t.
 bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch, std::size_t slicePitch,
-    std::size_t& bytes);
+                    std::size_t& bytes);
 
 // The bytes OpenCL takes from the host block of an image it creates of width x height x depth
 // elements: whole rows at rowPitch and whole slices at slicePitch (0: packed), the last ones
 // included; false when it does not fit in a size_t.
 bool imageCreateBytes(std::size_t elementSize, const std::size_t size[3], std::size_t rowPitch, std::size_t slicePitch,
-    std::size_t& bytes);
+                      std::size_t& bytes);
 
 } // namespace corvalin

@@ -20,24 +20,20 @@ constexpr char kFixedRescueText[] = "An unhandled C++ exception occurred. The ap
                                     "A common reason for this is simply running out of memory.";
 static_assert(sizeof kFixedRescueText - 1 == 125);
 
-constinit std::atomic<REALobject> gInstance {nullptr};
-constinit std::atomic<REALstring> gRescueMessage {nullptr};
-constinit std::atomic<void*> gReserve {nullptr};
+constinit std::atomic<REALobject> gInstance{nullptr};
+constinit std::atomic<REALstring> gRescueMessage{nullptr};
+constinit std::atomic<void*> gReserve{nullptr};
 // Kept apart from the reserve, which the first handler releases.
-constinit std::atomic<bool> gInstalled {false};
-constinit std::atomic<std::terminate_handler> gOldTerminate {nullptr};
-constinit std::atomic<UnexpectedHandler> gOldUnexpected {nullptr};
+constinit std::atomic<bool> gInstalled{false};
+constinit std::atomic<std::terminate_handler> gOldTerminate{nullptr};
+constinit std::atomic<UnexpectedHandler> gOldUnexpected{nullptr};
 
 // Whichever handler runs first gives the memory back, once, for what follows to use.
-void ReleaseReserve()
-{
-    std::free(gReserve.exchange(nullptr));
-}
+void ReleaseReserve() { std::free(gReserve.exchange(nullptr)); }
 
 void RaiseEventOrRescue()
 {
-    if (RaiseGotException(gInstance.load()))
-        return;
+    if (RaiseGotException(gInstance.load())) return;
     if (REALstring message = gRescueMessage.load()) {
         DebugLog(message);
         REALMessageBox(message);
@@ -46,20 +42,13 @@ void RaiseEventOrRescue()
 
 } // namespace
 
-void SetEventTarget(REALobject object)
-{
-    gInstance.store(object);
-}
+void SetEventTarget(REALobject object) { gInstance.store(object); }
 
-void ForgetEventTarget(REALobject object)
-{
-    gInstance.compare_exchange_strong(object, nullptr);
-}
+void ForgetEventTarget(REALobject object) { gInstance.compare_exchange_strong(object, nullptr); }
 
 void InstallHandlersOnce()
 {
-    if (gInstalled.exchange(true))
-        return;
+    if (gInstalled.exchange(true)) return;
     // Touched now, so the pages are really held until a handler gives them back.
     if (void* reserve = std::malloc(kReserveSize)) {
         std::memset(reserve, 0, kReserveSize);
@@ -69,10 +58,7 @@ void InstallHandlersOnce()
     gOldTerminate.store(std::set_terminate(&UnhandledSystemTerminateHandlerQXT));
 }
 
-void KeepRescueMessage(REALstring message)
-{
-    REALUnlockString(gRescueMessage.exchange(message));
-}
+void KeepRescueMessage(REALstring message) { REALUnlockString(gRescueMessage.exchange(message)); }
 
 REALstring BuildFixedRescueMessage()
 {
@@ -81,8 +67,7 @@ REALstring BuildFixedRescueMessage()
 
 void UnhandledSystemExceptionHandlerQXT()
 {
-    if (UnexpectedHandler previous = gOldUnexpected.load())
-        SwapUnexpectedHandler(previous);
+    if (UnexpectedHandler previous = gOldUnexpected.load()) SwapUnexpectedHandler(previous);
     ReleaseReserve();
     RaiseEventOrRescue();
 }
@@ -91,8 +76,7 @@ void UnhandledSystemExceptionHandlerQXT()
 // thread, meets the previous handler again.
 void UnhandledSystemTerminateHandlerQXT()
 {
-    if (std::terminate_handler previous = gOldTerminate.load())
-        std::set_terminate(previous);
+    if (std::terminate_handler previous = gOldTerminate.load()) std::set_terminate(previous);
     ReleaseReserve();
     RaiseEventOrRescue();
 }

@@ -15,18 +15,14 @@ using GotExceptionEvent = void (*)(REALobject);
 // An object whose class leaves the event out changes nothing.
 void Constructor(REALobject object)
 {
-    if (FindEventFunction(object, gEvents[0]) == nullptr)
-        return;
+    if (FindEventFunction(object, gEvents[0]) == nullptr) return;
     SetEventTarget(object);
     InstallHandlersOnce();
     KeepRescueMessage(BuildFixedRescueMessage());
 }
 
 // The handlers stay installed and the rescue message stays.
-void Destructor(REALobject object)
-{
-    ForgetEventTarget(object);
-}
+void Destructor(REALobject object) { ForgetEventTarget(object); }
 
 ClassRecord gGlobalExceptionHandlerQXTRecord = MakeClassRecord({
     .name = "GlobalExceptionHandlerQXT",
@@ -40,17 +36,13 @@ ClassRecord gGlobalExceptionHandlerQXTRecord = MakeClassRecord({
 
 } // namespace
 
-ClassRecord* GlobalExceptionHandlerQXTClass()
-{
-    return &gGlobalExceptionHandlerQXTRecord;
-}
+ClassRecord* GlobalExceptionHandlerQXTClass() { return &gGlobalExceptionHandlerQXTRecord; }
 
 // The constructor looked the host's event service up, so no lookup is needed here.
 bool RaiseGotException(REALobject object)
 {
     void* event = FindEventFunction(object, gEvents[0], ServiceLookup::CachedOnly);
-    if (event == nullptr)
-        return false;
+    if (event == nullptr) return false;
     reinterpret_cast<GotExceptionEvent>(event)(object);
     return true;
 }

@@ -7,7 +7,7 @@ namespace {
 
 ClassRecord* const kClasses[] = {halvoric::GlobalExceptionHandlerQXTClass()};
 
-const PluginContents kContents {
+const PluginContents kContents{
     .globalMethod = halvoric::InstallSystemExceptionHandlerQXTMethod(),
     .globalMethodModulePart = "ExceptionHandler",
     .classes = kClasses,
@@ -16,7 +16,4 @@ const PluginContents kContents {
 
 } // namespace
 
-extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver)
-{
-    PluginMain(resolver, kContents);
-}
+extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver) { PluginMain(resolver, kContents); }

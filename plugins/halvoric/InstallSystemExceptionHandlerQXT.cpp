@@ -18,14 +18,11 @@ void InstallSystemExceptionHandler(REALstring message)
     }
 }
 
-MethodRecord gMethod = MakeMethod(&InstallSystemExceptionHandler,
-    "InstallSystemExceptionHandlerQXT(Message as string = \"\")");
+MethodRecord gMethod =
+    MakeMethod(&InstallSystemExceptionHandler, "InstallSystemExceptionHandlerQXT(Message as string = \"\")");
 
 } // namespace
 
-MethodRecord* InstallSystemExceptionHandlerQXTMethod()
-{
-    return &gMethod;
-}
+MethodRecord* InstallSystemExceptionHandlerQXTMethod() { return &gMethod; }
 
 } // namespace halvoric

@@ -10,10 +10,7 @@ namespace halvoric {
 // Deprecated, and still what the runtime consults for dynamic throw() lists.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-UnexpectedHandler SwapUnexpectedHandler(UnexpectedHandler handler)
-{
-    return std::set_unexpected(handler);
-}
+UnexpectedHandler SwapUnexpectedHandler(UnexpectedHandler handler) { return std::set_unexpected(handler); }
 #pragma GCC diagnostic pop
 
 } // namespace halvoric

@@ -20,9 +20,8 @@ namespace {
 // Raises the OutOfBoundsException the host program sees for a signalIndex outside 0 to 63.
 bool CheckIndex(std::intptr_t signalIndex, const char* methodName)
 {
-    if (IsSignalIndex(signalIndex))
-        return true;
-    RaiseOutOfBoundsException(signalIndex, SignalIndexBounds {methodName});
+    if (IsSignalIndex(signalIndex)) return true;
+    RaiseOutOfBoundsException(signalIndex, SignalIndexBounds{methodName});
     return false;
 }
 
@@ -30,8 +29,7 @@ bool CheckIndex(std::intptr_t signalIndex, const char* methodName)
 // large value is never truncated into another signal or process (2^32 would become PID 0).
 bool AsInt(std::intptr_t value, int& out)
 {
-    if (value < INT_MIN || value > INT_MAX)
-        return false;
+    if (value < INT_MIN || value > INT_MAX) return false;
     out = static_cast<int>(value);
     return true;
 }
@@ -40,84 +38,71 @@ bool AsInt(std::intptr_t value, int& out)
 // so an object held by nothing but its slot is never unlocked twice or used after release.
 void ReplaceTarget(int signal, REALobject target)
 {
-    if (target != nullptr)
-        REALLockObject(target);
+    if (target != nullptr) REALLockObject(target);
     if (REALobject previous = gSignals.instances[signal].exchange(target, std::memory_order_acq_rel))
         REALUnlockObject(previous);
 }
 
 void Close(REALobject self)
 {
-    if (self == nullptr)
-        return;
+    if (self == nullptr) return;
     for (std::atomic<REALobject>& slot : gSignals.instances) {
         REALobject expected = self;
-        if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel))
-            REALUnlockObject(self);
+        if (slot.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel)) REALUnlockObject(self);
     }
 }
 
 RBBoolean SetEventHandler(REALobject self, std::intptr_t signalIndex, RBBoolean collectStackTrace)
 {
-    if (!CheckIndex(signalIndex, "SetEventHandler"))
-        return false;
+    if (!CheckIndex(signalIndex, "SetEventHandler")) return false;
     const int signal = static_cast<int>(signalIndex);
-    if (signal >= kTargetSlots)
-        return false; // no slot to raise the event from
+    if (signal >= kTargetSlots) return false; // no slot to raise the event from
     PrepareHandlerContext();
     gSignals.stacks[signal].collect.store(collectStackTrace != 0);
     gSignals.raisesFlag[signal].store(false);
-    if (!InstallDisposition(signal, Disposition::Event))
-        return false;
+    if (!InstallDisposition(signal, Disposition::Event)) return false;
     ReplaceTarget(signal, self);
     return true;
 }
 
 RBBoolean IsFlagSet(std::intptr_t signalIndex)
 {
-    if (!CheckIndex(signalIndex, "IsFlagSet"))
-        return false;
+    if (!CheckIndex(signalIndex, "IsFlagSet")) return false;
     return gSignals.raisedFlag[signalIndex].load(std::memory_order_acquire);
 }
 
 void ClearFlags()
 {
-    for (std::atomic<bool>& flag : gSignals.raisedFlag)
-        flag.store(false);
+    for (std::atomic<bool>& flag : gSignals.raisedFlag) flag.store(false);
 }
 
 void ClearFlag(std::intptr_t signalIndex)
 {
-    if (CheckIndex(signalIndex, "ClearFlag"))
-        gSignals.raisedFlag[signalIndex].store(false);
+    if (CheckIndex(signalIndex, "ClearFlag")) gSignals.raisedFlag[signalIndex].store(false);
 }
 
 void ClearStacktrace(std::intptr_t signalIndex)
 {
-    if (CheckIndex(signalIndex, "ClearStacktrace"))
-        ForgetRecordedStack(static_cast<int>(signalIndex));
+    if (CheckIndex(signalIndex, "ClearStacktrace")) ForgetRecordedStack(static_cast<int>(signalIndex));
 }
 
 // The recorded stack symbolised now: the signal handler itself only kept return addresses.
 REALstringArray QueryStacktrace(std::intptr_t signalIndex, std::intptr_t skip)
 {
-    if (!CheckIndex(signalIndex, "QueryStacktrace"))
-        return nullptr;
+    if (!CheckIndex(signalIndex, "QueryStacktrace")) return nullptr;
     REALarray lines = REALCreateArray(kREALArrayString, -1);
-    if (lines == nullptr)
-        return nullptr;
+    if (lines == nullptr) return nullptr;
     void* frames[kMaxFrames];
     const int count = CopyRecordedStack(static_cast<int>(signalIndex), frames);
     const std::intptr_t first = skip < 0 ? 0 : skip;
-    if (first >= count)
-        return static_cast<REALstringArray>(lines);
+    if (first >= count) return static_cast<REALstringArray>(lines);
     const int wanted = count - static_cast<int>(first);
     char** symbols = backtrace_symbols(frames + first, wanted);
     for (int i = 0; i < wanted; ++i) {
         const char* line = symbols != nullptr ? symbols[i] : nullptr;
-        REALstring text = line != nullptr
-            ? REALBuildUnicodeString(line, static_cast<std::int64_t>(std::strlen(line)), kREALEncodingUTF8)
-            : nullptr;
+        REALstring text = line != nullptr ? REALBuildUnicodeString(line, static_cast<std::int64_t>(std::strlen(line)),
+                                                                   kREALEncodingUTF8)
+                                          : nullptr;
         REALInsertArrayValueString(lines, i, text);
         REALUnlockString(text);
     }
@@ -127,8 +112,7 @@ REALstringArray QueryStacktrace(std::intptr_t signalIndex, std::intptr_t skip)
 
 RBBoolean SetFlagHandler(std::intptr_t signalIndex, RBBoolean collectStackTrace)
 {
-    if (!CheckIndex(signalIndex, "SetFlagHandler"))
-        return false;
+    if (!CheckIndex(signalIndex, "SetFlagHandler")) return false;
     const int signal = static_cast<int>(signalIndex);
     PrepareHandlerContext();
     gSignals.stacks[signal].collect.store(collectStackTrace != 0);
@@ -140,8 +124,7 @@ RBBoolean SetFlagHandler(std::intptr_t signalIndex, RBBoolean collectStackTrace)
 
 std::intptr_t SignalStatus(std::intptr_t signalIndex)
 {
-    if (!CheckIndex(signalIndex, "SignalStatus"))
-        return 0;
+    if (!CheckIndex(signalIndex, "SignalStatus")) return 0;
     return DispositionStatus(static_cast<int>(signalIndex));
 }
 
@@ -150,32 +133,25 @@ bool RestoreSystemDisposition(int signal, Disposition disposition)
 {
     gSignals.raisesFlag[signal].store(false);
     gSignals.raisedFlag[signal].store(false);
-    if (!InstallDisposition(signal, disposition))
-        return false;
-    if (signal < kTargetSlots)
-        ReplaceTarget(signal, nullptr);
+    if (!InstallDisposition(signal, disposition)) return false;
+    if (signal < kTargetSlots) ReplaceTarget(signal, nullptr);
     return true;
 }
 
 RBBoolean SetDefaultHandler(std::intptr_t signalIndex)
 {
-    if (!CheckIndex(signalIndex, "SetDefaultHandler"))
-        return false;
+    if (!CheckIndex(signalIndex, "SetDefaultHandler")) return false;
     return RestoreSystemDisposition(static_cast<int>(signalIndex), Disposition::Default);
 }
 
 RBBoolean SetIgnore(std::intptr_t signalIndex)
 {
-    if (!CheckIndex(signalIndex, "SetIgnore"))
-        return false;
+    if (!CheckIndex(signalIndex, "SetIgnore")) return false;
     gSignals.stacks[signalIndex].collect.store(false);
     return RestoreSystemDisposition(static_cast<int>(signalIndex), Disposition::Ignore);
 }
 
-void Alarm(std::intptr_t seconds)
-{
-    alarm(static_cast<unsigned>(seconds));
-}
+void Alarm(std::intptr_t seconds) { alarm(static_cast<unsigned>(seconds)); }
 
 RBBoolean SendSignalToSelf(std::intptr_t signalNumber)
 {
@@ -193,7 +169,7 @@ RBBoolean SendSignal(std::intptr_t processId, std::intptr_t signalNumber)
 MethodRecord gMethods[] = {
     MakeMethod(&Close, "Close"),
     MakeMethod(&SetEventHandler,
-        "SetEventHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean"),
+               "SetEventHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean"),
 };
 
 MethodRecord gSharedMethods[] = {
@@ -203,7 +179,7 @@ MethodRecord gSharedMethods[] = {
     MakeMethod(&ClearStacktrace, "ClearStacktrace(signalIndex as integer)"),
     MakeMethod(&QueryStacktrace, "QueryStacktrace(signalIndex as integer, skip as integer = 2) as string()"),
     MakeMethod(&SetFlagHandler,
-        "SetFlagHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean"),
+               "SetFlagHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean"),
     MakeMethod(&SignalStatus, "SignalStatus(signalIndex as integer) as integer"),
     MakeMethod(&SetDefaultHandler, "SetDefaultHandler(signalIndex as integer) as boolean"),
     MakeMethod(&SetIgnore, "SetIgnore(signalIndex as integer) as boolean"),
@@ -239,13 +215,9 @@ void RaiseSignalEvent(REALobject target, int signal)
 {
     using SignalEvent = void (*)(REALobject, std::intptr_t);
     void* function = FindEventFunction(target, gEvents[0], ServiceLookup::CachedOnly);
-    if (function != nullptr)
-        reinterpret_cast<SignalEvent>(function)(target, signal);
+    if (function != nullptr) reinterpret_cast<SignalEvent>(function)(target, signal);
 }
 
-ClassRecord* SignalHandlerQXTClass()
-{
-    return &gSignalHandlerQXTRecord;
-}
+ClassRecord* SignalHandlerQXTClass() { return &gSignalHandlerQXTRecord; }
 
 } // namespace tormelin

@@ -28,19 +28,14 @@ int CopyRecordedStack(int signal, void** frames)
             continue;
         }
         int count = stack.frameCount.load(std::memory_order_relaxed);
-        if (count < 0 || count > kMaxFrames)
-            count = 0;
+        if (count < 0 || count > kMaxFrames) count = 0;
         std::memcpy(frames, stack.frames, sizeof(void*) * static_cast<std::size_t>(count));
         std::atomic_thread_fence(std::memory_order_acquire);
-        if (stack.sequence.load(std::memory_order_relaxed) == before)
-            return count;
+        if (stack.sequence.load(std::memory_order_relaxed) == before) return count;
     }
     return 0;
 }
 
-void ForgetRecordedStack(int signal)
-{
-    gSignals.stacks[signal].frameCount.store(0, std::memory_order_relaxed);
-}
+void ForgetRecordedStack(int signal) { gSignals.stacks[signal].frameCount.store(0, std::memory_order_relaxed); }
 
 } // namespace tormelin

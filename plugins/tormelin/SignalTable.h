@@ -20,9 +20,9 @@ constexpr int kMaxFrames = 128;
 // One signal's recorded stack: return addresses only; symbols are made when it is queried.
 // The handler writes under an odd sequence number, so a reader never takes a half-written stack.
 struct StackRecord {
-    std::atomic<bool> collect {false};
-    std::atomic<std::uint32_t> sequence {0};
-    std::atomic<int> frameCount {0}; // 0: nothing recorded
+    std::atomic<bool> collect{false};
+    std::atomic<std::uint32_t> sequence{0};
+    std::atomic<int> frameCount{0}; // 0: nothing recorded
     void* frames[kMaxFrames] = {};
 };
 
@@ -40,10 +40,7 @@ static_assert(std::atomic<REALobject>::is_always_lock_free);
 
 extern constinit SignalTable gSignals;
 
-inline bool IsSignalIndex(std::intptr_t signal)
-{
-    return signal >= 0 && signal < kSignalCount;
-}
+inline bool IsSignalIndex(std::intptr_t signal) { return signal >= 0 && signal < kSignalCount; }
 
 // Signal context. Inlined into the handler so that frame 0 of the stack is the handler itself,
 // frame 1 the kernel's return trampoline and frame 2 the code the signal interrupted.
@@ -53,8 +50,8 @@ inline bool IsSignalIndex(std::intptr_t signal)
     StackRecord& stack = gSignals.stacks[signal];
     std::uint32_t sequence = stack.sequence.load(std::memory_order_relaxed);
     // Odd: another thread is recording this signal right now; its stack stands for both.
-    if ((sequence & 1U) == 0
-        && stack.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire)) {
+    if ((sequence & 1U) == 0 &&
+        stack.sequence.compare_exchange_strong(sequence, sequence + 1, std::memory_order_acquire)) {
         const int count = stack.collect.load(std::memory_order_relaxed) ? backtrace(stack.frames, kMaxFrames) : 0;
         stack.frameCount.store(count > 0 ? count : 0, std::memory_order_relaxed);
         stack.sequence.store(sequence + 2, std::memory_order_release);

@@ -6,11 +6,8 @@ namespace {
 
 ClassRecord* const kClasses[] = {tormelin::SignalHandlerQXTClass()};
 
-const PluginContents kContents {.classes = kClasses, .classCount = 1};
+const PluginContents kContents{.classes = kClasses, .classCount = 1};
 
 } // namespace
 
-extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver)
-{
-    PluginMain(resolver, kContents);
-}
+extern "C" REAL_PLUGIN_EXPORT void REALPluginMain(REALResolver resolver) { PluginMain(resolver, kContents); }

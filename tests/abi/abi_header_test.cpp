@@ -6,7 +6,8 @@ extern "C" size_t abi_string_data_size(void);
 extern "C" size_t abi_picture_description_size(void);
 extern "C" size_t abi_bitmap_context_size(void);
 
-TEST(PluginAbi, WordsArePointerSizedAndCAgreesWithCxx) {
+TEST(PluginAbi, WordsArePointerSizedAndCAgreesWithCxx)
+{
     EXPECT_EQ(sizeof(REALword), sizeof(void*));
     EXPECT_EQ(sizeof(REALstringData), 5 * sizeof(REALword));
     EXPECT_EQ(abi_string_data_size(), sizeof(REALstringData));

@@ -34,7 +34,7 @@ enum class Updater { Missing, Loads, RaisesCocoaException, RaisesRuntimeExceptio
 inline Updater gUpdater = Updater::Missing;
 inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
-inline intptr_t gGpuDevices = 0;  // what OpenCLQXT.AllDevices finds; below 0 it answers nil
+inline intptr_t gGpuDevices = 0; // what OpenCLQXT.AllDevices finds; below 0 it answers nil
 
 inline void Raise(const char* className, const char* message)
 {
@@ -46,15 +46,18 @@ inline RBBoolean LoadFramework(REALobject)
 {
     gUpdaterCalls.push_back("LoadFramework");
     switch (gUpdater) {
-        case Updater::Loads: return 1;
-        case Updater::RaisesCocoaException: Raise("NSExceptionQXT", "Cocoa says no"); return 0;
-        case Updater::RaisesRuntimeException: Raise("RuntimeException", "updater broke"); return 0;
-        case Updater::Missing: break;
+    case Updater::Loads: return 1;
+    case Updater::RaisesCocoaException: Raise("NSExceptionQXT", "Cocoa says no"); return 0;
+    case Updater::RaisesRuntimeException: Raise("RuntimeException", "updater broke"); return 0;
+    case Updater::Missing: break;
     }
     return 0;
 }
 
-inline void CheckInBackground(REALobject self) { gUpdaterCalls.push_back(self ? "background check" : "nil background"); }
+inline void CheckInBackground(REALobject self)
+{
+    gUpdaterCalls.push_back(self ? "background check" : "nil background");
+}
 inline void Check(REALobject self) { gUpdaterCalls.push_back(self ? "check" : "nil check"); }
 inline double BackingScaleFactor(REALobject w) { return w ? gScaleFactor : -1.0; }
 
@@ -74,15 +77,16 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
         registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
-        ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", [] () -> Object* { return new Object(); });
+        ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", []() -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
         // The reporter's hooks, which App's Open event installs, on the real signal and exception
         // plug-ins. A test that crashes still ends: its bundle holds no app to start for the report.
         for (const char* plugin : {"Tormelin.so", "Halvoric.so"})
-            PluginHost::LoadLibrary(std::filesystem::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/PlugIns" / plugin);
+            PluginHost::LoadLibrary(std::filesystem::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/PlugIns" /
+                                    plugin);
         MySignalHandlerQXT::RegisterClass();
         MyGlobalExceptionHandlerQXT::RegisterClass();
-        Companions::Register();  // the machine's facts for the main window's tests, beside the stand-ins above
+        Companions::Register(); // the machine's facts for the main window's tests, beside the stand-ins above
         return true;
     }();
     (void)registered;

@@ -40,7 +40,7 @@ TEST_F(BundleResourcesTest, APictureIsLoadedOnceAndThenAlwaysTheSameObject)
     EXPECT_EQ(first->Width(), 8);
     EXPECT_EQ(Siri(), first);
 
-    fs::remove(bundle_.Resources() / "Siri.png");  // removed after loading: still the cached picture
+    fs::remove(bundle_.Resources() / "Siri.png"); // removed after loading: still the cached picture
     EXPECT_EQ(Siri(), first);
 }
 

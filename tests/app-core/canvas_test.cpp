@@ -67,8 +67,12 @@ protected:
         bundle_ = new TempBundle();
         bundle_->CopyBuiltResources();
         // Lettering pictures told apart by colour: standard blue, high resolution red.
-        Solid(310, 22, Qt::blue)->Image().save(QString::fromStdString((bundle_->Resources() / "Schrift-QVRK.png").string()));
-        Solid(620, 44, Qt::red)->Image().save(QString::fromStdString((bundle_->Resources() / "Schrift-QVRG.png").string()));
+        Solid(310, 22, Qt::blue)
+            ->Image()
+            .save(QString::fromStdString((bundle_->Resources() / "Schrift-QVRK.png").string()));
+        Solid(620, 44, Qt::red)
+            ->Image()
+            .save(QString::fromStdString((bundle_->Resources() / "Schrift-QVRG.png").string()));
         gIconPicture = Solid(10, 10, Qt::green);
     }
     static void TearDownTestSuite()

@@ -12,10 +12,10 @@ PluginHost::LoadResult Result(const char* file, PluginFailure failure, const cha
 
 TEST(PluginNotice, NamesEachPlugInThatDidNotLoadAndWhatIsLost)
 {
-    EXPECT_FALSE(PluginNotice::Text({Result("Corvalin.so", PluginFailure::None),
-                                     Result("Halvoric.so", PluginFailure::None),
-                                     Result("Tormelin.so", PluginFailure::None),
-                                     Result("Extra.so", PluginFailure::NotInSeal, "not in the bundle's seal")}));
+    EXPECT_FALSE(
+        PluginNotice::Text({Result("Corvalin.so", PluginFailure::None), Result("Halvoric.so", PluginFailure::None),
+                            Result("Tormelin.so", PluginFailure::None),
+                            Result("Extra.so", PluginFailure::NotInSeal, "not in the bundle's seal")}));
 
     const auto notice = PluginNotice::Text(
         {Result("Halvoric.so", PluginFailure::NotLoadable, "libc++.so.1: cannot open shared object file"),
@@ -45,9 +45,9 @@ TEST(PluginNotice, SaysWhatTheFailureKindIsNotWhatTheLogTextSays)
         {PluginFailure::NoEntryPoint, "missing", "Tormelin lässt sich nicht laden: "},
     };
     for (const Case& c : cases) {
-        const auto notice = PluginNotice::Text({Result("Corvalin.so", PluginFailure::None),
-                                                Result("Halvoric.so", PluginFailure::None),
-                                                Result("Tormelin.so", c.failure, c.error)});
+        const auto notice =
+            PluginNotice::Text({Result("Corvalin.so", PluginFailure::None), Result("Halvoric.so", PluginFailure::None),
+                                Result("Tormelin.so", c.failure, c.error)});
         ASSERT_TRUE(notice) << c.line;
         EXPECT_EQ(*notice, std::string("Zelvanto läuft ohne diese Zusatzmodule weiter:\n\n") + c.line +
                                "Abstürze werden nicht gemeldet.\n")

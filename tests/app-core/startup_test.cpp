@@ -29,10 +29,23 @@ namespace {
 using FakeCompanions::Updater;
 using Lines = std::vector<std::string>;
 
-constexpr PictureRef (*kBundlePictures[])() = {
-    AirdropIcon, anrufe_icon, handoff_icon, hotspot_icon, icloud_drive_icon, metal, sms_icon, Anzeigebalken_gelb,
-    Anzeigebalken_grun, Anzeigebalken_rot, button_fragezeichen, SchriftQVRG, SchriftQVRK, applePay, Siri,
-    AutoUnlockIcon, sierra_header_grafik_1280x116_v1};
+constexpr PictureRef (*kBundlePictures[])() = {AirdropIcon,
+                                               anrufe_icon,
+                                               handoff_icon,
+                                               hotspot_icon,
+                                               icloud_drive_icon,
+                                               metal,
+                                               sms_icon,
+                                               Anzeigebalken_gelb,
+                                               Anzeigebalken_grun,
+                                               Anzeigebalken_rot,
+                                               button_fragezeichen,
+                                               SchriftQVRG,
+                                               SchriftQVRK,
+                                               applePay,
+                                               Siri,
+                                               AutoUnlockIcon,
+                                               sierra_header_grafik_1280x116_v1};
 
 class StartupTest : public ::testing::TestWithParam<Startup::OpenOrder> {
 protected:
@@ -40,7 +53,7 @@ protected:
     void SetUp() override
     {
         bundle_ = std::make_unique<TempBundle>();
-        bundle_->CopyBuiltResources();  // the main window's lettering needs its picture
+        bundle_->CopyBuiltResources(); // the main window's lettering needs its picture
         FakeCompanions::Install();
         FakeCompanions::AnswerReports();
         FakeCompanions::gUpdaterCalls.clear();
@@ -80,7 +93,7 @@ TEST_P(StartupTest, NoUpdateFrameworkLeavesTheUpdateItemWithoutEffect)
     EXPECT_EQ(Start(Updater::Missing),
               (Lines{"App.InitUpdate 1", "Failed to load Sparkle framework", "App.InitUpdate 5"}));
     EXPECT_FALSE(App::Instance().HasUpdater());
-    EXPECT_NE(Window::Find<MainWindow>(), nullptr);  // the first window
+    EXPECT_NE(Window::Find<MainWindow>(), nullptr); // the first window
     EXPECT_TRUE(App::Instance().HandleMenuCommand("AboutUpdate"));
     EXPECT_EQ(FakeCompanions::gUpdaterCalls, (Lines{"LoadFramework"}));
 }
@@ -105,7 +118,7 @@ TEST_P(StartupTest, NilParentFolderIsLogged)
 {
     // The main window's pictures come from the cache, loaded while the bundle was still known.
     for (PictureRef (*accessor)() : kBundlePictures) accessor();
-    Application::SetExecutablePath("/Zelvanto");  // its folder "/" has no parent
+    Application::SetExecutablePath("/Zelvanto"); // its folder "/" has no parent
     EXPECT_EQ(Start(Updater::Loads), (Lines{"NilObjectException in App.InitUpdate"}));
     EXPECT_TRUE(FakeCompanions::gUpdaterCalls.empty());
 }
@@ -156,7 +169,7 @@ TEST_F(AppTest, MenuHandlersReportHandled)
 {
     App& app = App::Instance();
     EXPECT_TRUE(app.AppleAbout_Action());
-    EXPECT_TRUE(app.AboutUpdate_Action());  // no updater: nothing done, still handled
+    EXPECT_TRUE(app.AboutUpdate_Action()); // no updater: nothing done, still handled
     EXPECT_TRUE(app.HandleMenuCommand("AppleAbout"));
     EXPECT_TRUE(app.HandleMenuCommand("AboutUpdate"));
 }
@@ -167,7 +180,7 @@ TEST_F(AppTest, AboutItemTwiceShowsOneWindowAndAClosedOneIsMadeAnew)
     auto first = Window::Find<AboutWindow>();
     ASSERT_NE(first, nullptr);
     QAction* about = MenuAction(*first, "AppleAbout");
-    ASSERT_NE(about, nullptr);  // the window shows the application's menu bar
+    ASSERT_NE(about, nullptr); // the window shows the application's menu bar
     EXPECT_EQ(about->text(), "Über Zelvanto...");
     about->trigger();
     about->trigger();

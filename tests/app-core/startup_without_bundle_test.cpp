@@ -17,7 +17,7 @@ TEST(StartupWithoutBundle, AFirstWindowThatCannotBeBuiltReachesTheUnhandledPath)
     StartToolkit();
     FakeCompanions::Install();
     FakeCompanions::AnswerReports();
-    Application::SetExecutablePath("/Zelvanto");  // its folder "/" has no parent
+    Application::SetExecutablePath("/Zelvanto"); // its folder "/" has no parent
     System::DebugLogCapture log;
     Startup::EarlyStartup();
     EXPECT_NO_THROW(Startup::Open(Startup::OpenOrder::WindowFirst));

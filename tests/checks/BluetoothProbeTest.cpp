@@ -35,7 +35,7 @@ protected:
         App& app = App::Instance();
         app.RaiseOpen();
         EXPECT_TRUE(QTest::qWaitFor([&] { return app.sh && app.sh->ErrorCode() != -1; }, 10000));
-        QTest::qWait(50);  // the Completed event is queued behind the process's end
+        QTest::qWait(50); // the Completed event is queued behind the process's end
         const auto lines = log.Lines();
         return static_cast<int>(std::count(lines.begin(), lines.end(), "MainWindow.TestFeatures 2"));
     }

@@ -49,8 +49,18 @@ TEST(BluetoothReport, SingleLines)
         {"Handoff Supported", {}},
         {"Handoff Supported: : Yes", {}},
         {"Handoff: Yes", {}},
-        {"Instant Hotspot Supported: Yes", [] { BluetoothReport r; r.instantHotspotSupported = r.anyQualified = true; return r; }()},
-        {"Bluetooth Low Energy Supported: Yes", [] { BluetoothReport r; r.lowEnergySupported = r.anyQualified = true; return r; }()},
+        {"Instant Hotspot Supported: Yes",
+         [] {
+             BluetoothReport r;
+             r.instantHotspotSupported = r.anyQualified = true;
+             return r;
+         }()},
+        {"Bluetooth Low Energy Supported: Yes",
+         [] {
+             BluetoothReport r;
+             r.lowEnergySupported = r.anyQualified = true;
+             return r;
+         }()},
         {"Address: 00-1c-b3-aa-bb-cc", {}},
         {"", {}},
     };
@@ -82,7 +92,8 @@ TEST(BluetoothReport, EveryLineEndingGivesTheSameResult)
 
 TEST(BluetoothReport, UnrelatedOutputQualifiesNothing)
 {
-    EXPECT_FALSE(ParseBluetoothReport("Bluetooth:\n  Apple Bluetooth Software Version: 4.4\n  Address: x\n").anyQualified);
+    EXPECT_FALSE(
+        ParseBluetoothReport("Bluetooth:\n  Apple Bluetooth Software Version: 4.4\n  Address: x\n").anyQualified);
     EXPECT_FALSE(ParseBluetoothReport("").anyQualified);
     EXPECT_FALSE(ParseBluetoothReport(std::string("\0\xff\n:::\n", 7)).anyQualified);
 }

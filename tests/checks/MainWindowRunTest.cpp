@@ -45,20 +45,24 @@ TEST_F(MainWindowRunTest, EveryRowOnMachinesOfDifferentOutcomes)
         std::string machine;
         intptr_t gpus;
         Outcome expected;
-        const char* logLine = nullptr;  // a line the run writes besides its markers
+        const char* logLine = nullptr; // a line the run writes besides its markers
     } cases[] = {
-        {"supported before the probe", SupportedMac(), 1,
+        {"supported before the probe",
+         SupportedMac(),
+         1,
          {{"MacBookPro11,3", "Intel 2.3 GHz", "16.0 GB", "488/120 GB", "2048 MB", "Ja", "unterstützt", "Ja", "10.12.1",
            "Installiert"},
           "GGGGGGGGGG GYYGYYYYYG"}},
-        {"too old", R"("model": "MacBook2,1", "cpuSpeedHz": 2.0e9, "physicalMemoryBytes": 1073741824,
+        {"too old",
+         R"("model": "MacBook2,1", "cpuSpeedHz": 2.0e9, "physicalMemoryBytes": 1073741824,
             "videoMemoryBytes": 67108864, "volume": {"totalBytes": 80000000000, "freeBytes": 5000000000},
             "sysctl": {"hw.cpufamily": 1943433984}, "gestalt": {"sys1": 10, "sys2": 5, "sys3": 8})",
          0,
          {{"MacBook2,1", "Intel 2.0 GHz", "1024 MB", "78/5 GB", "64 MB", "Nein", "nicht möglich", "Nein", "10.5.8",
            "Fehlt"},
           "RGRRYYYRRR RRRRRRRRRR"}},
-        {"unknown family, new CPU, no Gestalt", R"("model": "", "cpuSpeedHz": 1.8e9, "physicalMemoryBytes": 3145728000,
+        {"unknown family, new CPU, no Gestalt",
+         R"("model": "", "cpuSpeedHz": 1.8e9, "physicalMemoryBytes": 3145728000,
             "videoMemoryBytes": 268435456, "volume": {"totalBytes": 250000000000, "freeBytes": 20480000000},
             "sysctl": {"hw.cpufamily": 939270559}, "gestalt": {},
             "applications": {"com.apple.appstore": "/Applications/App Store.app"})",
@@ -66,7 +70,8 @@ TEST_F(MainWindowRunTest, EveryRowOnMachinesOfDifferentOutcomes)
          {{"", "Intel 1.8 GHz", "2.9 GB", "244/20 GB", "≥ 256 MB", "Ja", "nicht möglich", "Ja", "0.0.0", "Installiert"},
           "YYGGGGYGRG RYYRYYYYYR"},
          "Unknown CPU family: 37FC219F"},
-        {"Xserve on 10.6.5 with a failing sysctl read", R"("model": "Xserve3,1", "cpuSpeedHz": 2.26e9,
+        {"Xserve on 10.6.5 with a failing sysctl read",
+         R"("model": "Xserve3,1", "cpuSpeedHz": 2.26e9,
             "physicalMemoryBytes": 2147483648, "videoMemoryBytes": 62914560,
             "volume": {"totalBytes": 1000000000000, "freeBytes": 10240000000},
             "gestalt": {"sys1": 10, "sys2": 6, "sys3": 5},
@@ -75,7 +80,8 @@ TEST_F(MainWindowRunTest, EveryRowOnMachinesOfDifferentOutcomes)
          {{"Xserve3,1", "Intel 2.3 GHz", "2.0 GB", "977/10 GB", "60 MB", "Nein", "nicht möglich", "Nein", "10.6.5",
            "Fehlt"},
           "RGYYYYYRYR RYYRYYYYYY"}},
-        {"sysctl raising", SupportedMac("iMac12,1") + R"(,
+        {"sysctl raising",
+         SupportedMac("iMac12,1") + R"(,
             "failures": {"DarwinGlobalsQXT.SystemControlNameToMIBQXT": {"raise": "RuntimeException", "message": "no"}})",
          1,
          {{"iMac12,1", "Intel 2.3 GHz", "16.0 GB", "488/120 GB", "2048 MB", "Ja", "nicht möglich", "Nein", "10.12.1",
@@ -105,13 +111,14 @@ TEST_F(MainWindowRunTest, TheLogOfARunOnASupportedMac)
     System::DebugLogCapture log;
     MainWindow::Get();
     EXPECT_EQ(log.Lines(),
-              (Lines{"MainWindow.Open 1", "MainWindow.Test 1", "MainWindow.TestCPU 1", "MainWindow.TestCPU 2",
-                     "MainWindow.Test64 1", "MainWindow.is64bit 1", "MainWindow.Test64 2", "MainWindow.TestHD 1",
-                     "MainWindow.TestHD 2", "MainWindow.TestRAM 1", "MainWindow.TestRAM 2", "MainWindow.TestVRAM 1",
-                     "MainWindow.TestVRAM 2", "MainWindow.TestCL 1", "MainWindow.TestCL 2", "MainWindow.TestOS 1",
-                     "MainWindow.TestAppStore 1", "MainWindow.TestAppStore 2", "MainWindow.TestModell 1",
-                     "Mac Modell: MacBookPro11,3", "MainWindow.CheckModell 1", "MainWindow.TestFeatures 2",
-                     "MainWindow.Test 2", "MainWindow.Open 2"}));
+              (Lines{"MainWindow.Open 1",         "MainWindow.Test 1",          "MainWindow.TestCPU 1",
+                     "MainWindow.TestCPU 2",      "MainWindow.Test64 1",        "MainWindow.is64bit 1",
+                     "MainWindow.Test64 2",       "MainWindow.TestHD 1",        "MainWindow.TestHD 2",
+                     "MainWindow.TestRAM 1",      "MainWindow.TestRAM 2",       "MainWindow.TestVRAM 1",
+                     "MainWindow.TestVRAM 2",     "MainWindow.TestCL 1",        "MainWindow.TestCL 2",
+                     "MainWindow.TestOS 1",       "MainWindow.TestAppStore 1",  "MainWindow.TestAppStore 2",
+                     "MainWindow.TestModell 1",   "Mac Modell: MacBookPro11,3", "MainWindow.CheckModell 1",
+                     "MainWindow.TestFeatures 2", "MainWindow.Test 2",          "MainWindow.Open 2"}));
 }
 
 TEST_F(MainWindowRunTest, ARaisingStartupVolumeEndsTheTestsAndReachesTheUnhandledPathOnce)

@@ -98,15 +98,40 @@ TEST_F(MainWindowTest, FixedTextsStandAsWritten)
 {
     UseMachine(SupportedMac());
     auto window = MainWindow::Get();
-    const char* texts[] = {
-        "Mac Modell", "CPU", "RAM (Arbeitsspeicher)", "Festplatte", "Video-RAM", "OpenCL GPU", "64-Bit-Modus",
-        "OS X Version", "App Store", "Neueres", "Intel", "2,0 GB", "10 GB",
-        "Anrufe vom iPhone am Mac annehmen/starten", "SMS vom iPhone am Mac senden/empfangen",
-        "iCloud Drive - Ordner auf iCloud teilen", "Airdrop - Dateien mit Mac und iOS tauschen",
-        "Instant Hotspot - iPhone als WLAN-Router nutzen", "Handoff - an Dokumenten weiterarbeiten", "64 MB",
-        "Empfohlen", "Benötigt", "10.6.6", "Benötigt", "Kompatibel", "Vorhanden", "Benötigt", "Komponente",
-        "Metal - schnellere 3D Grafik", "Metal", "Empfohlen", "Siri - der persönliche Sprachassistent",
-        "Auto Unlock - Mac mit iPhone entsperren", "Apple Pay -  bezahlen mit dem iPhone"};
+    const char* texts[] = {"Mac Modell",
+                           "CPU",
+                           "RAM (Arbeitsspeicher)",
+                           "Festplatte",
+                           "Video-RAM",
+                           "OpenCL GPU",
+                           "64-Bit-Modus",
+                           "OS X Version",
+                           "App Store",
+                           "Neueres",
+                           "Intel",
+                           "2,0 GB",
+                           "10 GB",
+                           "Anrufe vom iPhone am Mac annehmen/starten",
+                           "SMS vom iPhone am Mac senden/empfangen",
+                           "iCloud Drive - Ordner auf iCloud teilen",
+                           "Airdrop - Dateien mit Mac und iOS tauschen",
+                           "Instant Hotspot - iPhone als WLAN-Router nutzen",
+                           "Handoff - an Dokumenten weiterarbeiten",
+                           "64 MB",
+                           "Empfohlen",
+                           "Benötigt",
+                           "10.6.6",
+                           "Benötigt",
+                           "Kompatibel",
+                           "Vorhanden",
+                           "Benötigt",
+                           "Komponente",
+                           "Metal - schnellere 3D Grafik",
+                           "Metal",
+                           "Empfohlen",
+                           "Siri - der persönliche Sprachassistent",
+                           "Auto Unlock - Mac mit iPhone entsperren",
+                           "Apple Pay -  bezahlen mit dem iPhone"};
     for (int i = 0; i < 34; ++i) EXPECT_EQ(window->StaticTexts(i).Text(), texts[i]) << i;
     EXPECT_EQ(window->PPCButton().Caption(), "PPC-Programme suchen");
     EXPECT_EQ(window->ExtensionsButton().Caption(), "Extensions suchen");
@@ -129,7 +154,7 @@ TEST_F(MainWindowTest, HelpAreasShowTheQuestionMarkAndTakeTheClick)
 TEST_F(MainWindowTest, ClosingTheWindowOrFileCloseQuits)
 {
     UseMachine(SupportedMac());
-    QObject watchdog;  // a run that did not quit ends here, with a code the test rejects
+    QObject watchdog; // a run that did not quit ends here, with a code the test rejects
     QTimer::singleShot(3000, &watchdog, [] { Application::Quit(99); });
     MainWindow::Get()->ChooseMenuItem("FileClose");
     EXPECT_EQ(Application::RunEventLoop(), 0);
@@ -159,7 +184,8 @@ TEST_F(MainWindowTest, ScreenshotsOfBothTabs)
             window->TabPanel1().SetValue(tab);
             QApplication::processEvents();
             const QImage shot = window->Content()->grab().toImage();
-            ASSERT_TRUE(shot.save(QString::fromStdString((folder / (std::string(m.name) + "-tab" + std::to_string(tab + 1) + ".png")).string())));
+            ASSERT_TRUE(shot.save(QString::fromStdString(
+                (folder / (std::string(m.name) + "-tab" + std::to_string(tab + 1) + ".png")).string())));
             if (tab == 1) continue;
             // The middle of a light shows its bar's colour: the CPU row is green on both machines.
             const QColor middle = shot.pixelColor(InWindow(window->oCPU()).center());

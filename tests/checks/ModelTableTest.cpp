@@ -45,7 +45,7 @@ TEST(ModelTable, RatesEachFamilyAtItsBoundaries)
     const struct {
         const char* family;
         std::int32_t major;
-        FamilyRating expected;  // model light, Siri, model level, Metal
+        FamilyRating expected; // model light, Siri, model level, Metal
     } cases[] = {
         {"MacBookPro", 4, {kRed, kRed, kRed, kRed}},
         {"MacBookPro", 5, {kRed, kRed, kGreen, kRed}},
@@ -83,8 +83,7 @@ TEST(ModelTable, RatesEachFamilyAtItsBoundaries)
         {"", 0, {kYellow, kRed, kYellow, kRed}},
         {"VMware", 7, {kYellow, kRed, kYellow, kRed}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(RateFamily(c.family, c.major), c.expected) << c.family << " " << c.major;
+    for (const auto& c : cases) EXPECT_EQ(RateFamily(c.family, c.major), c.expected) << c.family << " " << c.major;
 }
 
 } // namespace

@@ -22,12 +22,8 @@ TEST(RequirementRatings, CpuIsGreenOnlyAboveTheThreshold)
         double hz;
         Rating expected;
     } cases[] = {
-        {2.5e9, {"Intel 2.5 GHz", kGreen}},
-        {1.8e9, {"Intel 1.8 GHz", kYellow}},
-        {1.8e9 + 1, {"Intel 1.8 GHz", kGreen}},
-        {0, {"Intel 0.0 GHz", kYellow}},
-        {2.25e9, {"Intel 2.3 GHz", kGreen}},
-        {kNaN, {"Intel NaN GHz", kYellow}},
+        {2.5e9, {"Intel 2.5 GHz", kGreen}}, {1.8e9, {"Intel 1.8 GHz", kYellow}}, {1.8e9 + 1, {"Intel 1.8 GHz", kGreen}},
+        {0, {"Intel 0.0 GHz", kYellow}},    {2.25e9, {"Intel 2.3 GHz", kGreen}}, {kNaN, {"Intel NaN GHz", kYellow}},
     };
     for (const auto& c : cases) EXPECT_EQ(RequirementRatings::CPU(c.hz), c.expected) << c.hz;
 }
@@ -44,7 +40,8 @@ TEST(RequirementRatings, DiskIsRatedByFreeGigabytesOfAThousandMegabytes)
         {500'000'000, 10'000'000, {"500/10 GB", kYellow}},
         {500'000'000, 9'990'000, {"500/10 GB", kRed}},
         {0, 0, {"0/0 GB", kRed}},
-        {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::max(),
+        {std::numeric_limits<std::int64_t>::max(),
+         std::numeric_limits<std::int64_t>::max(),
          {"9223372036855/9223372036855 GB", kGreen}},
     };
     for (const auto& c : cases) EXPECT_EQ(RequirementRatings::HD(c.totalKB, c.freeKB), c.expected) << c.freeKB;
@@ -110,9 +107,9 @@ TEST(RequirementRatings, OperatingSystemVersions)
         std::int32_t major, minor, bugFix;
         Rating expected;
     } cases[] = {
-        {10, 5, 8, {"10.5.8", kRed}},    {10, 6, 5, {"10.6.5", kYellow}}, {10, 6, 6, {"10.6.6", kGreen}},
-        {10, 7, 0, {"10.7.0", kGreen}},  {10, 12, 1, {"10.12.1", kGreen}}, {11, 0, 0, {"11.0.0", kRed}},
-        {0, 0, 0, {"0.0.0", kRed}},      {9, 9, 9, {"9.9.9", kRed}},      {12, 6, 0, {"12.6.0", kYellow}},
+        {10, 5, 8, {"10.5.8", kRed}},   {10, 6, 5, {"10.6.5", kYellow}},  {10, 6, 6, {"10.6.6", kGreen}},
+        {10, 7, 0, {"10.7.0", kGreen}}, {10, 12, 1, {"10.12.1", kGreen}}, {11, 0, 0, {"11.0.0", kRed}},
+        {0, 0, 0, {"0.0.0", kRed}},     {9, 9, 9, {"9.9.9", kRed}},       {12, 6, 0, {"12.6.0", kYellow}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(RequirementRatings::OS(c.major, c.minor, c.bugFix), c.expected) << c.expected.label;
@@ -139,8 +136,7 @@ TEST(RequirementRatings, SysctlValuesAreReadLittleEndianAndNeverPastTheirEnd)
     std::memset(negative->Ptr(), 0xFF, 4);
     EXPECT_EQ(SysctlInt32(*negative), -1);
 
-    for (std::size_t size : {0, 1, 3})
-        EXPECT_THROW(SysctlInt32(*MemoryBlock::New(size)), OutOfBoundsException) << size;
+    for (std::size_t size : {0, 1, 3}) EXPECT_THROW(SysctlInt32(*MemoryBlock::New(size)), OutOfBoundsException) << size;
     int word = 7;
     EXPECT_THROW(SysctlInt32(*MemoryBlock::View(&word)), OutOfBoundsException) << "a block of unknown size";
 }

@@ -133,11 +133,12 @@ TEST_F(CompanionsTest, ProfileValuesReachTheApp)
     Ref<FolderItem> extensions = FolderItem::FromMacPath("/Library/Extensions");
     EXPECT_EQ(folderitemMainExtensionQXT::DisplayPathQXT(extensions), "/Library/Extensions");
     EXPECT_EQ(folderitemMainExtensionQXT::DisplayPathQXT(volume), "/");
-    EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(extensions), "/Library/Extensions");  // as the Mac sees it
+    EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(extensions), "/Library/Extensions"); // as the Mac sees it
     EXPECT_EQ(folderitemMacOSXExtensionQXT::UnixpathQXT(volume), "/");
     EXPECT_EQ(folderitemIconExtensionQXT::IconQXT(extensions, 16), nullptr); // no picture maker here
 
-    Ref<FolderItem> appStore = LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", "");
+    Ref<FolderItem> appStore =
+        LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.appstore", "");
     ASSERT_TRUE(appStore);
     EXPECT_EQ(appStore->Path(), root_ / "Applications/App Store.app");
     EXPECT_FALSE(LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT("", "com.apple.Safari", ""));
@@ -163,7 +164,8 @@ TEST_F(CompanionsTest, BundlesThroughTheCoreFoundationWrappers)
     ASSERT_TRUE(executable);
     EXPECT_EQ(executable.file()->Path(), root_ / "Applications/App Store.app/Contents/MacOS/App Store");
 
-    EXPECT_FALSE(CFBundleGlobalsQXT::CreateBundleQXT(FolderItem::FromMacPath("/Library/Extensions/Escape.kext")).ExecutableFile());
+    EXPECT_FALSE(CFBundleGlobalsQXT::CreateBundleQXT(FolderItem::FromMacPath("/Library/Extensions/Escape.kext"))
+                     .ExecutableFile());
     EXPECT_FALSE(CFBundleGlobalsQXT::CreateBundleQXT(FolderItem::FromMacPath("/Library/Logs")));
     EXPECT_FALSE(CFURLGlobalsQXT::NewCFURLQXTFile(FolderItem::FromMacPath("/Applications/Missing.app")));
     EXPECT_THROW(CFBundleGlobalsQXT::CreateBundleQXT(Ref<FolderItem>()), NilObjectException);

@@ -30,10 +30,10 @@ namespace queue {
 extern PluginEntry<void(REALobject, void*, Block, Integer, Integer, Block, Block, Events, EventVariable)> NativeKernel;
 extern PluginEntry<void(REALobject, void*, Block, Integer, Integer, Block, Block)> NativeKernelShort;
 extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Integer*, Integer*, Events, EventVariable)>
+                         Integer, Integer*, Integer*, Events, EventVariable)>
     MapImage;
-extern PluginEntry<Block(
-    REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer*, Integer*)>
+extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                         Integer*, Integer*)>
     MapImageShort;
 extern PluginEntry<Block(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Events, EventVariable)>
     MapBuffer;
@@ -41,30 +41,30 @@ extern PluginEntry<Block(REALobject, REALobject, Integer, Integer, Integer)> Map
 extern PluginEntry<void(REALobject, REALobject, Block, Events, EventVariable)> Unmap;
 extern PluginEntry<void(REALobject, REALobject, Block)> UnmapShort;
 using ImageTransfer = void(REALobject, REALobject, RBBoolean, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Integer, Block, Events, EventVariable);
-using ImageTransferShort
-    = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Block);
+                           Integer, Integer, Block, Events, EventVariable);
+using ImageTransferShort = void(REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer,
+                                Integer, Block);
 extern PluginEntry<ImageTransfer> WriteImage;
 extern PluginEntry<ImageTransferShort> WriteImageShort;
 extern PluginEntry<ImageTransfer> ReadImage;
 extern PluginEntry<ImageTransferShort> ReadImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Events, EventVariable)>
+                        Integer, Events, EventVariable)>
     CopyBufferToImage;
-extern PluginEntry<void(
-    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
+extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
+                        Integer)>
     CopyBufferToImageShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Events, EventVariable)>
+                        Integer, Events, EventVariable)>
     CopyImageToBuffer;
-extern PluginEntry<void(
-    REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer, Integer)>
+extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
+                        Integer)>
     CopyImageToBufferShort;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Integer, Integer, Events, EventVariable)>
+                        Integer, Integer, Integer, Events, EventVariable)>
     CopyImage;
 extern PluginEntry<void(REALobject, REALobject, REALobject, Integer, Integer, Integer, Integer, Integer, Integer,
-    Integer, Integer, Integer)>
+                        Integer, Integer, Integer)>
     CopyImageShort;
 extern PluginEntry<std::uint32_t(REALobject)> Properties;
 extern PluginEntry<std::uint32_t(REALobject)> ReferenceCount;
@@ -93,8 +93,8 @@ extern Fields fields;
 } // namespace queue
 
 namespace mem {
-extern PluginEntry<void(
-    REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer, Block)>
+extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Integer, Integer,
+                        Block)>
     Image3D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, REALobject, Integer, Integer, Integer, Block)> Image2D;
 extern PluginEntry<void(REALobject, REALobject, std::uint64_t, Integer, Block)> Buffer;

@@ -16,16 +16,14 @@ using namespace pocl;
 std::vector<std::intptr_t> ids(const std::vector<cl_device_id>& devices)
 {
     std::vector<std::intptr_t> result;
-    for (cl_device_id device : devices)
-        result.push_back(reinterpret_cast<std::intptr_t>(device));
+    for (cl_device_id device : devices) result.push_back(reinterpret_cast<std::intptr_t>(device));
     return result;
 }
 
 std::vector<std::intptr_t> deviceIds(REALobjectArray array)
 {
     std::vector<std::intptr_t> result;
-    for (const Ref<Object>& device : Elements(array))
-        result.push_back(device ? DeviceFields.handle(device.Get()) : 0);
+    for (const Ref<Object>& device : Elements(array)) result.push_back(device ? DeviceFields.handle(device.Get()) : 0);
     return result;
 }
 
@@ -45,8 +43,7 @@ cl_int rawFromType(cl_device_type type)
 {
     cl_int error = CL_SUCCESS;
     cl_context context = clCreateContextFromType(nullptr, type, nullptr, nullptr, &error);
-    if (context != nullptr && error == CL_SUCCESS)
-        clReleaseContext(context);
+    if (context != nullptr && error == CL_SUCCESS) clReleaseContext(context);
     return error;
 }
 
@@ -69,32 +66,37 @@ TEST_F(OnQueue, ContextConstructors)
     };
     std::vector<Case> cases = {
         {"nil platform and devices",
-            [&](REALobject c) { context::FromPlatformDevices(c, nullptr, all->ObjectHandle(), 0); }, CL_SUCCESS,
-            devices},
+         [&](REALobject c) { context::FromPlatformDevices(c, nullptr, all->ObjectHandle(), 0); }, CL_SUCCESS, devices},
         {"platform and devices",
-            [&](REALobject c) { context::FromPlatformDevices(c, platform.Get(), all->ObjectHandle(), 0); }, CL_SUCCESS,
-            devices},
+         [&](REALobject c) { context::FromPlatformDevices(c, platform.Get(), all->ObjectHandle(), 0); }, CL_SUCCESS,
+         devices},
         {"devices", [&](REALobject c) { context::FromDevices(c, all->ObjectHandle(), 0); }, CL_SUCCESS, devices},
-        {"empty device list", [&](REALobject c) { context::FromDevices(c, none->ObjectHandle(), 0); }, CL_INVALID_VALUE,
-            {}},
+        {"empty device list",
+         [&](REALobject c) { context::FromDevices(c, none->ObjectHandle(), 0); },
+         CL_INVALID_VALUE,
+         {}},
         {"nil device list", [&](REALobject c) { context::FromDevices(c, nullptr, 0); }, CL_INVALID_VALUE, {}},
-        {"platform and device", [&](REALobject c) { context::FromPlatformDevice(c, platform.Get(), device.Get(), 0); },
-            CL_SUCCESS, {devices.front()}},
+        {"platform and device",
+         [&](REALobject c) { context::FromPlatformDevice(c, platform.Get(), device.Get(), 0); },
+         CL_SUCCESS,
+         {devices.front()}},
         {"device", [&](REALobject c) { context::FromDevice(c, device.Get(), 0); }, CL_SUCCESS, {devices.front()}},
         {"nil device", [&](REALobject c) { context::FromDevice(c, nullptr, 0); }, CL_INVALID_DEVICE, {}},
         {"platform and type CPU",
-            [&](REALobject c) { context::FromPlatformType(c, platform.Get(), CL_DEVICE_TYPE_CPU, 0); },
-            rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
+         [&](REALobject c) { context::FromPlatformType(c, platform.Get(), CL_DEVICE_TYPE_CPU, 0); },
+         rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
         {"type CPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_CPU, 0); },
-            rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
+         rawFromType(CL_DEVICE_TYPE_CPU), rawDevices(platformId, CL_DEVICE_TYPE_CPU)},
         {"type GPU", [&](REALobject c) { context::FromType(c, CL_DEVICE_TYPE_GPU, 0); },
-            rawFromType(CL_DEVICE_TYPE_GPU), rawDevices(platformId, CL_DEVICE_TYPE_GPU)},
+         rawFromType(CL_DEVICE_TYPE_GPU), rawDevices(platformId, CL_DEVICE_TYPE_GPU)},
         {"type -1 is every type", [&](REALobject c) { context::FromType(c, -1, 0); }, rawFromType(CL_DEVICE_TYPE_ALL),
-            rawDevices(platformId, CL_DEVICE_TYPE_ALL)},
+         rawDevices(platformId, CL_DEVICE_TYPE_ALL)},
     };
     for (Integer mode : {-1, 0, 1, 2, 3, 4})
         cases.push_back({"logger mode " + std::to_string(mode),
-            [&, mode](REALobject c) { context::FromDevice(c, device.Get(), mode); }, CL_SUCCESS, {devices.front()}});
+                         [&, mode](REALobject c) { context::FromDevice(c, device.Get(), mode); },
+                         CL_SUCCESS,
+                         {devices.front()}});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +121,8 @@ TEST_F(OnQueue, ContextGettersOnAZeroHandleReportAnInvalidContext)
     EXPECT_EQ(context::ReferenceCount(empty.Get()), 0u);
     EXPECT_EQ(context::fields.lastError(empty.Get()), CL_INVALID_CONTEXT);
     EXPECT_EQ(Adopt(context::Devices(empty.Get()))->UBound(), -1);
-    EXPECT_EQ(
-        Adopt(context::GetSupportedImageFormats(empty.Get(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D))->UBound(), -1);
+    EXPECT_EQ(Adopt(context::GetSupportedImageFormats(empty.Get(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D))->UBound(),
+              -1);
     EXPECT_EQ(LastError(), CL_INVALID_CONTEXT);
 }
 
@@ -128,12 +130,12 @@ TEST_F(OnQueue, SupportedImageFormatsAreTheRawList)
 {
     cl_uint count = 0;
     ASSERT_EQ(clGetSupportedImageFormats(rawContext(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D, 0, nullptr, &count),
-        CL_SUCCESS);
+              CL_SUCCESS);
     std::vector<cl_image_format> raw(count);
     clGetSupportedImageFormats(rawContext(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D, count, raw.data(), nullptr);
 
-    const std::vector<Ref<Object>> formats
-        = Elements(context::GetSupportedImageFormats(context(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D));
+    const std::vector<Ref<Object>> formats =
+        Elements(context::GetSupportedImageFormats(context(), CL_MEM_READ_WRITE, CL_MEM_OBJECT_IMAGE2D));
     EXPECT_EQ(context::fields.lastError(context()), CL_SUCCESS);
     ASSERT_EQ(formats.size(), raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {

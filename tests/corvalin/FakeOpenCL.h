@@ -17,9 +17,9 @@ namespace fake {
 
 struct Platform {
     cl_platform_id id;
-    cl_int result = CL_SUCCESS;             // of clGetDeviceIDs on this platform
-    std::vector<cl_device_id> devices;      // a null id stands for a zero handle in the list
-    std::optional<cl_uint> claimedCount;    // answered in place of the list's size
+    cl_int result = CL_SUCCESS;          // of clGetDeviceIDs on this platform
+    std::vector<cl_device_id> devices;   // a null id stands for a zero handle in the list
+    std::optional<cl_uint> claimedCount; // answered in place of the list's size
 };
 
 struct Answer {

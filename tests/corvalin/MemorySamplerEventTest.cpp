@@ -87,13 +87,13 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
         {"buffer", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_COPY_HOST_PTR, 33, small.Get()); }},
         {"buffer in place", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_USE_HOST_PTR, 64, small.Get()); }},
         {"2-D image",
-            [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 3, 3, 0, small.Get()); }},
+         [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 3, 3, 0, small.Get()); }},
         {"2-D image rows",
-            [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 28, small.Get()); }},
+         [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 28, small.Get()); }},
         {"3-D image",
-            [&](REALobject m) {
-                mem::Image3D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 3, 0, 0, small.Get());
-            }},
+         [&](REALobject m) {
+             mem::Image3D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 2, 2, 3, 0, 0, small.Get());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,10 +124,8 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(size) + " bytes");
             Ref<MemoryBlock> block = blockOf(pattern(size));
             Ref<Object> made = newObject("CLMemQXT");
-            if (c.threeD)
-                mem::Image3D(made.Get(), context(), c.flags, rgba.Get(), 8, 4, 2, 0, 224, block.Get());
-            else
-                mem::Image2D(made.Get(), context(), c.flags, rgba.Get(), 16, 8, 100, block.Get());
+            if (c.threeD) mem::Image3D(made.Get(), context(), c.flags, rgba.Get(), 8, 4, 2, 0, 224, block.Get());
+            else mem::Image2D(made.Get(), context(), c.flags, rgba.Get(), 16, 8, 100, block.Get());
             EXPECT_EQ(mem::fields.lastError(made.Get()), size == needed ? CL_SUCCESS : CL_INVALID_HOST_PTR);
             EXPECT_EQ(mem::fields.handle(made.Get()) != 0, size == needed);
         }
@@ -193,7 +191,7 @@ TEST_F(OnQueue, MemoryAndImageGetters)
 
     Ref<Object> noFormat = newObject("CLMemQXT");
     mem::Image2D(noFormat.Get(), context(), CL_MEM_READ_WRITE, nullptr, 4, 4, 0, nullptr);
-    const cl_image_format zero {0, 0};
+    const cl_image_format zero{0, 0};
     cl_int rawError = CL_SUCCESS;
     clCreateImage2D(rawContext(), CL_MEM_READ_WRITE, &zero, 4, 4, 0, nullptr, &rawError);
     EXPECT_NE(rawError, CL_SUCCESS);
@@ -223,8 +221,8 @@ TEST_F(OnQueue, SamplerGetters)
     EXPECT_EQ(sampler::fields.lastError(other.Get()), CL_SUCCESS);
     EXPECT_EQ(sampler::NormalizedCoords(other.Get()), 1);
 
-    EXPECT_THROW(
-        sampler::Constructor(other.Get(), nullptr, false, CL_ADDRESS_NONE, CL_FILTER_NEAREST), NilObjectException);
+    EXPECT_THROW(sampler::Constructor(other.Get(), nullptr, false, CL_ADDRESS_NONE, CL_FILTER_NEAREST),
+                 NilObjectException);
 }
 
 TEST_F(OnQueue, EventStatusAndProfilingTimes)
@@ -244,12 +242,11 @@ TEST_F(OnQueue, EventStatusAndProfilingTimes)
         EXPECT_EQ(event::CommandType(written.value), static_cast<std::uint32_t>(CL_COMMAND_WRITE_BUFFER));
         EXPECT_GE(event::ReferenceCount(written.value), 1u);
         const std::uint64_t times[] = {event::ProfilingQueued(written.value), event::ProfilingSubmit(written.value),
-            event::ProfilingStart(written.value), event::ProfilingEnd(written.value)};
+                                       event::ProfilingStart(written.value), event::ProfilingEnd(written.value)};
         if (profiled) {
             EXPECT_EQ(EventFields.lastError(written.value), CL_SUCCESS);
             EXPECT_GT(times[0], 0u);
-            for (int i = 1; i < 4; ++i)
-                EXPECT_LE(times[i - 1], times[i]);
+            for (int i = 1; i < 4; ++i) EXPECT_LE(times[i - 1], times[i]);
         } else {
             EXPECT_EQ(EventFields.lastError(written.value), CL_PROFILING_INFO_NOT_AVAILABLE);
             EXPECT_EQ(times[0] + times[1] + times[2] + times[3], 0u);

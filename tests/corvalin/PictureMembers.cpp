@@ -2,13 +2,13 @@
 
 namespace members::picture {
 
-PluginEntry<Transfer> EnqueueWritePicture {
+PluginEntry<Transfer> EnqueueWritePicture{
     "CLCommandQueueQXT.EnqueueWritePicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, "
     "RegionWidth as integer, RegionHeight as integer, pic as picture)"};
-PluginEntry<Transfer> EnqueueReadPicture {
+PluginEntry<Transfer> EnqueueReadPicture{
     "CLCommandQueueQXT.EnqueueReadPicture(image as CLMemQXT, sourceOriginX as integer, sourceOriginY as integer, "
     "RegionWidth as integer, RegionHeight as integer, pic as picture)"};
-PluginEntry<REALobject(REALpicture, Integer*)> GetPictureImageFormat {
+PluginEntry<REALobject(REALpicture, Integer*)> GetPictureImageFormat{
     "OpenCLQXT.GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT"};
 
 } // namespace members::picture

@@ -38,8 +38,7 @@ QImage patternImage(int width, int height, int seed)
 {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, patternAt(x, y, seed));
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, patternAt(x, y, seed));
     return image;
 }
 
@@ -47,7 +46,7 @@ QImage patternImage(int width, int height, int seed)
 std::vector<unsigned char> bgraOf(QRgb colour)
 {
     return {static_cast<unsigned char>(qBlue(colour)), static_cast<unsigned char>(qGreen(colour)),
-        static_cast<unsigned char>(qRed(colour)), static_cast<unsigned char>(qAlpha(colour))};
+            static_cast<unsigned char>(qRed(colour)), static_cast<unsigned char>(qAlpha(colour))};
 }
 
 class PicturesOnPocl : public OnQueue {
@@ -70,7 +69,7 @@ protected:
         Ref<Object> ownFormat = newFormat(CL_BGRA, CL_UNORM_INT8);
         Ref<Object> image = newObject("CLMemQXT");
         mem::Image2D(image.Get(), context(), CL_MEM_READ_WRITE, format != nullptr ? format : ownFormat.Get(),
-            kImageWidth, kImageHeight, 0, nullptr);
+                     kImageWidth, kImageHeight, 0, nullptr);
         EXPECT_EQ(mem::fields.lastError(image.Get()), CL_SUCCESS);
         return image;
     }
@@ -82,8 +81,8 @@ protected:
         const std::size_t origin[3] = {0, 0, 0};
         const std::size_t region[3] = {kImageWidth, kImageHeight, 1};
         EXPECT_EQ(clEnqueueReadImage(rawQueue(), handleOf<cl_mem>(image, mem::fields), CL_TRUE, origin, region, 0, 0,
-                      bytes.data(), 0, nullptr, nullptr),
-            CL_SUCCESS);
+                                     bytes.data(), 0, nullptr, nullptr),
+                  CL_SUCCESS);
         return bytes;
     }
     void rawWrite(REALobject image, const std::vector<unsigned char>& bytes)
@@ -91,16 +90,15 @@ protected:
         const std::size_t origin[3] = {0, 0, 0};
         const std::size_t region[3] = {kImageWidth, kImageHeight, 1};
         EXPECT_EQ(clEnqueueWriteImage(rawQueue(), handleOf<cl_mem>(image, mem::fields), CL_TRUE, origin, region, 0, 0,
-                      bytes.data(), 0, nullptr, nullptr),
-            CL_SUCCESS);
+                                      bytes.data(), 0, nullptr, nullptr),
+                  CL_SUCCESS);
     }
     static std::vector<unsigned char> imageBytes(const QImage& image)
     {
         std::vector<unsigned char> bytes;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                for (unsigned char b : bgraOf(image.pixel(x, y)))
-                    bytes.push_back(b);
+                for (unsigned char b : bgraOf(image.pixel(x, y))) bytes.push_back(b);
         return bytes;
     }
     static std::vector<unsigned char> pixelOf(const std::vector<unsigned char>& bytes, int x, int y)
@@ -156,7 +154,7 @@ TEST_F(PicturesOnPocl, AReadPictureHoldsTheImagesPixelsAndIsDrawnWithThem)
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(read.pixel(x, y), source.pixel(x + kOriginX, y + kOriginY)) << "at " << x << ", " << y;
-    for (const auto& [x, y] : {std::pair {0, 0}, {5, 5}, {kWidth - 1, kHeight - 1}, {37, 21}})
+    for (const auto& [x, y] : {std::pair{0, 0}, {5, 5}, {kWidth - 1, kHeight - 1}, {37, 21}})
         EXPECT_EQ(DrawnPixel(pictureOf(picture), x, y), source.pixel(x + kOriginX, y + kOriginY)) << x << ", " << y;
 }
 
@@ -217,7 +215,7 @@ TEST_F(PicturesOnPocl, RowsOfWiderImageElementsMustFitThePicturesRows)
     constexpr int kPictureHeight = 70;
     Ref<Object> floats = newObject("CLMemQXT");
     mem::Image2D(floats.Get(), context(), CL_MEM_READ_WRITE, newFormat(CL_RGBA, CL_FLOAT).Get(), kImageWidth,
-        kImageHeight, 0, nullptr);
+                 kImageHeight, 0, nullptr);
     ASSERT_EQ(mem::fields.lastError(floats.Get()), CL_SUCCESS);
     ASSERT_EQ(mem::ImageElementSize(floats.Get()), 16u);
     const QImage original = patternImage(kPictureWidth, kPictureHeight, 4);
@@ -237,9 +235,9 @@ TEST_F(PicturesOnPocl, RowsOfWiderImageElementsMustFitThePicturesRows)
     std::vector<unsigned char> row(30 * 16);
     const std::size_t origin[3] = {0, 5, 0};
     const std::size_t region[3] = {30, 1, 1};
-    ASSERT_EQ(clEnqueueReadImage(rawQueue(), handleOf<cl_mem>(floats.Get(), mem::fields), CL_TRUE, origin, region, 0,
-                  0, row.data(), 0, nullptr, nullptr),
-        CL_SUCCESS);
+    ASSERT_EQ(clEnqueueReadImage(rawQueue(), handleOf<cl_mem>(floats.Get(), mem::fields), CL_TRUE, origin, region, 0, 0,
+                                 row.data(), 0, nullptr, nullptr),
+              CL_SUCCESS);
     const QImage& pixels = pictureOf(picture).Image();
     EXPECT_EQ(0, std::memcmp(row.data(), pixels.constScanLine(5), row.size()));
 }

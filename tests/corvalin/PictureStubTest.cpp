@@ -41,8 +41,8 @@ struct FakeWorld {
 };
 
 struct FakePicture {
-    REALpictureDescription description {};
-    REALbitmapContext context {};
+    REALpictureDescription description{};
+    REALbitmapContext context{};
     FakeWorld world;
     std::vector<unsigned char> pixels;
     int locks = 0, unlocks = 0, cacheClears = 0;
@@ -51,10 +51,7 @@ struct FakePicture {
     bool balanced() const { return locks == unlocks && world.pixelLocks == world.pixelUnlocks; }
 };
 
-FakePicture* fakeOf(REALpicture pic)
-{
-    return reinterpret_cast<FakePicture*>(pic);
-}
+FakePicture* fakeOf(REALpicture pic) { return reinterpret_cast<FakePicture*>(pic); }
 
 void lockDescription(REALpicture pic, REALpictureDescription* description)
 {
@@ -62,19 +59,13 @@ void lockDescription(REALpicture pic, REALpictureDescription* description)
     *description = fakeOf(pic)->description;
 }
 
-void unlockDescription(REALpicture pic)
-{
-    ++fakeOf(pic)->unlocks;
-}
+void unlockDescription(REALpicture pic) { ++fakeOf(pic)->unlocks; }
 
-void clearCache(REALpicture pic)
-{
-    ++fakeOf(pic)->cacheClears;
-}
+void clearCache(REALpicture pic) { ++fakeOf(pic)->cacheClears; }
 
 // A bitmap context of width x height at bitsPerPixel, rows padded by 8 bytes.
 void describeBitmap(FakePicture& picture, std::intptr_t width, std::intptr_t height, std::uint32_t bitsPerPixel = 32,
-    std::uint32_t alphaInfo = kREALBitmapSkipLastBGRx)
+                    std::uint32_t alphaInfo = kREALBitmapSkipLastBGRx)
 {
     const std::intptr_t bytesPerRow = width * bitsPerPixel / 8 + 8;
     picture.pixels.assign(static_cast<std::size_t>(bytesPerRow * height), 0);
@@ -97,10 +88,7 @@ void describeWorld(FakePicture& picture, std::int16_t width, std::int16_t height
 
 // ---- the legacy framework behind a fake loader ----
 
-FakeWorld* worldOf(corvalin::PixMapHandle pixMap)
-{
-    return static_cast<FakeWorld*>(pixMap);
-}
+FakeWorld* worldOf(corvalin::PixMapHandle pixMap) { return static_cast<FakeWorld*>(pixMap); }
 
 corvalin::PixMapHandle GetGWorldPixMap(void* world)
 {
@@ -108,27 +96,14 @@ corvalin::PixMapHandle GetGWorldPixMap(void* world)
 }
 unsigned char LockPixels(corvalin::PixMapHandle pixMap)
 {
-    if (!worldOf(pixMap)->lockable)
-        return 0;
+    if (!worldOf(pixMap)->lockable) return 0;
     ++worldOf(pixMap)->pixelLocks;
     return 1;
 }
-void UnlockPixels(corvalin::PixMapHandle pixMap)
-{
-    ++worldOf(pixMap)->pixelUnlocks;
-}
-void* GetPixBaseAddr(corvalin::PixMapHandle pixMap)
-{
-    return worldOf(pixMap)->pixels.data();
-}
-std::int32_t GetPixRowBytes(corvalin::PixMapHandle pixMap)
-{
-    return worldOf(pixMap)->rowBytes;
-}
-std::int16_t GetPixDepth(corvalin::PixMapHandle pixMap)
-{
-    return worldOf(pixMap)->depth;
-}
+void UnlockPixels(corvalin::PixMapHandle pixMap) { ++worldOf(pixMap)->pixelUnlocks; }
+void* GetPixBaseAddr(corvalin::PixMapHandle pixMap) { return worldOf(pixMap)->pixels.data(); }
+std::int32_t GetPixRowBytes(corvalin::PixMapHandle pixMap) { return worldOf(pixMap)->rowBytes; }
+std::int16_t GetPixDepth(corvalin::PixMapHandle pixMap) { return worldOf(pixMap)->depth; }
 corvalin::PixRect* GetPixBounds(corvalin::PixMapHandle pixMap, corvalin::PixRect* bounds)
 {
     *bounds = {0, 0, worldOf(pixMap)->height, worldOf(pixMap)->width};
@@ -155,8 +130,7 @@ void* functionPointerForName(void* bundle, const char* name)
 {
     EXPECT_EQ(bundle, &gBundle);
     ++gFramework.lookups[name];
-    if (gFramework.hidden.count(name) != 0)
-        return nullptr;
+    if (gFramework.hidden.count(name) != 0) return nullptr;
     const std::map<std::string, void*> functions = {
         {"GetGWorldPixMap", reinterpret_cast<void*>(&GetGWorldPixMap)},
         {"LockPixels", reinterpret_cast<void*>(&LockPixels)},
@@ -170,7 +144,7 @@ void* functionPointerForName(void* bundle, const char* name)
     return found != functions.end() ? found->second : nullptr;
 }
 
-const corvalin::FrameworkLoader kFakeLoader {&loadFrameworkBundle, &functionPointerForName};
+const corvalin::FrameworkLoader kFakeLoader{&loadFrameworkBundle, &functionPointerForName};
 
 // ---- stub image transfers ----
 
@@ -186,8 +160,8 @@ std::vector<ImageCall> gWrites, gReads;
 cl_int gTransferResult = CL_SUCCESS;
 
 ImageCall record(cl_command_queue queue, cl_mem image, cl_bool blocking, const std::size_t* origin,
-    const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, const void* ptr, cl_uint waits,
-    cl_event* event)
+                 const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, const void* ptr,
+                 cl_uint waits, cl_event* event)
 {
     EXPECT_EQ(waits, 0u);
     EXPECT_EQ(event, nullptr);
@@ -195,16 +169,16 @@ ImageCall record(cl_command_queue queue, cl_mem image, cl_bool blocking, const s
 }
 
 cl_int WriteImage(cl_command_queue queue, cl_mem image, cl_bool blocking, const std::size_t* origin,
-    const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, const void* ptr, cl_uint waits,
-    const cl_event*, cl_event* event)
+                  const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, const void* ptr,
+                  cl_uint waits, const cl_event*, cl_event* event)
 {
     gWrites.push_back(record(queue, image, blocking, origin, region, rowPitch, slicePitch, ptr, waits, event));
     return gTransferResult;
 }
 
 cl_int ReadImage(cl_command_queue queue, cl_mem image, cl_bool blocking, const std::size_t* origin,
-    const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, void* ptr, cl_uint waits,
-    const cl_event*, cl_event* event)
+                 const std::size_t* region, std::size_t rowPitch, std::size_t slicePitch, void* ptr, cl_uint waits,
+                 const cl_event*, cl_event* event)
 {
     gReads.push_back(record(queue, image, blocking, origin, region, rowPitch, slicePitch, ptr, waits, event));
     return gTransferResult;
@@ -273,14 +247,14 @@ std::vector<std::pair<std::string, REALword>> methodsOf(const REALword* record, 
     std::vector<std::pair<std::string, REALword>> result;
     for (REALword i = 0; i < record[countWord]; ++i)
         result.emplace_back(reinterpret_cast<const char*>(methods[i].words[kMethodWordDeclaration]),
-            methods[i].words[kMethodWordFlags]);
+                            methods[i].words[kMethodWordFlags]);
     return result;
 }
 
 TEST_F(Pictures, TheTransfersAreTheQueuesThirdAndFourthMethodsWithFlagsZeroAndTheFormatEndsTheModule)
 {
-    const auto queueMethods = methodsOf(corvalin::gCLCommandQueueQXTRecord.words, kClassWordMethods,
-        kClassWordMethodCount);
+    const auto queueMethods =
+        methodsOf(corvalin::gCLCommandQueueQXTRecord.words, kClassWordMethods, kClassWordMethodCount);
     ASSERT_GE(queueMethods.size(), 4u);
     EXPECT_EQ(queueMethods[2].first.rfind("EnqueueWritePicture(", 0), 0u);
     EXPECT_EQ(queueMethods[3].first.rfind("EnqueueReadPicture(", 0), 0u);
@@ -290,8 +264,8 @@ TEST_F(Pictures, TheTransfersAreTheQueuesThirdAndFourthMethodsWithFlagsZeroAndTh
     const auto moduleMethods = methodsOf(corvalin::gOpenCLQXTRecord.words, kModuleWordMethods, kModuleWordMethodCount);
     ASSERT_EQ(moduleMethods.size(), 9u);
     EXPECT_EQ(moduleMethods.back(),
-        (std::pair<std::string, REALword> {
-            "GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT", 4}));
+              (std::pair<std::string, REALword>{
+                  "GetPictureImageFormat(pic as picture, byref RowPitch as integer) as CLImageFormatQXT", 4}));
 }
 
 TEST_F(Pictures, TheFormatTableAndRowPitch)
@@ -306,17 +280,21 @@ TEST_F(Pictures, TheFormatTableAndRowPitch)
     const Case cases[] = {
         {"bitmap, no alpha, last byte skipped", [](FakePicture& p) { describeBitmap(p, 100, 50); }, true, CL_BGRA, 408},
         {"bitmap, no alpha, first byte skipped",
-            [](FakePicture& p) { describeBitmap(p, 100, 50, 32, kREALBitmapSkipFirstxRGB); }, true, CL_ARGB, 408},
+         [](FakePicture& p) { describeBitmap(p, 100, 50, 32, kREALBitmapSkipFirstxRGB); }, true, CL_ARGB, 408},
         {"bitmap, premultiplied alpha: no valid order",
-            [](FakePicture& p) { describeBitmap(p, 100, 50, 32, kREALBitmapPremultipliedBGRA); }, true, 0, 408},
+         [](FakePicture& p) { describeBitmap(p, 100, 50, 32, kREALBitmapPremultipliedBGRA); }, true, 0, 408},
         {"bitmap of 24 bits", [](FakePicture& p) { describeBitmap(p, 100, 50, 24); }, false, 0, 0},
         {"bitmap without context", [](FakePicture& p) { p.description.nativeType = kREALPictureNativeBitmapContext; },
-            false, 0, 0},
+         false, 0, 0},
         {"world of 24 bits", [](FakePicture& p) { describeWorld(p, 100, 50, 24); }, true, CL_RGB, 416},
         {"world of 32 bits", [](FakePicture& p) { describeWorld(p, 100, 50, 32); }, true, CL_ARGB, 416},
         {"world of 16 bits keeps its row pitch", [](FakePicture& p) { describeWorld(p, 100, 50, 16); }, false, 0, 416},
-        {"world without pixel map", [](FakePicture& p) { describeWorld(p, 100, 50); p.world.hasPixMap = false; },
-            false, 0, 0},
+        {"world without pixel map",
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             p.world.hasPixMap = false;
+         },
+         false, 0, 0},
         {"nothing reachable", [](FakePicture&) {}, false, 0, 0},
     };
     for (const Case& c : cases) {
@@ -379,8 +357,8 @@ TEST_F(Pictures, BothTransfersHandOpenCLThePicturesOwnMemoryAtItsRowPitch)
             EXPECT_EQ(call.queue, kQueue);
             EXPECT_EQ(call.image, kImage);
             EXPECT_EQ(call.blocking, static_cast<cl_bool>(CL_TRUE));
-            EXPECT_EQ(call.origin, (std::vector<std::size_t> {10, 20, 0}));
-            EXPECT_EQ(call.region, (std::vector<std::size_t> {100, 50, 1}));
+            EXPECT_EQ(call.origin, (std::vector<std::size_t>{10, 20, 0}));
+            EXPECT_EQ(call.region, (std::vector<std::size_t>{100, 50, 1}));
             EXPECT_EQ(call.rowPitch, rowPitch);
             EXPECT_EQ(call.slicePitch, 0u);
             EXPECT_EQ(call.ptr, base);
@@ -410,23 +388,45 @@ TEST_F(Pictures, WhatWouldReachPastThePictureOrIsNot32BitsIsRefusedBeforeOpenCL)
         {"negative width", bitmap, 0, 0, -10, 10, CL_INVALID_VALUE},
         {"empty region", bitmap, 0, 0, 10, 0, CL_INVALID_VALUE},
         {"rows shorter than the width claims",
-            [](FakePicture& p) { describeBitmap(p, 100, 50); p.context.bytesPerRow = 396; }, 0, 0, 100, 50,
-            CL_INVALID_VALUE},
+         [](FakePicture& p) {
+             describeBitmap(p, 100, 50);
+             p.context.bytesPerRow = 396;
+         },
+         0, 0, 100, 50, CL_INVALID_VALUE},
         {"world whose size is unknown",
-            [](FakePicture& p) { describeWorld(p, 100, 50); gFramework.hidden = {"GetPixBounds"}; }, 0, 0, 10, 10,
-            CL_INVALID_VALUE},
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             gFramework.hidden = {"GetPixBounds"};
+         },
+         0, 0, 10, 10, CL_INVALID_VALUE},
         {"bitmap of 24 bits", [](FakePicture& p) { describeBitmap(p, 100, 50, 24); }, 0, 0, 10, 10, -1},
         {"world of 16 bits", [](FakePicture& p) { describeWorld(p, 100, 50, 16); }, 0, 0, 10, 10, -1},
         {"world without depth",
-            [](FakePicture& p) { describeWorld(p, 100, 50); gFramework.hidden = {"GetPixDepth"}; }, 0, 0, 10, 10, -1},
-        {"world without pixel map", [](FakePicture& p) { describeWorld(p, 100, 50); p.world.hasPixMap = false; }, 0,
-            0, 10, 10, -1},
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             gFramework.hidden = {"GetPixDepth"};
+         },
+         0, 0, 10, 10, -1},
+        {"world without pixel map",
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             p.world.hasPixMap = false;
+         },
+         0, 0, 10, 10, -1},
         {"world whose pixels cannot be locked",
-            [](FakePicture& p) { describeWorld(p, 100, 50); p.world.lockable = false; }, 0, 0, 10, 10, -1},
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             p.world.lockable = false;
+         },
+         0, 0, 10, 10, -1},
         {"world whose pixels could not be unlocked",
-            [](FakePicture& p) { describeWorld(p, 100, 50); gFramework.hidden = {"UnlockPixels"}; }, 0, 0, 10, 10, -1},
-        {"bitmap without context",
-            [](FakePicture& p) { p.description.nativeType = kREALPictureNativeBitmapContext; }, 0, 0, 10, 10, -1},
+         [](FakePicture& p) {
+             describeWorld(p, 100, 50);
+             gFramework.hidden = {"UnlockPixels"};
+         },
+         0, 0, 10, 10, -1},
+        {"bitmap without context", [](FakePicture& p) { p.description.nativeType = kREALPictureNativeBitmapContext; },
+         0, 0, 10, 10, -1},
         {"nothing reachable", [](FakePicture&) {}, 0, 0, 10, 10, -1},
     };
     for (const Case& c : cases) {
@@ -478,7 +478,7 @@ TEST_F(Pictures, AnImageWithoutHandleIsRefusedAsAnInvalidMemoryObject)
     for (REALobject image : {noImage.Get(), static_cast<REALobject>(nullptr)}) {
         for (auto* transfer : {&EnqueueWritePicture, &EnqueueReadPicture}) {
             SCOPED_TRACE(std::string(image != nullptr ? "no handle" : "nil") +
-                (transfer == &EnqueueWritePicture ? ", write" : ", read"));
+                         (transfer == &EnqueueWritePicture ? ", write" : ", read"));
             (*transfer)(queueObject(), image, 0, 0, 10, 10, picture.handle());
             EXPECT_EQ(lastErrors(), CL_INVALID_MEM_OBJECT);
         }

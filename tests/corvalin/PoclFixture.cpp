@@ -33,8 +33,7 @@ const auto* const gPoclCache = ::testing::AddGlobalTestEnvironment(new PoclCache
 std::vector<cl_platform_id> rawPlatforms()
 {
     cl_uint count = 0;
-    if (clGetPlatformIDs(0, nullptr, &count) != CL_SUCCESS)
-        return {};
+    if (clGetPlatformIDs(0, nullptr, &count) != CL_SUCCESS) return {};
     std::vector<cl_platform_id> platforms(count);
     clGetPlatformIDs(count, platforms.data(), nullptr);
     return platforms;
@@ -43,8 +42,7 @@ std::vector<cl_platform_id> rawPlatforms()
 std::vector<cl_device_id> rawDevices(cl_platform_id platform, cl_device_type types)
 {
     cl_uint count = 0;
-    if (clGetDeviceIDs(platform, types, 0, nullptr, &count) != CL_SUCCESS)
-        return {};
+    if (clGetDeviceIDs(platform, types, 0, nullptr, &count) != CL_SUCCESS) return {};
     std::vector<cl_device_id> devices(count);
     clGetDeviceIDs(platform, types, count, devices.data(), nullptr);
     return devices;
@@ -63,20 +61,18 @@ std::vector<cl_device_id> rawMachineDevices(cl_device_type types)
 void Corvalin::SetUpTestSuite()
 {
     static bool loaded = false;
-    if (std::exchange(loaded, true))
-        return;
+    if (std::exchange(loaded, true)) return;
     const char* bundle = std::getenv("ZELVANTO_BUNDLE");
     ASSERT_NE(bundle, nullptr);
-    const PluginHost::LoadResult result
-        = PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
+    const PluginHost::LoadResult result =
+        PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
     ASSERT_TRUE(result.Loaded()) << result.error;
     members::Bind();
 }
 
 void OnPocl::SetUp()
 {
-    if (rawPlatforms().empty())
-        GTEST_FAIL() << "no OpenCL platform: PoCL is expected (scripts/setup.sh)";
+    if (rawPlatforms().empty()) GTEST_FAIL() << "no OpenCL platform: PoCL is expected (scripts/setup.sh)";
 }
 
 void WithoutPlatform::SetUp()

@@ -40,13 +40,13 @@ std::vector<unsigned char> rawInfo(Info info, Handle handle, cl_uint query)
 std::string rawText(const std::vector<unsigned char>& bytes)
 {
     return std::string(reinterpret_cast<const char*>(bytes.data()),
-        strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                       strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 template <class Value>
 Value rawValue(const std::vector<unsigned char>& bytes)
 {
-    Value value {};
+    Value value{};
     EXPECT_EQ(bytes.size(), sizeof value);
     std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
     return value;
@@ -56,16 +56,14 @@ template <class Handle>
 std::vector<std::intptr_t> ids(const std::vector<Handle>& handles)
 {
     std::vector<std::intptr_t> result;
-    for (Handle handle : handles)
-        result.push_back(reinterpret_cast<std::intptr_t>(handle));
+    for (Handle handle : handles) result.push_back(reinterpret_cast<std::intptr_t>(handle));
     return result;
 }
 
 std::vector<std::intptr_t> ids(const std::vector<Ref<Object>>& wrappers, Fields& fields)
 {
     std::vector<std::intptr_t> result;
-    for (const Ref<Object>& wrapper : wrappers)
-        result.push_back(wrapper ? fields.handle(wrapper.Get()) : 0);
+    for (const Ref<Object>& wrapper : wrappers) result.push_back(wrapper ? fields.handle(wrapper.Get()) : 0);
     return result;
 }
 
@@ -74,7 +72,7 @@ Result callDevice(const char* declaration, REALobject device)
 {
     auto getter = reinterpret_cast<Result (*)(REALobject)>(DeviceGetter(declaration));
     EXPECT_NE(getter, nullptr) << declaration;
-    return getter != nullptr ? getter(device) : Result {};
+    return getter != nullptr ? getter(device) : Result{};
 }
 
 TEST_F(OnPocl, DevicesAndPlatformsByDeviceType)
@@ -129,27 +127,19 @@ TEST_F(OnPocl, EveryDeviceGetterAgreesWithTheRawQueryAtOpenCLsWidth)
             SCOPED_TRACE(query.declaration);
             const std::vector<unsigned char> raw = rawInfo(clGetDeviceInfo, id, query.query);
             switch (query.answer) {
-            case UInt32:
-                EXPECT_EQ(callDevice<std::uint32_t>(query.declaration, self), rawValue<cl_uint>(raw));
-                break;
+            case UInt32: EXPECT_EQ(callDevice<std::uint32_t>(query.declaration, self), rawValue<cl_uint>(raw)); break;
             case SizeAsUInt32:
                 EXPECT_EQ(callDevice<std::uint32_t>(query.declaration, self),
-                    std::min<std::size_t>(rawValue<std::size_t>(raw), std::numeric_limits<std::uint32_t>::max()));
+                          std::min<std::size_t>(rawValue<std::size_t>(raw), std::numeric_limits<std::uint32_t>::max()));
                 break;
-            case UInt64:
-                EXPECT_EQ(callDevice<std::uint64_t>(query.declaration, self), rawValue<cl_ulong>(raw));
-                break;
-            case Boolean:
-                EXPECT_EQ(callDevice<RBBoolean>(query.declaration, self), rawValue<cl_bool>(raw) != 0);
-                break;
-            case Text:
-                EXPECT_EQ(members::Text(callDevice<REALstring>(query.declaration, self)), rawText(raw));
-                break;
+            case UInt64: EXPECT_EQ(callDevice<std::uint64_t>(query.declaration, self), rawValue<cl_ulong>(raw)); break;
+            case Boolean: EXPECT_EQ(callDevice<RBBoolean>(query.declaration, self), rawValue<cl_bool>(raw) != 0); break;
+            case Text: EXPECT_EQ(members::Text(callDevice<REALstring>(query.declaration, self)), rawText(raw)); break;
             case Platform: {
                 Ref<Object> platform = Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, self));
                 ASSERT_TRUE(platform);
                 EXPECT_EQ(PlatformFields.handle(platform.Get()),
-                    reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
+                          reinterpret_cast<std::intptr_t>(rawValue<cl_platform_id>(raw)));
                 break;
             }
             }

@@ -17,32 +17,26 @@ namespace {
 using namespace members;
 using namespace pocl;
 
-StringRef text(const std::string& utf8)
-{
-    return HostString::FromUTF8(utf8);
-}
+StringRef text(const std::string& utf8) { return HostString::FromUTF8(utf8); }
 
 Ref<HostArray> stringArray(const std::vector<std::string>& texts)
 {
     Ref<HostArray> array = HostArray::New(kREALArrayString);
-    for (const std::string& t : texts)
-        array->Append(reinterpret_cast<REALword>(text(t).Get()));
+    for (const std::string& t : texts) array->Append(reinterpret_cast<REALword>(text(t).Get()));
     return array;
 }
 
 Ref<HostArray> objectArray(std::initializer_list<REALobject> objects)
 {
     Ref<HostArray> array = HostArray::New(kREALArrayObject);
-    for (REALobject object : objects)
-        array->Append(reinterpret_cast<REALword>(object));
+    for (REALobject object : objects) array->Append(reinterpret_cast<REALword>(object));
     return array;
 }
 
 std::vector<std::string> kernelNames(REALobjectArray kernels)
 {
     std::vector<std::string> names;
-    for (const Ref<Object>& k : Elements(kernels))
-        names.push_back(Text(kernel::FunctionName(k.Get())));
+    for (const Ref<Object>& k : Elements(kernels)) names.push_back(Text(kernel::FunctionName(k.Get())));
     return names;
 }
 
@@ -79,8 +73,8 @@ TEST_F(Programs, FromSourceAndFromLines)
     program::BuildForDevices(lines.Get(), objectArray({device()})->ObjectHandle(), nullptr);
     EXPECT_EQ(program::fields.lastError(lines.Get()), CL_SUCCESS);
     EXPECT_EQ(program::BuildStatus(lines.Get(), device()), CL_BUILD_SUCCESS);
-    EXPECT_EQ(
-        kernelNames(program::CreateKernelsInProgram(lines.Get(), 100)), (std::vector<std::string> {"first", "second"}));
+    EXPECT_EQ(kernelNames(program::CreateKernelsInProgram(lines.Get(), 100)),
+              (std::vector<std::string>{"first", "second"}));
 
     Ref<Object> line = built(kFirst);
     EXPECT_EQ(Text(program::Source(line.Get())), kFirst);
@@ -107,8 +101,8 @@ TEST_F(Programs, FromSourceAndFromLines)
 TEST_F(Programs, ABuildErrorLeavesItsLogAndTheOptions)
 {
     Ref<Object> broken = newObject("CLProgramQXT");
-    program::FromLine(
-        broken.Get(), context(), text("__kernel void broken(__global int* v) { v[0] = undefined_name; }").Get());
+    program::FromLine(broken.Get(), context(),
+                      text("__kernel void broken(__global int* v) { v[0] = undefined_name; }").Get());
     program::BuildForDevice(broken.Get(), device(), text("-DMARKER=1").Get());
     EXPECT_EQ(program::fields.lastError(broken.Get()), CL_BUILD_PROGRAM_FAILURE);
     EXPECT_EQ(program::BuildStatus(broken.Get(), device()), CL_BUILD_ERROR);
@@ -153,18 +147,18 @@ TEST_F(Programs, BinariesRoundTrip)
     Ref<HostArray> status = HostArray::New(kREALArrayInteger);
     Ref<Object> fromBinary = newObject("CLProgramQXT");
     program::FromBinaries(fromBinary.Get(), context(), objectArray({device()})->ObjectHandle(),
-        binaries->StringHandle(), status->IntegerHandle());
+                          binaries->StringHandle(), status->IntegerHandle());
     EXPECT_EQ(program::fields.lastError(fromBinary.Get()), CL_SUCCESS);
     ASSERT_EQ(status->Count(), 1);
     EXPECT_EQ(static_cast<cl_int>(status->At(0)), CL_SUCCESS);
     program::Build(fromBinary.Get(), nullptr);
-    EXPECT_EQ(kernelNames(program::CreateKernelsInProgram(fromBinary.Get(), 0)), (std::vector<std::string> {"first"}));
+    EXPECT_EQ(kernelNames(program::CreateKernelsInProgram(fromBinary.Get(), 0)), (std::vector<std::string>{"first"}));
 
     // Two devices and one binary: nothing happens and nothing is reported.
     Ref<HostArray> untouched = HostArray::New(kREALArrayInteger);
     Ref<Object> mismatched = newObject("CLProgramQXT");
     program::FromBinaries(mismatched.Get(), context(), objectArray({device(), device()})->ObjectHandle(),
-        binaries->StringHandle(), untouched->IntegerHandle());
+                          binaries->StringHandle(), untouched->IntegerHandle());
     EXPECT_EQ(program::fields.lastError(mismatched.Get()), -1);
     EXPECT_EQ(program::fields.handle(mismatched.Get()), 0);
     EXPECT_EQ(untouched->Count(), 0);
@@ -173,7 +167,7 @@ TEST_F(Programs, BinariesRoundTrip)
     Ref<HostArray> rejected = HostArray::New(kREALArrayInteger);
     Ref<Object> garbage = newObject("CLProgramQXT");
     program::FromBinaries(garbage.Get(), context(), objectArray({device()})->ObjectHandle(),
-        stringArray({"not a binary"})->StringHandle(), rejected->IntegerHandle());
+                          stringArray({"not a binary"})->StringHandle(), rejected->IntegerHandle());
     EXPECT_NE(program::fields.lastError(garbage.Get()), CL_SUCCESS);
     EXPECT_EQ(rejected->Count(), 1);
 }
@@ -235,8 +229,7 @@ TEST_F(Programs, ArgumentsOfEveryTypeReachTheKernel)
 {
     cl_uint doubles = 0;
     clGetDeviceInfo(rawDevice(), CL_DEVICE_PREFERRED_VECTOR_WIDTH_DOUBLE, sizeof doubles, &doubles, nullptr);
-    if (doubles == 0)
-        GTEST_SKIP() << "the device has no double precision";
+    if (doubles == 0) GTEST_SKIP() << "the device has no double precision";
     Ref<Object> made = built(R"(
 #pragma OPENCL EXTENSION cl_khr_fp64 : enable
 __kernel void store(__global long* out, int i, long l, float f, double d)
@@ -280,7 +273,7 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
         {"an int for a long", [&] { kernel::SetArgInt32(k.Get(), 2, 1); }, CL_INVALID_ARG_SIZE},
         {"a long for an int", [&] { kernel::SetArgInt64(k.Get(), 1, 1); }, CL_INVALID_ARG_SIZE},
         {"a kernel without handle", [&] { kernel::SetArgInt32(newObject("CLKernelQXT").Get(), 1, 1); },
-            CL_INVALID_KERNEL},
+         CL_INVALID_KERNEL},
     };
     for (const Error& e : errors) {
         SCOPED_TRACE(e.name);
@@ -311,7 +304,7 @@ __kernel void loose(__global int* v, __local int* scratch) { scratch[0] = 1; v[0
         REALobject kernel;
         std::int64_t x, y, z;
     };
-    for (const Case& c : {Case {fixed.Get(), 2, 3, 4}, Case {loose.Get(), 0, 0, 0}}) {
+    for (const Case& c : {Case{fixed.Get(), 2, 3, 4}, Case{loose.Get(), 0, 0, 0}}) {
         std::int64_t x = -1, y = -1, z = -1;
         kernel::CompileWorkGroupSize(c.kernel, device(), &x, &y, &z);
         EXPECT_EQ(kernel::fields.lastError(c.kernel), CL_SUCCESS);
@@ -332,11 +325,11 @@ TEST_F(Programs, DevicesWithoutHandleAreRefusedBeforeTheBuild)
         {"nil device", [&] { program::BuildForDevice(made.Get(), nullptr, nullptr); }},
         {"device without handle", [&] { program::BuildForDevice(made.Get(), noHandle.Get(), nullptr); }},
         {"list with a device without handle",
-            [&] {
-                program::BuildForDevices(made.Get(), objectArray({device(), noHandle.Get()})->ObjectHandle(), nullptr);
-            }},
+         [&] {
+             program::BuildForDevices(made.Get(), objectArray({device(), noHandle.Get()})->ObjectHandle(), nullptr);
+         }},
         {"list with nil",
-            [&] { program::BuildForDevices(made.Get(), objectArray({nullptr})->ObjectHandle(), nullptr); }},
+         [&] { program::BuildForDevices(made.Get(), objectArray({nullptr})->ObjectHandle(), nullptr); }},
     };
     for (const auto& [name, build] : builds) {
         SCOPED_TRACE(name);
@@ -367,17 +360,24 @@ TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
 // the compiler's cache folder; bytes that are not UTF-8 are handed on as they are.
 TEST_F(Programs, BuildOptionsAndLogsKeepTextThatIsNotAscii)
 {
-    const std::string options[] = {"-DLABEL=Gr\xc3\xb6\xc3\x9f" "e", "-DX=\xff\xfe"};
+    const std::string options[] = {"-DLABEL=Gr\xc3\xb6\xc3\x9f"
+                                   "e",
+                                   "-DX=\xff\xfe"};
     for (const std::string& option : options) {
         SCOPED_TRACE(option);
         Ref<Object> broken = newObject("CLProgramQXT");
         program::FromLine(broken.Get(), context(),
-            text("__kernel void k(__global int* v) { v[0] = gr\xc3\xb6\xc3\x9f" "e_unbekannt; }").Get());
+                          text("__kernel void k(__global int* v) { v[0] = gr\xc3\xb6\xc3\x9f"
+                               "e_unbekannt; }")
+                              .Get());
         program::BuildForDevice(broken.Get(), device(), text(option).Get());
         EXPECT_EQ(program::fields.lastError(broken.Get()), CL_BUILD_PROGRAM_FAILURE);
         EXPECT_EQ(Text(program::BuildOptions(broken.Get(), device())), option);
         const std::string log = Text(program::BuildLog(broken.Get(), device()));
-        EXPECT_NE(log.find("gr\xc3\xb6\xc3\x9f" "e_unbekannt"), std::string::npos) << log;
+        EXPECT_NE(log.find("gr\xc3\xb6\xc3\x9f"
+                           "e_unbekannt"),
+                  std::string::npos)
+            << log;
     }
 }
 
@@ -393,7 +393,7 @@ TEST_F(Programs, ArgumentIndexesOutsideThirtyTwoBitsAreRefused)
     kernel::SetArgInt64(k.Get(), 1, 7);
     ASSERT_EQ(kernel::fields.lastError(k.Get()), CL_SUCCESS);
 
-    constexpr Integer kWraps = Integer {1} << 32;
+    constexpr Integer kWraps = Integer{1} << 32;
     const std::vector<std::pair<const char*, std::function<void()>>> calls = {
         {"memory at 2^32", [&] { kernel::SetArgMem(k.Get(), kWraps, other.Get()); }},
         {"Int64 at 2^32 + 1", [&] { kernel::SetArgInt64(k.Get(), kWraps + 1, 99); }},

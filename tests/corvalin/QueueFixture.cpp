@@ -13,8 +13,7 @@ Ref<Object> OnQueue::device_;
 void OnQueue::SetUpTestSuite()
 {
     Corvalin::SetUpTestSuite();
-    if (context_)
-        return;
+    if (context_) return;
     const std::vector<cl_device_id> devices = rawMachineDevices(CL_DEVICE_TYPE_ALL);
     ASSERT_FALSE(devices.empty());
     device_ = NewWrapper("CLDeviceQXT", DeviceFields, devices.front());
@@ -34,25 +33,13 @@ void OnQueue::TearDownTestSuite()
     device_ = nullptr;
 }
 
-cl_context OnQueue::rawContext()
-{
-    return handleOf<cl_context>(context(), context::fields);
-}
+cl_context OnQueue::rawContext() { return handleOf<cl_context>(context(), context::fields); }
 
-cl_command_queue OnQueue::rawQueue()
-{
-    return handleOf<cl_command_queue>(queue(), queue::fields);
-}
+cl_command_queue OnQueue::rawQueue() { return handleOf<cl_command_queue>(queue(), queue::fields); }
 
-cl_device_id OnQueue::rawDevice()
-{
-    return handleOf<cl_device_id>(device(), DeviceFields);
-}
+cl_device_id OnQueue::rawDevice() { return handleOf<cl_device_id>(device(), DeviceFields); }
 
-Ref<Object> newObject(const char* className)
-{
-    return ClassRegistry::Instance().New(className);
-}
+Ref<Object> newObject(const char* className) { return ClassRegistry::Instance().New(className); }
 
 Ref<MemoryBlock> blockOf(const std::vector<unsigned char>& bytes)
 {
@@ -70,8 +57,7 @@ std::vector<unsigned char> bytesOf(REALmemoryBlock block, std::size_t size)
 std::vector<unsigned char> pattern(std::size_t size, unsigned seed)
 {
     std::vector<unsigned char> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<unsigned char>(i * 7 + seed);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + seed);
     return bytes;
 }
 
@@ -95,7 +81,7 @@ Ref<Object> newImage(REALobject context, std::size_t width, std::size_t height)
 {
     Ref<Object> image = newObject("CLMemQXT");
     mem::Image2D(image.Get(), context, CL_MEM_READ_WRITE, newFormat(CL_RGBA, CL_UNORM_INT8).Get(),
-        static_cast<Integer>(width), static_cast<Integer>(height), 0, nullptr);
+                 static_cast<Integer>(width), static_cast<Integer>(height), 0, nullptr);
     EXPECT_EQ(mem::fields.lastError(image.Get()), CL_SUCCESS);
     return image;
 }
@@ -128,8 +114,7 @@ cl_uint queueReferences(cl_command_queue queue)
 
 OutEvent::~OutEvent()
 {
-    if (value != nullptr)
-        value->Unlock();
+    if (value != nullptr) value->Unlock();
 }
 
 } // namespace pocl

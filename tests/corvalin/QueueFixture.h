@@ -44,8 +44,8 @@ std::vector<unsigned char> bytesOf(REALmemoryBlock block, std::size_t size);
 std::vector<unsigned char> pattern(std::size_t size, unsigned seed = 1);
 
 // A read-write buffer of size bytes in the test context.
-Ref<Object> newBuffer(
-    REALobject context, std::size_t size, std::uint64_t flags = CL_MEM_READ_WRITE, REALmemoryBlock host = nullptr);
+Ref<Object> newBuffer(REALobject context, std::size_t size, std::uint64_t flags = CL_MEM_READ_WRITE,
+                      REALmemoryBlock host = nullptr);
 // An RGBA 8-bit 2-D image of width x height.
 Ref<Object> newImage(REALobject context, std::size_t width, std::size_t height);
 Ref<Object> newFormat(cl_channel_order order, cl_channel_type type);

@@ -25,8 +25,7 @@ constexpr std::size_t kSize = 4096;
 Ref<HostArray> eventArray(std::initializer_list<REALobject> events)
 {
     Ref<HostArray> array = HostArray::New(kREALArrayObject);
-    for (REALobject event : events)
-        array->Append(reinterpret_cast<REALword>(event));
+    for (REALobject event : events) array->Append(reinterpret_cast<REALword>(event));
     return array;
 }
 
@@ -78,11 +77,10 @@ TEST_F(Queue, BufferWriteAndReadInEveryForm)
             queue::WriteBuffer(queue(), buffer.Get(), c.blocking, 0, kSize, source.Get(), nullptr, &written);
             ASSERT_NE(written.value, nullptr);
             queue::ReadBuffer(queue(), buffer.Get(), c.blocking, 0, kSize, back.Get(),
-                eventArray({written.value})->ObjectHandle(), &read);
+                              eventArray({written.value})->ObjectHandle(), &read);
             ASSERT_NE(read.value, nullptr);
             EXPECT_EQ(event::CommandType(read.value), static_cast<std::uint32_t>(CL_COMMAND_READ_BUFFER));
-            if (!c.blocking)
-                waitFor({written.value, read.value});
+            if (!c.blocking) waitFor({written.value, read.value});
             EXPECT_EQ(event::CommandExecutionStatus(read.value), CL_COMPLETE);
         }
         EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
@@ -103,8 +101,8 @@ TEST_F(Queue, CopyBufferAndMapUnmap)
     queue::CopyBufferShort(queue(), from.Get(), to.Get(), kSize / 2, kSize / 2, kSize / 2);
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
 
-    Ref<MemoryBlock> mapped
-        = Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), to.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, kSize));
+    Ref<MemoryBlock> mapped =
+        Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), to.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, kSize));
     ASSERT_TRUE(mapped);
     EXPECT_EQ(std::memcmp(mapped->Ptr(), bytes.data(), kSize), 0);
     static_cast<unsigned char*>(mapped->Ptr())[0] = 0xEE;
@@ -114,8 +112,8 @@ TEST_F(Queue, CopyBufferAndMapUnmap)
     queue::Finish(queue());
 
     OutEvent mapEvent;
-    Ref<MemoryBlock> again
-        = Ref<MemoryBlock>::Adopt(queue::MapBuffer(queue(), to.Get(), true, CL_MAP_READ, 0, 16, nullptr, &mapEvent));
+    Ref<MemoryBlock> again =
+        Ref<MemoryBlock>::Adopt(queue::MapBuffer(queue(), to.Get(), true, CL_MAP_READ, 0, 16, nullptr, &mapEvent));
     ASSERT_TRUE(again);
     EXPECT_NE(mapEvent.value, nullptr);
     EXPECT_EQ(static_cast<unsigned char*>(again->Ptr())[0], 0xEE) << "what was written while mapped came back";
@@ -144,8 +142,8 @@ TEST_F(Queue, ImagesWithPitchesAndCopiesBetweenBuffersAndImages)
     waitFor({read.value});
     std::vector<unsigned char> expected;
     for (Integer row = 0; row < height; ++row)
-        expected.insert(
-            expected.end(), padded.begin() + row * rowPitch, padded.begin() + row * rowPitch + width * pixel);
+        expected.insert(expected.end(), padded.begin() + row * rowPitch,
+                        padded.begin() + row * rowPitch + width * pixel);
     EXPECT_EQ(bytesOf(packed.Get(), expected.size()), expected);
 
     // Image to buffer, buffer to a second image, image to image, and back.
@@ -175,12 +173,13 @@ TEST_F(Queue, ImagesWithPitchesAndCopiesBetweenBuffersAndImages)
     EXPECT_GE(mappedRow, width * pixel);
     for (Integer row = 0; row < height; ++row)
         EXPECT_EQ(std::memcmp(static_cast<unsigned char*>(mapped->Ptr()) + row * mappedRow,
-                      expected.data() + row * width * pixel, width * pixel),
-            0);
+                              expected.data() + row * width * pixel, width * pixel),
+                  0);
     queue::UnmapShort(queue(), third.Get(), mapped.Get());
     OutEvent mapEvent;
-    Ref<MemoryBlock> full = Ref<MemoryBlock>::Adopt(queue::MapImage(queue(), third.Get(), true, CL_MAP_READ, 0, 0, 0,
-        width, height, 1, &mappedRow, &mappedSlice, nullptr, &mapEvent));
+    Ref<MemoryBlock> full =
+        Ref<MemoryBlock>::Adopt(queue::MapImage(queue(), third.Get(), true, CL_MAP_READ, 0, 0, 0, width, height, 1,
+                                                &mappedRow, &mappedSlice, nullptr, &mapEvent));
     ASSERT_TRUE(full);
     EXPECT_NE(mapEvent.value, nullptr);
     queue::UnmapShort(queue(), third.Get(), full.Get());
@@ -226,8 +225,8 @@ TEST_F(Queue, RangeKernelAndTaskChangeTheBuffer)
 
     queue::NDRangeShort(queue(), twice.Get(), static_cast<Integer>(values.size()), 0);
     const std::size_t global = values.size(), local = 0;
-    const cl_int raw = clEnqueueNDRangeKernel(
-        rawQueue(), handleOf<cl_kernel>(twice.Get(), kernel::fields), 1, nullptr, &global, &local, 0, nullptr, nullptr);
+    const cl_int raw = clEnqueueNDRangeKernel(rawQueue(), handleOf<cl_kernel>(twice.Get(), kernel::fields), 1, nullptr,
+                                              &global, &local, 0, nullptr, nullptr);
     EXPECT_EQ(queue::fields.lastError(queue()), raw) << "a local size of 0 is handed on";
     queue::Finish(queue());
 }
@@ -260,7 +259,7 @@ TEST_F(Queue, NativeKernelRunsAHostFunction)
 
     OutEvent ran;
     queue::NativeKernel(queue(), reinterpret_cast<void*>(&storeValue), args.Get(), sizeof(NativeArgs), 1, memList.Get(),
-        locations.Get(), nullptr, &ran);
+                        locations.Get(), nullptr, &ran);
     if ((capabilities & CL_EXEC_NATIVE_KERNEL) == 0) {
         EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_OPERATION);
         GTEST_SKIP() << "the device runs no native kernels";
@@ -271,13 +270,13 @@ TEST_F(Queue, NativeKernelRunsAHostFunction)
 
     static_cast<NativeArgs*>(args->Ptr())->value = 99;
     queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), args.Get(), sizeof(NativeArgs), 1,
-        memList.Get(), locations.Get());
+                             memList.Get(), locations.Get());
     EXPECT_EQ(readAll(buffer.Get(), sizeof(cl_int)), intsAsBytes({99}));
 
     // A location outside the arguments would make OpenCL write outside its copy.
     *static_cast<void**>(locations->Ptr()) = static_cast<char*>(args->Ptr()) + sizeof(NativeArgs);
     queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), args.Get(), sizeof(NativeArgs), 1,
-        memList.Get(), locations.Get());
+                             memList.Get(), locations.Get());
     EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
 }
 
@@ -305,8 +304,7 @@ TEST_F(Queue, MarkersBarriersWaitsAndGetters)
     for (const Wait& w : waits) {
         SCOPED_TRACE(w.name);
         Ref<HostArray> array = HostArray::New(kREALArrayObject);
-        for (REALobject event : w.events)
-            array->Append(reinterpret_cast<REALword>(event));
+        for (REALobject event : w.events) array->Append(reinterpret_cast<REALword>(event));
         queue::WaitForEvents(queue(), array->ObjectHandle());
         EXPECT_EQ(queue::fields.lastError(queue()), w.error);
     }
@@ -371,42 +369,42 @@ TEST_F(Queue, NilArgumentsRaiseBeforeAnythingIsEnqueuedAndClearTheEvent)
     void* f = reinterpret_cast<void*>(&storeValue);
     const NilCase cases[] = {
         {"read buffer", [&](REALobject q, REALobject* e) { queue::ReadBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
-            "memoryblock is nil"},
+         "memoryblock is nil"},
         {"write buffer",
-            [&](REALobject q, REALobject* e) { queue::WriteBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
-            "memoryblock is nil"},
+         [&](REALobject q, REALobject* e) { queue::WriteBuffer(q, b, true, 0, 4, nullptr, nullptr, e); },
+         "memoryblock is nil"},
         {"read image",
-            [&](REALobject q, REALobject* e) {
-                queue::ReadImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
-            },
-            "memoryblock is nil"},
+         [&](REALobject q, REALobject* e) {
+             queue::ReadImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
+         },
+         "memoryblock is nil"},
         {"write image",
-            [&](REALobject q, REALobject* e) {
-                queue::WriteImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
-            },
-            "memoryblock is nil"},
+         [&](REALobject q, REALobject* e) {
+             queue::WriteImage(q, i, true, 0, 0, 0, 1, 1, 1, 0, 0, nullptr, nullptr, e);
+         },
+         "memoryblock is nil"},
         {"unmap", [&](REALobject q, REALobject* e) { queue::Unmap(q, b, nullptr, nullptr, e); }, "memoryblock is nil"},
         {"native args",
-            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, nullptr, 0, 0, m, m, nullptr, e); },
-            "args memoryblock is nil"},
+         [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, nullptr, 0, 0, m, m, nullptr, e); },
+         "args memoryblock is nil"},
         {"native mem list",
-            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, nullptr, m, nullptr, e); },
-            "mem_list memoryblock is nil"},
+         [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, nullptr, m, nullptr, e); },
+         "mem_list memoryblock is nil"},
         {"native locations",
-            [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, m, nullptr, nullptr, e); },
-            "args_mem_loc memoryblock is nil"},
+         [&](REALobject q, REALobject* e) { queue::NativeKernel(q, f, m, 0, 0, m, nullptr, nullptr, e); },
+         "args_mem_loc memoryblock is nil"},
         {"short read buffer", [&](REALobject q, REALobject*) { queue::ReadBufferShort(q, b, 0, 4, nullptr); },
-            "memoryblock is nil"},
+         "memoryblock is nil"},
         {"short write image",
-            [&](REALobject q, REALobject*) { queue::WriteImageShort(q, i, 0, 0, 0, 1, 1, 1, 0, 0, nullptr); },
-            "memoryblock is nil"},
+         [&](REALobject q, REALobject*) { queue::WriteImageShort(q, i, 0, 0, 0, 1, 1, 1, 0, 0, nullptr); },
+         "memoryblock is nil"},
         {"constructor without context", [&](REALobject q, REALobject*) { queue::Constructor(q, nullptr, device(), 0); },
-            "context is nil"},
+         "context is nil"},
         {"constructor without device", [&](REALobject q, REALobject*) { queue::Constructor(q, context(), nullptr, 0); },
-            "device is nil"},
+         "device is nil"},
         {"constructor with a device without handle",
-            [&](REALobject q, REALobject*) { queue::Constructor(q, context(), newObject("CLDeviceQXT").Get(), 0); },
-            "device is nil"},
+         [&](REALobject q, REALobject*) { queue::Constructor(q, context(), newObject("CLDeviceQXT").Get(), 0); },
+         "device is nil"},
     };
     Ref<Object> noHandle = newObject("CLCommandQueueQXT");
     for (REALobject q : {queue(), noHandle.Get()}) {
@@ -479,21 +477,21 @@ TEST_F(Queue, NilKernelsAndMemoryObjectsAreRefusedWithTheirInvalidObjectCode)
     const std::vector<std::tuple<const char*, std::function<void(REALobject * outEvent)>, cl_int>> calls = {
         {"range kernel", [&](REALobject* e) { queue::NDRange(queue(), nullptr, 1, 1, nullptr, e); }, CL_INVALID_KERNEL},
         {"task", [&](REALobject* e) { queue::Task(queue(), newObject("CLKernelQXT").Get(), nullptr, e); },
-            CL_INVALID_KERNEL},
+         CL_INVALID_KERNEL},
         {"read buffer",
-            [&](REALobject* e) { queue::ReadBuffer(queue(), nullptr, true, 0, 4, block.Get(), nullptr, e); },
-            CL_INVALID_MEM_OBJECT},
+         [&](REALobject* e) { queue::ReadBuffer(queue(), nullptr, true, 0, 4, block.Get(), nullptr, e); },
+         CL_INVALID_MEM_OBJECT},
         {"copy to nothing",
-            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), noHandle.Get(), 0, 0, 4, nullptr, e); },
-            CL_INVALID_MEM_OBJECT},
+         [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), noHandle.Get(), 0, 0, 4, nullptr, e); },
+         CL_INVALID_MEM_OBJECT},
         {"map",
-            [&](REALobject* e) {
-                Adopt(reinterpret_cast<REALobjectArray>(queue::MapBuffer(queue(), nullptr, true, 1, 0, 4, nullptr, e)));
-            },
-            CL_INVALID_MEM_OBJECT},
+         [&](REALobject* e) {
+             Adopt(reinterpret_cast<REALobjectArray>(queue::MapBuffer(queue(), nullptr, true, 1, 0, 4, nullptr, e)));
+         },
+         CL_INVALID_MEM_OBJECT},
         {"copy image",
-            [&](REALobject* e) { queue::CopyImage(queue(), nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 1, nullptr, e); },
-            CL_INVALID_MEM_OBJECT},
+         [&](REALobject* e) { queue::CopyImage(queue(), nullptr, nullptr, 0, 0, 0, 0, 0, 0, 1, 1, 1, nullptr, e); },
+         CL_INVALID_MEM_OBJECT},
     };
     for (const auto& [name, call, error] : calls) {
         SCOPED_TRACE(name);
@@ -536,19 +534,19 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
         {"write past the end", [&] { queue::WriteBufferShort(queue(), buffer.Get(), 0, 33, small.Get()); }},
         {"negative size", [&] { queue::ReadBufferShort(queue(), buffer.Get(), 0, -1, small.Get()); }},
         {"read an image region too large",
-            [&] { queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 4, 4, 1, 0, 0, small.Get()); }},
+         [&] { queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 4, 4, 1, 0, 0, small.Get()); }},
         {"write with a row pitch too large",
-            [&] { queue::WriteImageShort(queue(), image.Get(), 0, 0, 0, 2, 2, 1, 30, 0, small.Get()); }},
+         [&] { queue::WriteImageShort(queue(), image.Get(), 0, 0, 0, 2, 2, 1, 30, 0, small.Get()); }},
         {"native arguments longer than the block",
-            [&] {
-                queue::NativeKernelShort(
-                    queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 33, 0, small.Get(), small.Get());
-            }},
+         [&] {
+             queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 33, 0, small.Get(),
+                                      small.Get());
+         }},
         {"more memory objects than the list holds",
-            [&] {
-                queue::NativeKernelShort(
-                    queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 8, 5, small.Get(), small.Get());
-            }},
+         [&] {
+             queue::NativeKernelShort(queue(), reinterpret_cast<void*>(&storeValue), small.Get(), 8, 5, small.Get(),
+                                      small.Get());
+         }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);
@@ -582,51 +580,49 @@ TEST_F(Queue, NegativeSizesOffsetsOriginsAndRegionsAreRefused)
     Ref<Object> k = rawKernel(rawContext(), "__kernel void one(__global int* v) { v[0] = 1; }", "one");
     kernel::SetArgMem(k.Get(), 0, buffer.Get());
     const std::vector<std::pair<const char*, std::function<void(REALobject*)>>> calls = {
-        {"range kernel of global size -1",
-            [&](REALobject* e) { queue::NDRange(queue(), k.Get(), -1, 1, nullptr, e); }},
-        {"range kernel of local size -1",
-            [&](REALobject* e) { queue::NDRange(queue(), k.Get(), 1, -1, nullptr, e); }},
+        {"range kernel of global size -1", [&](REALobject* e) { queue::NDRange(queue(), k.Get(), -1, 1, nullptr, e); }},
+        {"range kernel of local size -1", [&](REALobject* e) { queue::NDRange(queue(), k.Get(), 1, -1, nullptr, e); }},
         {"copy buffer from offset -1",
-            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), -1, 0, 4, nullptr, e); }},
+         [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), -1, 0, 4, nullptr, e); }},
         {"copy buffer to offset -1",
-            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, -1, 4, nullptr, e); }},
+         [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, -1, 4, nullptr, e); }},
         {"copy buffer of size -1",
-            [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, 0, -1, nullptr, e); }},
+         [&](REALobject* e) { queue::CopyBuffer(queue(), buffer.Get(), other.Get(), 0, 0, -1, nullptr, e); }},
         {"map buffer at offset -1",
-            [&](REALobject* e) {
-                EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, -1, 4, nullptr, e), nullptr);
-            }},
+         [&](REALobject* e) {
+             EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, -1, 4, nullptr, e), nullptr);
+         }},
         {"map buffer of size -1",
-            [&](REALobject* e) {
-                EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, 0, -1, nullptr, e), nullptr);
-            }},
+         [&](REALobject* e) {
+             EXPECT_EQ(queue::MapBuffer(queue(), buffer.Get(), true, CL_MAP_READ, 0, -1, nullptr, e), nullptr);
+         }},
         {"read buffer at offset -1",
-            [&](REALobject* e) { queue::ReadBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
+         [&](REALobject* e) { queue::ReadBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
         {"write buffer at offset -1",
-            [&](REALobject* e) { queue::WriteBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
+         [&](REALobject* e) { queue::WriteBuffer(queue(), buffer.Get(), true, -1, 4, block.Get(), nullptr, e); }},
         {"read image at x -1",
-            [&](REALobject* e) {
-                queue::ReadImage(queue(), image.Get(), true, -1, 0, 0, 1, 1, 1, 0, 0, block.Get(), nullptr, e);
-            }},
+         [&](REALobject* e) {
+             queue::ReadImage(queue(), image.Get(), true, -1, 0, 0, 1, 1, 1, 0, 0, block.Get(), nullptr, e);
+         }},
         {"copy image of width -1",
-            [&](REALobject* e) {
-                queue::CopyImage(queue(), image.Get(), image.Get(), 0, 0, 0, 0, 0, 0, -1, 1, 1, nullptr, e);
-            }},
+         [&](REALobject* e) {
+             queue::CopyImage(queue(), image.Get(), image.Get(), 0, 0, 0, 0, 0, 0, -1, 1, 1, nullptr, e);
+         }},
         {"image to buffer from y -1",
-            [&](REALobject* e) {
-                queue::CopyImageToBuffer(queue(), image.Get(), buffer.Get(), 0, -1, 0, 1, 1, 1, 0, nullptr, e);
-            }},
+         [&](REALobject* e) {
+             queue::CopyImageToBuffer(queue(), image.Get(), buffer.Get(), 0, -1, 0, 1, 1, 1, 0, nullptr, e);
+         }},
         {"buffer to image at z -1",
-            [&](REALobject* e) {
-                queue::CopyBufferToImage(queue(), buffer.Get(), image.Get(), 0, 0, 0, -1, 1, 1, 1, nullptr, e);
-            }},
+         [&](REALobject* e) {
+             queue::CopyBufferToImage(queue(), buffer.Get(), image.Get(), 0, 0, 0, -1, 1, 1, 1, nullptr, e);
+         }},
         {"map at x -1",
-            [&](REALobject* e) {
-                Integer row = 0, slice = 0;
-                EXPECT_EQ(queue::MapImage(
-                              queue(), image.Get(), true, CL_MAP_READ, -1, 0, 0, 1, 1, 1, &row, &slice, nullptr, e),
-                    nullptr);
-            }},
+         [&](REALobject* e) {
+             Integer row = 0, slice = 0;
+             EXPECT_EQ(
+                 queue::MapImage(queue(), image.Get(), true, CL_MAP_READ, -1, 0, 0, 1, 1, 1, &row, &slice, nullptr, e),
+                 nullptr);
+         }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

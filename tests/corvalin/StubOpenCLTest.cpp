@@ -51,8 +51,7 @@ protected:
     static std::vector<std::intptr_t> handles(const std::vector<Ref<Object>>& wrappers, Fields& fields)
     {
         std::vector<std::intptr_t> result;
-        for (const Ref<Object>& wrapper : wrappers)
-            result.push_back(wrapper ? fields.handle(wrapper.Get()) : 0);
+        for (const Ref<Object>& wrapper : wrappers) result.push_back(wrapper ? fields.handle(wrapper.Get()) : 0);
         return result;
     }
     static std::intptr_t id(const void* handle) { return reinterpret_cast<std::intptr_t>(handle); }
@@ -64,7 +63,7 @@ Result callDevice(const char* declaration, REALobject device)
 {
     auto getter = reinterpret_cast<Result (*)(REALobject)>(DeviceGetter(declaration));
     EXPECT_NE(getter, nullptr) << declaration;
-    return getter != nullptr ? getter(device) : Result {};
+    return getter != nullptr ? getter(device) : Result{};
 }
 
 // Whether a getter answered 0, false or nil.
@@ -73,23 +72,18 @@ bool answersNothing(const corvalin::DeviceQuery& query, REALobject device)
     using enum corvalin::DeviceAnswer;
     switch (query.answer) {
     case UInt32:
-    case SizeAsUInt32:
-        return callDevice<std::uint32_t>(query.declaration, device) == 0;
-    case UInt64:
-        return callDevice<std::uint64_t>(query.declaration, device) == 0;
-    case Boolean:
-        return callDevice<RBBoolean>(query.declaration, device) == 0;
-    case Text:
-        return !StringRef::Adopt(callDevice<REALstring>(query.declaration, device));
-    case Platform:
-        return !Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, device));
+    case SizeAsUInt32: return callDevice<std::uint32_t>(query.declaration, device) == 0;
+    case UInt64: return callDevice<std::uint64_t>(query.declaration, device) == 0;
+    case Boolean: return callDevice<RBBoolean>(query.declaration, device) == 0;
+    case Text: return !StringRef::Adopt(callDevice<REALstring>(query.declaration, device));
+    case Platform: return !Ref<Object>::Adopt(callDevice<REALobject>(query.declaration, device));
     }
     return false;
 }
 
 TEST_F(StubOpenCL, WithoutAnyOpenCLFunctionEveryMemberAnswersEmptyAndLeavesMinusOne)
 {
-    fake::install(corvalin::OpenCLApi {});
+    fake::install(corvalin::OpenCLApi{});
     EXPECT_FALSE(isAvailable());
     Ref<HostArray> devices = Adopt(OpenCLQXT::AllDevices(kGPU));
     ASSERT_TRUE(devices);
@@ -119,7 +113,7 @@ TEST_F(StubOpenCL, WithoutAnyOpenCLFunctionEveryMemberAnswersEmptyAndLeavesMinus
 
 TEST_F(StubOpenCL, WithoutOpenCLEveryClassMemberAnswersEmptyAndLeavesMinusOne)
 {
-    fake::install(corvalin::OpenCLApi {});
+    fake::install(corvalin::OpenCLApi{});
     const auto fakeHandle = reinterpret_cast<const void*>(0x1000);
     Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
     Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
@@ -200,7 +194,9 @@ struct LoggerCall {
 };
 
 cl_context CL_API_CALL createContextKeepingLogger(const cl_context_properties*, cl_uint, const cl_device_id*,
-    void(CL_CALLBACK* logger)(const char*, const void*, std::size_t, void*), void* data, cl_int* error)
+                                                  void(CL_CALLBACK* logger)(const char*, const void*, std::size_t,
+                                                                            void*),
+                                                  void* data, cl_int* error)
 {
     LoggerCall::logger = logger;
     LoggerCall::data = data;
@@ -220,12 +216,8 @@ TEST_F(StubOpenCL, ErrorHandlerModesChooseALoggerThatWritesTheMessage)
         bool toStdout, toStderr, logs;
     };
     const Case cases[] = {
-        {-1, false, false, false},
-        {0, false, false, false},
-        {1, false, false, true},
-        {2, true, false, true},
-        {3, false, true, true},
-        {4, false, false, false},
+        {-1, false, false, false}, {0, false, false, false}, {1, false, false, true},
+        {2, true, false, true},    {3, false, true, true},   {4, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -234,8 +226,7 @@ TEST_F(StubOpenCL, ErrorHandlerModesChooseALoggerThatWritesTheMessage)
         ASSERT_EQ(LoggerCall::logger != nullptr, c.logs);
         EXPECT_EQ(LoggerCall::data, c.logs ? static_cast<void*>(made.Get()) : nullptr)
             << "OpenCL takes no data without a logger";
-        if (!c.logs)
-            continue;
+        if (!c.logs) continue;
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
         LoggerCall::logger("kernel build failed", nullptr, 0, LoggerCall::data);
@@ -258,10 +249,8 @@ void recordClass(REALword* record)
 void* recordingResolver(const char* service)
 {
     const std::string name = service;
-    if (name == "PluginRegisterClass")
-        return reinterpret_cast<void*>(&recordClass);
-    if (name == "PluginRegisterModule" || name == "RegisterPluginVersion")
-        return nullptr;
+    if (name == "PluginRegisterClass") return reinterpret_cast<void*>(&recordClass);
+    if (name == "PluginRegisterModule" || name == "RegisterPluginVersion") return nullptr;
     return Resolver::Function()(service);
 }
 
@@ -269,9 +258,9 @@ TEST_F(StubOpenCL, ClassesAreRegisteredInTheirOrder)
 {
     gRegisteredClasses.clear();
     PluginMain(&recordingResolver, corvalin::Contents());
-    EXPECT_EQ(gRegisteredClasses,
-        (std::vector<std::string> {"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT", "CLSamplerQXT", "CLMemQXT",
-            "CLKernelQXT", "CLEventQXT", "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
+    EXPECT_EQ(gRegisteredClasses, (std::vector<std::string>{"CLImageFormatQXT", "CLPlatformQXT", "CLDeviceQXT",
+                                                            "CLSamplerQXT", "CLMemQXT", "CLKernelQXT", "CLEventQXT",
+                                                            "CLProgramQXT", "CLContextQXT", "CLCommandQueueQXT"}));
 }
 
 struct Seen {
@@ -284,14 +273,13 @@ struct Seen {
 cl_int CL_API_CALL kernelsClaimingTooMany(cl_program, cl_uint slots, cl_kernel* kernels, cl_uint* count)
 {
     Seen::slots = slots;
-    for (cl_uint i = 0; i < slots; ++i)
-        kernels[i] = reinterpret_cast<cl_kernel>(0x100 + i);
+    for (cl_uint i = 0; i < slots; ++i) kernels[i] = reinterpret_cast<cl_kernel>(0x100 + i);
     *count = slots + 40; // more than it was given room for
     return CL_SUCCESS;
 }
 
-cl_sampler CL_API_CALL samplerSeeingBoolean(
-    cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode, cl_int* error)
+cl_sampler CL_API_CALL samplerSeeingBoolean(cl_context, cl_bool normalized, cl_addressing_mode, cl_filter_mode,
+                                            cl_int* error)
 {
     Seen::normalized = normalized;
     *error = CL_SUCCESS;
@@ -299,7 +287,7 @@ cl_sampler CL_API_CALL samplerSeeingBoolean(
 }
 
 cl_int CL_API_CALL writeSeeingBoolean(cl_command_queue, cl_mem, cl_bool blocking, std::size_t, std::size_t, const void*,
-    cl_uint, const cl_event*, cl_event*)
+                                      cl_uint, const cl_event*, cl_event*)
 {
     Seen::blocking = blocking;
     return CL_SUCCESS;
@@ -328,13 +316,12 @@ TEST_F(StubOpenCL, WhatReachesOpenCLHasOpenCLsWidthsAndValues)
         const std::vector<Ref<Object>> kernels = Elements(program::CreateKernelsInProgram(program.Get(), maxKernels));
         EXPECT_EQ(Seen::slots, static_cast<cl_uint>(std::max<Integer>(maxKernels, 10)));
         EXPECT_EQ(kernels.size(), Seen::slots) << "never more kernels than slots";
-        for (const Ref<Object>& k : kernels)
-            kernel::fields.setHandle(k.Get(), 0);
+        for (const Ref<Object>& k : kernels) kernel::fields.setHandle(k.Get(), 0);
     }
     program::fields.setHandle(program.Get(), 0);
 
     Ref<Object> context = NewWrapper("CLContextQXT", context::fields, fakeHandle);
-    for (RBBoolean value : {RBBoolean {-1}, RBBoolean {2}, RBBoolean {0}}) {
+    for (RBBoolean value : {RBBoolean{-1}, RBBoolean{2}, RBBoolean{0}}) {
         Ref<Object> sampler = ClassRegistry::Instance().New("CLSamplerQXT");
         sampler::Constructor(sampler.Get(), context.Get(), value, CL_ADDRESS_NONE, CL_FILTER_NEAREST);
         EXPECT_EQ(Seen::normalized, value != 0 ? CL_TRUE : CL_FALSE);
@@ -398,25 +385,38 @@ TEST_F(StubOpenCL, AllDevicesGathersEveryPlatformsDevices)
         cl_int lastError;
     };
     const Case cases[] = {
-        {"devices on the second platform only", CL_SUCCESS,
-            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_SUCCESS, {deviceId(1), deviceId(2)}}},
-            {deviceId(1), deviceId(2)}, CL_SUCCESS},
-        {"devices on both, in platform order", CL_SUCCESS,
-            {{platformId(1), CL_SUCCESS, {deviceId(3)}}, {platformId(2), CL_SUCCESS, {deviceId(1)}}},
-            {deviceId(3), deviceId(1)}, CL_SUCCESS},
-        {"no device anywhere", CL_SUCCESS,
-            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_DEVICE_NOT_FOUND, {}}}, {},
-            CL_DEVICE_NOT_FOUND},
-        {"a failing platform after one with devices", CL_SUCCESS,
-            {{platformId(1), CL_SUCCESS, {deviceId(1)}}, {platformId(2), CL_OUT_OF_RESOURCES, {}}},
-            {deviceId(1)}, CL_SUCCESS},
-        {"a failing platform before one with devices", CL_SUCCESS,
-            {{platformId(1), CL_INVALID_PLATFORM, {}}, {platformId(2), CL_SUCCESS, {deviceId(2)}}},
-            {deviceId(2)}, CL_SUCCESS},
-        {"failing and empty platforms only", CL_SUCCESS,
-            {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_OUT_OF_RESOURCES, {}},
-             {platformId(3), CL_INVALID_PLATFORM, {}}},
-            {}, CL_OUT_OF_RESOURCES},
+        {"devices on the second platform only",
+         CL_SUCCESS,
+         {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_SUCCESS, {deviceId(1), deviceId(2)}}},
+         {deviceId(1), deviceId(2)},
+         CL_SUCCESS},
+        {"devices on both, in platform order",
+         CL_SUCCESS,
+         {{platformId(1), CL_SUCCESS, {deviceId(3)}}, {platformId(2), CL_SUCCESS, {deviceId(1)}}},
+         {deviceId(3), deviceId(1)},
+         CL_SUCCESS},
+        {"no device anywhere",
+         CL_SUCCESS,
+         {{platformId(1), CL_DEVICE_NOT_FOUND, {}}, {platformId(2), CL_DEVICE_NOT_FOUND, {}}},
+         {},
+         CL_DEVICE_NOT_FOUND},
+        {"a failing platform after one with devices",
+         CL_SUCCESS,
+         {{platformId(1), CL_SUCCESS, {deviceId(1)}}, {platformId(2), CL_OUT_OF_RESOURCES, {}}},
+         {deviceId(1)},
+         CL_SUCCESS},
+        {"a failing platform before one with devices",
+         CL_SUCCESS,
+         {{platformId(1), CL_INVALID_PLATFORM, {}}, {platformId(2), CL_SUCCESS, {deviceId(2)}}},
+         {deviceId(2)},
+         CL_SUCCESS},
+        {"failing and empty platforms only",
+         CL_SUCCESS,
+         {{platformId(1), CL_DEVICE_NOT_FOUND, {}},
+          {platformId(2), CL_OUT_OF_RESOURCES, {}},
+          {platformId(3), CL_INVALID_PLATFORM, {}}},
+         {},
+         CL_OUT_OF_RESOURCES},
         {"no platform at all", -1001, {}, {}, -1001},
         {"no platform, reported as success", CL_SUCCESS, {}, {}, CL_DEVICE_NOT_FOUND},
     };
@@ -425,8 +425,7 @@ TEST_F(StubOpenCL, AllDevicesGathersEveryPlatformsDevices)
         machine().platformResult = c.platformResult;
         machine().platforms = c.platforms;
         std::vector<std::intptr_t> expected;
-        for (cl_device_id device : c.expected)
-            expected.push_back(id(device));
+        for (cl_device_id device : c.expected) expected.push_back(id(device));
 
         EXPECT_EQ(handles(Elements(OpenCLQXT::AllDevices(kGPU)), DeviceFields), expected);
         EXPECT_EQ(LastError(), c.lastError);
@@ -440,12 +439,12 @@ TEST_F(StubOpenCL, AZeroHandleInAListBecomesANilElementAtItsIndex)
     machine().platforms = {{platformId(1), CL_SUCCESS, {deviceId(1), nullptr, deviceId(2)}}, {nullptr}};
 
     std::vector<Ref<Object>> devices = Elements(OpenCLQXT::AllDevices(kGPU));
-    EXPECT_EQ(handles(devices, DeviceFields), (std::vector<std::intptr_t> {id(deviceId(1)), 0, id(deviceId(2))}));
+    EXPECT_EQ(handles(devices, DeviceFields), (std::vector<std::intptr_t>{id(deviceId(1)), 0, id(deviceId(2))}));
     std::vector<Ref<Object>> platforms = Elements(Platforms());
-    EXPECT_EQ(handles(platforms, PlatformFields), (std::vector<std::intptr_t> {id(platformId(1)), 0}));
+    EXPECT_EQ(handles(platforms, PlatformFields), (std::vector<std::intptr_t>{id(platformId(1)), 0}));
     EXPECT_EQ(LastError(), CL_SUCCESS);
     EXPECT_EQ(handles(Elements(PlatformDevices(platforms[0].Get(), kGPU)), DeviceFields),
-        (std::vector<std::intptr_t> {id(deviceId(1)), 0, id(deviceId(2))}));
+              (std::vector<std::intptr_t>{id(deviceId(1)), 0, id(deviceId(2))}));
 
     // The array held the only other reference to each wrapper.
     for (const Ref<Object>& device : devices) {
@@ -498,7 +497,7 @@ TEST_F(StubOpenCL, StringAnswers)
     fake::Answer noSize = fake::textAnswer("");
     noSize.bytes.clear();
     fake::Answer tooLarge = fake::textAnswer("huge");
-    tooLarge.claimedSize = std::size_t {0x7FFFFFFF} - 15;
+    tooLarge.claimedSize = std::size_t{0x7FFFFFFF} - 15;
     fake::Answer shorter = fake::textAnswer("abc");
     shorter.claimedSize = 8; // the text ends before the size OpenCL claimed
     fake::Answer failing;
@@ -535,7 +534,7 @@ TEST_F(StubOpenCL, NumbersAreAskedAtTheirOpenCLWidth)
     EXPECT_EQ(callDevice<std::uint32_t>("MaxWorkGroupSize as UInt32", device.Get()), 4096u);
     info[CL_DEVICE_MAX_WORK_GROUP_SIZE] = fake::valueAnswer<std::size_t>(0x100000005ull);
     EXPECT_EQ(callDevice<std::uint32_t>("MaxWorkGroupSize as UInt32", device.Get()),
-        std::numeric_limits<std::uint32_t>::max());
+              std::numeric_limits<std::uint32_t>::max());
 
     info[CL_DEVICE_AVAILABLE] = fake::valueAnswer<cl_bool>(CL_TRUE);
     EXPECT_EQ(callDevice<RBBoolean>("Available as Boolean", device.Get()), 1);
@@ -565,7 +564,7 @@ TEST_F(StubOpenCL, PlatformAnswersANewWrapperEachTimeOrNilForAZeroId)
     EXPECT_EQ(PlatformFields.handle(second.Get()), id(platformId(2)));
     EXPECT_EQ(first->RefCount(), 1);
 
-    machine().deviceInfo[CL_DEVICE_PLATFORM] = fake::valueAnswer(cl_platform_id {});
+    machine().deviceInfo[CL_DEVICE_PLATFORM] = fake::valueAnswer(cl_platform_id{});
     EXPECT_EQ(callDevice<REALobject>("Platform as CLPlatformQXT", device.Get()), nullptr);
     EXPECT_EQ(LastError(), CL_SUCCESS);
 }
@@ -596,7 +595,7 @@ TEST_F(StubOpenCL, WaitForEventsPassesEachEventsHandleAndZeroForNil)
     WaitForEvents(nullptr);
     EXPECT_EQ(LastError(), CL_INVALID_VALUE);
 
-    const std::vector<std::vector<cl_event>> expected {{eventId(1), nullptr, eventId(2)}, {}, {}};
+    const std::vector<std::vector<cl_event>> expected{{eventId(1), nullptr, eventId(2)}, {}, {}};
     EXPECT_EQ(machine().waits, expected);
     EXPECT_EQ(first->RefCount(), 2); // ours and the array's
 }
@@ -620,8 +619,7 @@ std::string messageFromConstant(const std::string& declaration)
     std::string message;
     for (char c : declaration.substr(1, declaration.find(' ') - 1)) {
         if (c >= 'A' && c <= 'Z') {
-            if (!message.empty())
-                message += ' ';
+            if (!message.empty()) message += ' ';
             c = static_cast<char>(c - 'A' + 'a');
         }
         message += c;

@@ -7,18 +7,17 @@
 #include <cstdlib>
 #include <string_view>
 
-inline std::string_view fuzzText(const std::uint8_t* data, std::size_t size) {
+inline std::string_view fuzzText(const std::uint8_t* data, std::size_t size)
+{
     return {reinterpret_cast<const char*>(data), size};
 }
 
 // A broken property is a crash to the fuzzer, so it keeps the input that broke it.
-inline void fuzzCheck(bool holds, const char* property) {
-    if (holds)
-        return;
+inline void fuzzCheck(bool holds, const char* property)
+{
+    if (holds) return;
     std::fprintf(stderr, "fuzz property broken: %s\n", property);
     std::abort();
 }
 
-inline bool hasNul(std::string_view text) {
-    return text.find('\0') != std::string_view::npos;
-}
+inline bool hasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }

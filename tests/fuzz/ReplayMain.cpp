@@ -14,14 +14,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace fs = std::filesystem;
 
-static void runFile(const fs::path& file) {
+static void runFile(const fs::path& file)
+{
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::cout << "running " << file.string() << " (" << bytes.size() << " bytes)\n" << std::flush;
     LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int files = 0;
     for (int i = 1; i < argc; ++i) {
         const fs::path arg = argv[i];
@@ -32,11 +34,9 @@ int main(int argc, char** argv) {
         }
         std::vector<fs::path> inside;
         for (const auto& entry : fs::recursive_directory_iterator(arg))
-            if (entry.is_regular_file())
-                inside.push_back(entry.path());
+            if (entry.is_regular_file()) inside.push_back(entry.path());
         std::sort(inside.begin(), inside.end());
-        for (const auto& file : inside)
-            runFile(file);
+        for (const auto& file : inside) runFile(file);
         files += static_cast<int>(inside.size());
     }
     std::cout << files << " inputs ran clean\n";

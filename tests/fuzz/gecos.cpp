@@ -4,7 +4,8 @@
 
 using namespace zelvanto::machine;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view gecos = fuzzText(data, size);
     const std::string name = fullNameFromGecos(gecos);
     fuzzCheck(name.find(',') == std::string::npos, "no comma in the name");

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text = fuzzText(data, size);
     std::size_t offered = 0;
     const auto read = CrashedProcess::Read([&](char* buffer, std::size_t room) {

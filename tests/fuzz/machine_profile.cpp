@@ -7,7 +7,8 @@
 
 using namespace zelvanto::machine;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     static const std::filesystem::path folder = ZELVANTO_FUZZ_PROFILE_FOLDER;
     std::unique_ptr<Machine> machine;
     try {

@@ -4,7 +4,8 @@
 
 using namespace zelvanto::machine;
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const auto fields = parseOsRelease(fuzzText(data, size));
     std::size_t bytes = 0;
     for (const auto& [key, value] : fields) {

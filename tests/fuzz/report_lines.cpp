@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::string_view text = fuzzText(data, size);
     const auto lines = Text::SplitLines(text, Text::LineBreaks::Any);
     std::string normalised;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         normalised += text[i] == '\r' ? '\n' : text[i];
     }
     fuzzCheck(BugReportText::JoinLines(lines) == normalised, "split and joined gives the text back");

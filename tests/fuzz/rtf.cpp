@@ -2,7 +2,8 @@
 #include "FuzzCheck.h"
 #include "ui/RtfReader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const StyledDocument document = RtfReader::Read(fuzzText(data, size));
     const std::string text = document.plainText();
     fuzzCheck(!hasNul(text), "no NUL in the shown text");

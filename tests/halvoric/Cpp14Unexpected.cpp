@@ -7,14 +7,8 @@
 
 namespace {
 
-[[gnu::noinline]] void AllowsLogicErrorsOnly() throw(std::logic_error)
-{
-    throw 42;
-}
+[[gnu::noinline]] void AllowsLogicErrorsOnly() throw(std::logic_error) { throw 42; }
 
 } // namespace
 
-void ThrowOutsideThrowList()
-{
-    AllowsLogicErrorsOnly();
-}
+void ThrowOutsideThrowList() { AllowsLogicErrorsOnly(); }

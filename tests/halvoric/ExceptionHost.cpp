@@ -34,9 +34,8 @@ bool Load()
 {
     static const bool loaded = LoadBundlePlugin("Halvoric.so", [] {
         ClassRegistry& classes = ClassRegistry::Instance();
-        classes.RegisterSubclass<TestExceptionHandler>(
-            "TestExceptionHandler", "GlobalExceptionHandlerQXT",
-            {{"GotException", reinterpret_cast<void*>(&OnGotException)}});
+        classes.RegisterSubclass<TestExceptionHandler>("TestExceptionHandler", "GlobalExceptionHandlerQXT",
+                                                       {{"GotException", reinterpret_cast<void*>(&OnGotException)}});
         classes.RegisterSubclass<SilentExceptionHandler>("SilentExceptionHandler", "GlobalExceptionHandlerQXT", {});
     });
     return loaded;
@@ -49,15 +48,11 @@ Ref<REALobjectStruct> NewHandler(const char* name)
     return handler;
 }
 
-Ref<REALobjectStruct> NewSilentHandler()
-{
-    return ClassRegistry::Instance().New("SilentExceptionHandler");
-}
+Ref<REALobjectStruct> NewSilentHandler() { return ClassRegistry::Instance().New("SilentExceptionHandler"); }
 
 void RecordMessageBoxes()
 {
-    PluginHost::SetMessageBoxHandler(
-        [](const std::string& text) { WriteOut(("MsgBox: " + text + "\n").c_str()); });
+    PluginHost::SetMessageBoxHandler([](const std::string& text) { WriteOut(("MsgBox: " + text + "\n").c_str()); });
 }
 
 } // namespace ExceptionHost

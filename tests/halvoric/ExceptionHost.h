@@ -5,7 +5,6 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 
-
 namespace ExceptionHost {
 
 extern PluginEntry<void(REALstring)> InstallSystemExceptionHandlerQXT;

@@ -19,20 +19,13 @@ using namespace ExceptionHost;
 
 namespace {
 
-const std::string kFixedRescueText =
-    "An unhandled C++ exception occurred. The application will now quit. "
-    "A common reason for this is simply running out of memory.";
+const std::string kFixedRescueText = "An unhandled C++ exception occurred. The application will now quit. "
+                                     "A common reason for this is simply running out of memory.";
 
-[[gnu::noinline]] void Throw()
-{
-    throw std::runtime_error("nobody catches this");
-}
+[[gnu::noinline]] void Throw() { throw std::runtime_error("nobody catches this"); }
 
 // An exception that leaves a noexcept function: std::terminate, whatever catches further out.
-void ThrowUncaught() noexcept
-{
-    Throw();
-}
+void ThrowUncaught() noexcept { Throw(); }
 
 class TerminateTest : public ::testing::Test {
 protected:

@@ -23,13 +23,14 @@ struct TopicCase {
     Topic show;
     const char* headline;
     const char* firstSentence;
-    std::size_t length;  // about
+    std::size_t length; // about
     int paragraphs;
 };
 
 const TopicCase kTopics[] = {
     {&InfoWindow::ShowCPU, "CPU",
-     "Für macOS 10.12 Sierra ist ein Mac mit Intel Core 2 Duo, Core i3, Core i5, Core i7 oder Xeon Prozessor erforderlich.",
+     "Für macOS 10.12 Sierra ist ein Mac mit Intel Core 2 Duo, Core i3, Core i5, Core i7 oder Xeon Prozessor "
+     "erforderlich.",
      752, 3},
     {&InfoWindow::ShowRAM, "RAM (Arbeitsspeicher)",
      "Apple schreibt mindestens zwei Gigabyte Arbeitsspeicher (RAM) für Sierra vor.", 556, 3},
@@ -37,8 +38,8 @@ const TopicCase kTopics[] = {
      "Mindestens zehn Gigabyte freien Festplattenplatz benötigen Sie für die Installation von Sierra.", 747, 3},
     {&InfoWindow::ShowOpenCL, "OpenCL GPU",
      "OpenCL ist eine Technologie, die die Leistung der Grafikkarte für rechenintensive Programme nutzt.", 544, 2},
-    {&InfoWindow::Show64, "64-Bit-Modus", "Der 64-Bit-Modus aktueller Intel-CPUs wird von Sierra zwingend benötigt.", 520,
-     2},
+    {&InfoWindow::Show64, "64-Bit-Modus", "Der 64-Bit-Modus aktueller Intel-CPUs wird von Sierra zwingend benötigt.",
+     520, 2},
     {&InfoWindow::ShowVRAM, "Video-RAM", "Apple macht keine Vorgaben zum Videospeicher.", 524, 3},
     {&InfoWindow::ShowRosetta, "PPC-Programme suchen", "Sierra läuft ausschließlich auf Intel-Macs.", 330, 2},
     {&InfoWindow::ShowAppStore, "App Store", "Zur Installation von Sierra brauchen Sie den Mac App Store.", 419, 3},
@@ -117,8 +118,9 @@ TEST_F(InfoWindowTest, EveryTopicFillsTheWindowAndFitsItsLabels)
         EXPECT_LE(QFontMetrics(headline.font()).horizontalAdvance(QString::fromStdString(topic.headline)),
                   window->Headline().Width());
         const QWidget& inhalt = *window->Inhalt().Widget();
-        const QRect wrapped = QFontMetrics(inhalt.font()).boundingRect(
-            QRect(0, 0, window->Inhalt().Width(), 10000), Qt::TextWordWrap, QString::fromStdString(text));
+        const QRect wrapped = QFontMetrics(inhalt.font())
+                                  .boundingRect(QRect(0, 0, window->Inhalt().Width(), 10000), Qt::TextWordWrap,
+                                                QString::fromStdString(text));
         EXPECT_LE(wrapped.height(), window->Inhalt().Height());
     }
 }

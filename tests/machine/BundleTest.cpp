@@ -22,7 +22,8 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     // A bundle folder with the given Info.plist bytes and an executable Contents/MacOS/Tool.
-    fs::path make(const std::string& name, const std::string& infoPlist) {
+    fs::path make(const std::string& name, const std::string& infoPlist)
+    {
         const fs::path bundle = folder_ / name;
         fs::create_directories(bundle / "Contents/MacOS");
         std::ofstream(bundle / "Contents/MacOS/Tool") << "#!";
@@ -30,13 +31,15 @@ protected:
         return bundle;
     }
 
-    static std::string xml(const std::string& entries) {
+    static std::string xml(const std::string& entries)
+    {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\"><dict>" +
                entries + "</dict></plist>\n";
     }
 
-    static std::string binary(const char* identifier, const char* executable) {
+    static std::string binary(const char* identifier, const char* executable)
+    {
         plist_t dict = plist_new_dict();
         plist_dict_set_item(dict, "CFBundleIdentifier", plist_new_string(identifier));
         plist_dict_set_item(dict, "CFBundleExecutable", plist_new_string(executable));
@@ -52,7 +55,8 @@ protected:
 
     // A binary plist dictionary written by hand, so a string can hold what libplist would not
     // write: each key and value is ASCII, or UTF-16 when it starts with "u:".
-    static std::string handBinary(const std::vector<std::pair<std::u16string, std::u16string>>& entries) {
+    static std::string handBinary(const std::vector<std::pair<std::u16string, std::u16string>>& entries)
+    {
         auto object = [](const std::u16string& text) {
             const bool wide = text.starts_with(u"u:");
             const std::u16string body = wide ? text.substr(2) : text;
@@ -61,20 +65,16 @@ protected:
                                                  : std::string{static_cast<char>(marker | 0x0F), '\x10',
                                                                static_cast<char>(body.size())};
             for (char16_t c : body) {
-                if (wide)
-                    bytes += static_cast<char>(c >> 8);
+                if (wide) bytes += static_cast<char>(c >> 8);
                 bytes += static_cast<char>(c & 0xFF);
             }
             return bytes;
         };
         const auto count = static_cast<char>(entries.size());
         std::vector<std::string> objects{std::string(1, static_cast<char>(0xD0 | count))};
-        for (char i = 1; i <= 2 * count; ++i)
-            objects[0] += i;
-        for (const auto& entry : entries)
-            objects.push_back(object(entry.first));
-        for (const auto& entry : entries)
-            objects.push_back(object(entry.second));
+        for (char i = 1; i <= 2 * count; ++i) objects[0] += i;
+        for (const auto& entry : entries) objects.push_back(object(entry.first));
+        for (const auto& entry : entries) objects.push_back(object(entry.second));
         std::string out = "bplist00";
         std::string offsets;
         for (const auto& o : objects) {
@@ -83,9 +83,9 @@ protected:
         }
         const auto table = static_cast<char>(out.size());
         out += offsets;
-        out += std::string(6, '\0') + std::string{1, 1};  // offset and reference sizes
+        out += std::string(6, '\0') + std::string{1, 1}; // offset and reference sizes
         out += std::string(7, '\0') + static_cast<char>(objects.size());
-        out += std::string(8, '\0');  // top object
+        out += std::string(8, '\0'); // top object
         out += std::string(7, '\0') + table;
         return out;
     }
@@ -93,7 +93,8 @@ protected:
     fs::path folder_;
 };
 
-TEST_F(BundleTest, XmlAndBinaryInfoPlists) {
+TEST_F(BundleTest, XmlAndBinaryInfoPlists)
+{
     for (const auto& [name, plist] :
          {std::pair{"Xml.kext", xml("<key>CFBundleIdentifier</key><string>com.example.driver</string>"
                                     "<key>CFBundleExecutable</key><string>Tool</string>")},
@@ -105,7 +106,8 @@ TEST_F(BundleTest, XmlAndBinaryInfoPlists) {
     }
 }
 
-TEST_F(BundleTest, MissingKeysAndMissingExecutable) {
+TEST_F(BundleTest, MissingKeysAndMissingExecutable)
+{
     const auto empty = Bundle::open(make("Empty.bundle", xml("")));
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->identifier(), std::nullopt);
@@ -120,7 +122,8 @@ TEST_F(BundleTest, MissingKeysAndMissingExecutable) {
     EXPECT_EQ(number->executable(), std::nullopt);
 }
 
-TEST_F(BundleTest, ExecutableNamesThatLeaveTheBundleAreRefused) {
+TEST_F(BundleTest, ExecutableNamesThatLeaveTheBundleAreRefused)
+{
     fs::create_directories(folder_ / "outside");
     std::ofstream(folder_ / "outside/evil") << "#!";
     for (const char* name : {"../../../outside/evil", "/bin/sh", "sub/Tool", "..", ".", ""}) {
@@ -131,7 +134,8 @@ TEST_F(BundleTest, ExecutableNamesThatLeaveTheBundleAreRefused) {
 }
 
 // Only a ".." part leaves the folder; two dots inside a name are just characters.
-TEST_F(BundleTest, NamesWithDotsThatStayInTheBundleAreExecutables) {
+TEST_F(BundleTest, NamesWithDotsThatStayInTheBundleAreExecutables)
+{
     for (const char* name : {"A..B", "Tool..", "..Tool", "...", ".Tool"}) {
         const fs::path folder = make("Dots.app", binary("com.example.dots", name));
         std::ofstream(folder / "Contents/MacOS" / name) << "#!";
@@ -143,7 +147,8 @@ TEST_F(BundleTest, NamesWithDotsThatStayInTheBundleAreExecutables) {
 
 // On a mounted Mac disk a link's absolute target lies in the Mac's tree, not the host's; nothing
 // leads outside that tree.
-TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac) {
+TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac)
+{
     const fs::path root = folder_ / "mac";
     fs::create_directories(root / "usr/local/bin");
     std::ofstream(root / "usr/local/bin/tool") << "#!";
@@ -164,13 +169,13 @@ TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac) {
         {"/usr/local/bin/tool", root / "usr/local/bin/tool"},
         {"Tool", macos / "Tool"},
         {"../MacOS/./Tool", macos / "Tool"},
-        {"/opt/linked/tool", root / "opt/real/tool"},           // a link on the way, followed under root
-        {"/../../../../usr/local/bin/tool", root / "usr/local/bin/tool"},  // ".." stops at the root
-        {"../../../../../../../../outside/evil", std::nullopt},  // not in the Mac's tree
+        {"/opt/linked/tool", root / "opt/real/tool"},                     // a link on the way, followed under root
+        {"/../../../../usr/local/bin/tool", root / "usr/local/bin/tool"}, // ".." stops at the root
+        {"../../../../../../../../outside/evil", std::nullopt},           // not in the Mac's tree
         {"/outside/evil", std::nullopt},
-        {(folder_ / "outside/evil").string(), std::nullopt},     // the host's path means nothing on the Mac
+        {(folder_ / "outside/evil").string(), std::nullopt}, // the host's path means nothing on the Mac
         {"/usr/local/bin/missing", std::nullopt},
-        {"Self", std::nullopt},                                 // a loop
+        {"Self", std::nullopt}, // a loop
     };
     for (const auto& c : cases) {
         const fs::path folder = make("mac/Applications/Linked.app", binary("com.example.linked", "Self"));
@@ -183,16 +188,17 @@ TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac) {
     zelvanto::machine::replaceCurrentMachine(nullptr);
 }
 
-TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing) {
+TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing)
+{
     using namespace std::string_literals;
     const std::string exe = "<key>CFBundleExecutable</key><string>Tool</string>";
     for (const auto& [name, plist] :
-         {std::pair{"BinaryValue.app", handBinary({{u"CFBundleIdentifier", u"u:com.ex\0ample"s},
-                                                    {u"CFBundleExecutable", u"Tool"}})},
-          std::pair{"BinaryKey.app", handBinary({{u"u:CFBundle\0Identifier"s, u"com.example"},
-                                                  {u"CFBundleExecutable", u"Tool"}})},
-          std::pair{"BinaryOtherKey.app", handBinary({{u"u:Other\0Key"s, u"u:x\0"s},
-                                                     {u"CFBundleExecutable", u"Tool"}})},
+         {std::pair{"BinaryValue.app",
+                    handBinary({{u"CFBundleIdentifier", u"u:com.ex\0ample"s}, {u"CFBundleExecutable", u"Tool"}})},
+          std::pair{"BinaryKey.app",
+                    handBinary({{u"u:CFBundle\0Identifier"s, u"com.example"}, {u"CFBundleExecutable", u"Tool"}})},
+          std::pair{"BinaryOtherKey.app",
+                    handBinary({{u"u:Other\0Key"s, u"u:x\0"s}, {u"CFBundleExecutable", u"Tool"}})},
           std::pair{"XmlValue.app", xml("<key>CFBundleIdentifier</key><string>com.ex\0ample</string>"s + exe)},
           std::pair{"XmlKey.app", xml("<key>CFBundle\0Identifier</key><string>com.example</string>"s + exe)}}) {
         const auto bundle = Bundle::open(make(name, plist));
@@ -202,7 +208,8 @@ TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing) {
     }
 }
 
-TEST_F(BundleTest, NotABundle) {
+TEST_F(BundleTest, NotABundle)
+{
     fs::create_directories(folder_ / "Plain folder");
     std::ofstream(folder_ / "file.app") << "x";
     EXPECT_FALSE(Bundle::open(folder_ / "Plain folder"));

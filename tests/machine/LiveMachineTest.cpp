@@ -12,7 +12,8 @@ using namespace zelvanto::machine;
 
 namespace {
 
-TEST(LiveMachineTest, ThisMachineIsSane) {
+TEST(LiveMachineTest, ThisMachineIsSane)
+{
     const LiveMachine m;
     EXPECT_GT(m.physicalMemoryBytes(), 64u << 20); // bytes, not kilobytes or pages
     EXPECT_GE(m.processorCount(), 1u);
@@ -41,14 +42,16 @@ class FixtureTree : public ::testing::Test {
 protected:
     void SetUp() override { root_ = fs::temp_directory_path() / ("live-fixture-" + std::to_string(::getpid())); }
     void TearDown() override { fs::remove_all(root_); }
-    void write(const fs::path& relative, const std::string& text) {
+    void write(const fs::path& relative, const std::string& text)
+    {
         fs::create_directories((root_ / relative).parent_path());
         std::ofstream(root_ / relative, std::ios::binary) << text;
     }
     fs::path root_;
 };
 
-TEST_F(FixtureTree, ReadsAMacBookOnLinux) {
+TEST_F(FixtureTree, ReadsAMacBookOnLinux)
+{
     write("proc/cpuinfo", "processor\t: 0\nvendor_id\t: GenuineIntel\ncpu family\t: 6\nmodel\t\t: 42\n"
                           "model name\t: Intel(R) Core(TM) i7-2635QM CPU @ 2.00GHz\ncpu MHz\t\t: 800.000\n\n"
                           "processor\t: 1\nmodel name\t: other\n");
@@ -71,7 +74,8 @@ TEST_F(FixtureTree, ReadsAMacBookOnLinux) {
     EXPECT_EQ(m.osVersion(), "12 (bookworm)");
 }
 
-TEST_F(FixtureTree, OddContentGivesUnknown) {
+TEST_F(FixtureTree, OddContentGivesUnknown)
+{
     static constexpr char kOddCpuInfo[] = "vendor_id : GenuineIntel\ncpu family : six\nmodel : -1\n"
                                           "model name : @ GHz\ncpu MHz : nan\n\0\xff\xfe";
     write("proc/cpuinfo", std::string(kOddCpuInfo, sizeof kOddCpuInfo - 1));
@@ -95,7 +99,8 @@ TEST_F(FixtureTree, OddContentGivesUnknown) {
     EXPECT_EQ(m.vmStatistics()->inactivePages, 0u);
 }
 
-TEST_F(FixtureTree, NothingThereGivesUnknown) {
+TEST_F(FixtureTree, NothingThereGivesUnknown)
+{
     const LiveMachine m(root_);
     EXPECT_EQ(m.cpuFamily(), std::nullopt);
     EXPECT_EQ(m.cpuSpeedHz(), 0.0);
@@ -106,7 +111,8 @@ TEST_F(FixtureTree, NothingThereGivesUnknown) {
 
 // A report process describes the crashed process from its /proc folder; a command name with blanks
 // and parentheses does not shift the fields.
-TEST_F(FixtureTree, DescribesAnotherProcess) {
+TEST_F(FixtureTree, DescribesAnotherProcess)
+{
     write("proc/4242/statm", "1000 200 30 1 0 50 0\n");
     write("proc/4242/stat", "4242 (Zel (v) to) S 1 4242 4242 0 -1 4194560 900 0 7 0 5 1 0 0 20 0 3 0\n");
     write("proc/4242/status", "Name:\tZelvanto\nVmHWM:\t   2048 kB\nVmRSS:\t    800 kB\n");
@@ -123,21 +129,20 @@ TEST_F(FixtureTree, DescribesAnotherProcess) {
     EXPECT_EQ(m.taskInfo().residentBytes, 0u); // this process again: the fixture has no proc/self
 }
 
-TEST(CpuFamilyTest, MapsGenerations) {
+TEST(CpuFamilyTest, MapsGenerations)
+{
     const std::tuple<const char*, std::uint64_t, std::uint64_t, std::uint32_t> cases[] = {
-        {"GenuineIntel", 6, 0x0E, cpufamily::kYonah},
-        {"GenuineIntel", 6, 0x17, cpufamily::kPenryn},
-        {"GenuineIntel", 6, 0x3A, cpufamily::kIvyBridge},
-        {"GenuineIntel", 6, 0x45, cpufamily::kHaswell},
-        {"GenuineIntel", 6, 0x99, cpufamily::kUnknown},
-        {"GenuineIntel", 15, 0x0E, cpufamily::kUnknown},
+        {"GenuineIntel", 6, 0x0E, cpufamily::kYonah},     {"GenuineIntel", 6, 0x17, cpufamily::kPenryn},
+        {"GenuineIntel", 6, 0x3A, cpufamily::kIvyBridge}, {"GenuineIntel", 6, 0x45, cpufamily::kHaswell},
+        {"GenuineIntel", 6, 0x99, cpufamily::kUnknown},   {"GenuineIntel", 15, 0x0E, cpufamily::kUnknown},
         {"AuthenticAMD", 6, 0x2A, cpufamily::kUnknown},
     };
     for (const auto& [vendor, family, model, expected] : cases)
         EXPECT_EQ(cpuFamilyFor(vendor, family, model), expected) << vendor << " " << model;
 }
 
-TEST(LinuxTextTest, ClockFromCpuInfo) {
+TEST(LinuxTextTest, ClockFromCpuInfo)
+{
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"model name : Intel(R) Xeon(R) CPU E5-2680 v4 @ 2.40GHz\ncpu MHz : 1200.0\n", 2.4e9},
         {"model name : Pentium @ 933MHz\n", 933e6},
@@ -145,21 +150,22 @@ TEST(LinuxTextTest, ClockFromCpuInfo) {
         {"model name : x @ -1GHz\n", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& [text, hz] : cases)
-        EXPECT_EQ(clockFromCpuInfo(parseCpuInfo(text)), hz) << text;
+    for (const auto& [text, hz] : cases) EXPECT_EQ(clockFromCpuInfo(parseCpuInfo(text)), hz) << text;
 }
 
-TEST(LinuxTextTest, Gecos) {
+TEST(LinuxTextTest, Gecos)
+{
     EXPECT_EQ(fullNameFromGecos("Anna Beispiel,Raum 4,,"), "Anna Beispiel");
     EXPECT_EQ(fullNameFromGecos(""), "");
 }
 
-TEST(BlueZReportTest, ControllerInformation) {
+TEST(BlueZReportTest, ControllerInformation)
+{
     std::vector<std::uint8_t> reply(280, 0);
     const std::uint8_t address[] = {0x13, 0x71, 0xDA, 0x7D, 0x1A, 0x00};
     std::copy(std::begin(address), std::end(address), reply.begin());
-    reply[6] = 8;        // Bluetooth 4.2
-    reply[10] = 0x02;    // supported settings, bit 9: low energy
+    reply[6] = 8;     // Bluetooth 4.2
+    reply[10] = 0x02; // supported settings, bit 9: low energy
     const std::string name = "werkbank";
     std::copy(name.begin(), name.end(), reply.begin() + 20);
 

@@ -19,7 +19,8 @@ namespace {
 
 class ProfileMachineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         folder_ = fs::temp_directory_path() / ("profile-test-" + std::to_string(::getpid()));
         fs::create_directories(folder_ / "root/Applications/App Store.app");
         fs::create_directories(folder_ / "root/Library/Logs");
@@ -30,7 +31,8 @@ protected:
     std::unique_ptr<Machine> parse(const std::string& json) { return parseProfile(json, folder_); }
 
     // The key the profile's error names.
-    std::string errorKey(const std::string& json) {
+    std::string errorKey(const std::string& json)
+    {
         try {
             parse(json);
         } catch (const ProfileError& e) {
@@ -70,7 +72,8 @@ constexpr const char* kFullProfile = R"json({
   "failures": {"CFBundleQXT.Identifier": "nil", "SystemInformationQXT.CPUSpeed": {"raise": "NSExceptionQXT", "message": "no clock"}}
 })json";
 
-TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile) {
+TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile)
+{
     const auto m = parse(kFullProfile);
     EXPECT_EQ(m->modelIdentifier(), "MacBookPro8,1");
     EXPECT_DOUBLE_EQ(m->cpuSpeedHz(), 2.3e9);
@@ -110,7 +113,8 @@ TEST_F(ProfileMachineTest, EveryFactComesFromTheProfile) {
     EXPECT_EQ(m->failureFor("SystemInformationQXT.MacModel"), nullptr);
 }
 
-TEST_F(ProfileMachineTest, SysctlValuesFollowTheProfile) {
+TEST_F(ProfileMachineTest, SysctlValuesFollowTheProfile)
+{
     const auto m = parse(kFullProfile);
     const auto address = m->sysctlAddress("hw.cpufamily");
     ASSERT_TRUE(address);
@@ -118,14 +122,14 @@ TEST_F(ProfileMachineTest, SysctlValuesFollowTheProfile) {
     // Names the profile does not list are derived from its other facts.
     EXPECT_EQ(m->sysctlValue(*m->sysctlAddress("hw.model")),
               (std::vector<std::uint8_t>{'M', 'a', 'c', 'B', 'o', 'o', 'k', 'P', 'r', 'o', '8', ',', '1', 0}));
-    EXPECT_EQ(m->sysctlValue(*m->sysctlAddress("hw.memsize")),
-              (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_EQ(m->sysctlValue(*m->sysctlAddress("hw.memsize")), (std::vector<std::uint8_t>{0, 0, 0, 0, 1, 0, 0, 0}));
     EXPECT_EQ(m->sysctlAddress("hw.nonesuch"), std::nullopt);
     const std::int32_t unknown[] = {6, 9999};
     EXPECT_EQ(m->sysctlValue(unknown), std::nullopt);
 }
 
-TEST_F(ProfileMachineTest, OmittedFactsAreTheLiveMachines) {
+TEST_F(ProfileMachineTest, OmittedFactsAreTheLiveMachines)
+{
     const auto m = parse(R"({"model": "iMac12,2"})");
     const LiveMachine live;
     EXPECT_EQ(m->modelIdentifier(), "iMac12,2");
@@ -139,7 +143,8 @@ TEST_F(ProfileMachineTest, OmittedFactsAreTheLiveMachines) {
     EXPECT_EQ(m->vmStatistics().has_value(), false);
 }
 
-TEST_F(ProfileMachineTest, MacPathsStayUnderTheRoot) {
+TEST_F(ProfileMachineTest, MacPathsStayUnderTheRoot)
+{
     const auto m = parse(R"({"root": "root"})");
     EXPECT_EQ(m->hostPath("/System/Library/Extensions"), m->rootFolder() / "System/Library/Extensions");
     EXPECT_EQ(m->hostPath("/../../etc/passwd"), m->rootFolder() / "etc/passwd");
@@ -147,7 +152,8 @@ TEST_F(ProfileMachineTest, MacPathsStayUnderTheRoot) {
 }
 
 // Crash logs are the user's, under the home folder; "/Library/Logs" is the machine's.
-TEST_F(ProfileMachineTest, TheLogsFolderIsTheUsersOwn) {
+TEST_F(ProfileMachineTest, TheLogsFolderIsTheUsersOwn)
+{
     EXPECT_EQ(parse(R"({"root": "root"})")->logsFolder(), std::nullopt) << "root/Library/Logs exists";
     const passwd* user = getpwuid(getuid());
     ASSERT_NE(user, nullptr);
@@ -160,7 +166,8 @@ TEST_F(ProfileMachineTest, TheLogsFolderIsTheUsersOwn) {
               m->rootFolder() / "Users/anna/Library/Logs");
 }
 
-TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
+TEST_F(ProfileMachineTest, ErrorsNameTheKey)
+{
     const std::pair<const char*, const char*> cases[] = {
         {R"({"modle": "iMac12,2"})", "modle"},
         {R"({"model": 12})", "model"},
@@ -176,7 +183,8 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
         {R"({"homeFolder": 7})", "homeFolder"},
         {R"({"root": "root\u0000/elsewhere"})", "root"},
         {R"({"homeFolder": "/Users/anna\u0000x"})", "homeFolder"},
-        {R"({"applications": {"com.apple.appstore": "/Applications/App Store.app\u0000"}})", "applications.com.apple.appstore"},
+        {R"({"applications": {"com.apple.appstore": "/Applications/App Store.app\u0000"}})",
+         "applications.com.apple.appstore"},
         {R"({"volume": {"totalBytes": 10}})", "volume.freeBytes"},
         {R"({"volume": {"totalBytes": 10, "freeBytes": 20}})", "volume.freeBytes"},
         {R"({"volume": {"totalBytes": 10, "freeBytes": 2, "usedBytes": 8}})", "volume.usedBytes"},
@@ -185,7 +193,8 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
         {R"({"sysctl": {"hw.model": 5}})", "sysctl.hw.model"},
         {R"({"gestalt": {"sys1": "ten"}})", "gestalt.sys1"},
         {R"({"gestalt": {"system": 10}})", "gestalt.system"},
-        {R"({"applications": {"com.apple.appstore": "Applications/App Store.app"}})", "applications.com.apple.appstore"},
+        {R"({"applications": {"com.apple.appstore": "Applications/App Store.app"}})",
+         "applications.com.apple.appstore"},
         {R"({"applications": {"com.evil": "/Applications/../../etc"}})", "applications.com.evil"},
         {R"({"bluetoothReport": "LMP Version: 6"})", "bluetoothReport"},
         {R"({"bluetoothReport": ["ok", 7]})", "bluetoothReport[1]"},
@@ -195,17 +204,18 @@ TEST_F(ProfileMachineTest, ErrorsNameTheKey) {
         {R"({"failures": {"SystemInformationQXT.Nonesuch": "nil"}})", "failures.SystemInformationQXT.Nonesuch"},
         {R"({"failures": {"SystemInformationQXT.CPUSpeed": "nil"}})", "failures.SystemInformationQXT.CPUSpeed"},
         {R"({"failures": {"CFURLQXT.file": {"raise": "KeyNotFoundException"}}})", "failures.CFURLQXT.file.raise"},
-        {R"({"failures": {"CFURLQXT.file": {"raise": "NilObjectException", "text": "x"}}})", "failures.CFURLQXT.file.text"},
+        {R"({"failures": {"CFURLQXT.file": {"raise": "NilObjectException", "text": "x"}}})",
+         "failures.CFURLQXT.file.text"},
         {R"({"failures": {"CFURLQXT.file": true}})", "failures.CFURLQXT.file"},
         {R"([1, 2])", ""},
         {R"({"model": )", ""},
         {R"({"cpuSpeedHz": 1e400})", ""},
     };
-    for (const auto& [json, key] : cases)
-        EXPECT_EQ(errorKey(json), key) << json;
+    for (const auto& [json, key] : cases) EXPECT_EQ(errorKey(json), key) << json;
 }
 
-TEST_F(ProfileMachineTest, EnvironmentChoosesTheProfile) {
+TEST_F(ProfileMachineTest, EnvironmentChoosesTheProfile)
+{
     const fs::path file = folder_ / "profile.json";
     std::ofstream(file) << R"({"model": "MacPro5,1", "root": "root"})";
     ::setenv("ZELVANTO_MACHINE", file.c_str(), 1);
@@ -222,7 +232,8 @@ TEST_F(ProfileMachineTest, EnvironmentChoosesTheProfile) {
     EXPECT_EQ(currentMachine().rootFolder(), fs::path("/"));
 }
 
-TEST(CompanionMembersTest, NamesAreUnique) {
+TEST(CompanionMembersTest, NamesAreUnique)
+{
     const auto members = companionMembers();
     for (std::size_t i = 0; i < members.size(); ++i)
         EXPECT_EQ(findCompanionMember(members[i].name), &members[i]) << members[i].name;
@@ -230,7 +241,8 @@ TEST(CompanionMembersTest, NamesAreUnique) {
 
 // Only a regular file of bounded size is read: /dev/zero never ends, a FIFO blocks until a writer
 // comes, a folder is no profile. Each gets an error that says what is wrong.
-TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile) {
+TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile)
+{
     const fs::path fifo = folder_ / "fifo.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path large = folder_ / "large.json";
@@ -240,11 +252,10 @@ TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile) {
     }
     const fs::path small = folder_ / "small.json";
     std::ofstream(small) << R"({"model": "MacBookPro8,1"})";
-    for (const auto& [file, problem] : {std::pair{fs::path("/dev/zero"), "is not a regular file"},
-                                        std::pair{fifo, "is not a regular file"},
-                                        std::pair{folder_, "is a folder"},
-                                        std::pair{folder_ / "missing.json", "no such file"},
-                                        std::pair{large, "larger than"}}) {
+    for (const auto& [file, problem] :
+         {std::pair{fs::path("/dev/zero"), "is not a regular file"}, std::pair{fifo, "is not a regular file"},
+          std::pair{folder_, "is a folder"}, std::pair{folder_ / "missing.json", "no such file"},
+          std::pair{large, "larger than"}}) {
         try {
             loadProfile(file);
             ADD_FAILURE() << file << " was read";
@@ -258,13 +269,11 @@ TEST_F(ProfileMachineTest, OnlyABoundedRegularFileIsReadAsAProfile) {
     // The bound is 4 MiB exactly: a profile of that size is read, one a byte longer is not.
     const std::string frame = R"({"model": "MacBookPro8,1", "description": ""})";
     for (const std::size_t size : {std::size_t{4u << 20}, std::size_t{(4u << 20) + 1}}) {
-        std::ofstream(large, std::ios::trunc) << R"({"model": "MacBookPro8,1", "description": ")"
-                                              << std::string(size - frame.size(), 'x') << "\"}";
+        std::ofstream(large, std::ios::trunc)
+            << R"({"model": "MacBookPro8,1", "description": ")" << std::string(size - frame.size(), 'x') << "\"}";
         ASSERT_EQ(fs::file_size(large), size);
-        if (size == 4u << 20)
-            EXPECT_EQ(loadProfile(large)->modelIdentifier(), "MacBookPro8,1");
-        else
-            EXPECT_THROW(loadProfile(large), ProfileError);
+        if (size == 4u << 20) EXPECT_EQ(loadProfile(large)->modelIdentifier(), "MacBookPro8,1");
+        else EXPECT_THROW(loadProfile(large), ProfileError);
     }
 }
 

@@ -66,16 +66,16 @@ TEST_F(ExceptionsTest, OutOfBoundsTexts)
         std::function<void()> raise;
         const char* message;
     } cases[] = {
-        {[] { RaiseOutOfBoundsException(5, IndexBounds {5}); },
-            "Parameter index  is too big. Range is 0 to 4, but value is 5."},
-        {[] { RaiseOutOfBoundsException(-1, IndexBounds {5}); },
-            "Parameter index  is too small. Range is 0 to 4, but value is -1."},
-        {[] { RaiseOutOfBoundsException(-1, SignalIndexBounds {"IsFlagSet"}); },
-            "Parameter signalIndex to method IsFlagSet is too small. Range is 0 to 63, but value is -1."},
-        {[] { RaiseOutOfBoundsException(64, SignalIndexBounds {"SignalStatus"}); },
-            "Parameter signalIndex to method SignalStatus is too big. Range is 0 to 63, but value is 64."},
-        {[] { RaiseOutOfBoundsException(64, SignalIndexBounds {nullptr}); },
-            "Parameter signalIndex  is too big. Range is 0 to 63, but value is 64."},
+        {[] { RaiseOutOfBoundsException(5, IndexBounds{5}); },
+         "Parameter index  is too big. Range is 0 to 4, but value is 5."},
+        {[] { RaiseOutOfBoundsException(-1, IndexBounds{5}); },
+         "Parameter index  is too small. Range is 0 to 4, but value is -1."},
+        {[] { RaiseOutOfBoundsException(-1, SignalIndexBounds{"IsFlagSet"}); },
+         "Parameter signalIndex to method IsFlagSet is too small. Range is 0 to 63, but value is -1."},
+        {[] { RaiseOutOfBoundsException(64, SignalIndexBounds{"SignalStatus"}); },
+         "Parameter signalIndex to method SignalStatus is too big. Range is 0 to 63, but value is 64."},
+        {[] { RaiseOutOfBoundsException(64, SignalIndexBounds{nullptr}); },
+         "Parameter signalIndex  is too big. Range is 0 to 63, but value is 64."},
     };
     for (const auto& c : cases) {
         c.raise();
@@ -116,15 +116,12 @@ protected:
     // An object array of five elements, the one at index 2 nil.
     REALarray makeObjects(bool withStorage)
     {
-        for (REALobject& element : elements)
-            element = host->makeObject("CLDeviceQXT");
+        for (REALobject& element : elements) element = host->makeObject("CLDeviceQXT");
         std::vector<REALword> words;
-        for (REALobject element : elements)
-            words.push_back(reinterpret_cast<REALword>(element));
+        for (REALobject element : elements) words.push_back(reinterpret_cast<REALword>(element));
         words.insert(words.begin() + 2, 0);
         REALarray array = host->makeArray(kREALArrayObject, words, withStorage);
-        for (REALobject element : elements)
-            host->release(element);
+        for (REALobject element : elements) host->release(element);
         return array;
     }
 

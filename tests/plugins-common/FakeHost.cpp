@@ -16,25 +16,17 @@ FakeHost::FakeHost(std::optional<double> version)
     current_ = this;
     version_ = version.value_or(0.0);
     services_ = serviceTable();
-    if (!version)
-        services_.erase("REALGetRBVersion");
+    if (!version) services_.erase("REALGetRBVersion");
 }
 
 FakeHost::~FakeHost()
 {
-    if (current_ == this)
-        current_ = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-void FakeHost::load(const PluginContents& contents)
-{
-    PluginMain(resolver(), contents);
-}
+void FakeHost::load(const PluginContents& contents) { PluginMain(resolver(), contents); }
 
-void FakeHost::removeService(const std::string& name)
-{
-    services_.erase(name);
-}
+void FakeHost::removeService(const std::string& name) { services_.erase(name); }
 
 int FakeHost::lookups(const std::string& name) const
 {
@@ -74,15 +66,9 @@ REALstring FakeHost::newString(const std::string& bytes, std::uint32_t encoding)
     return reinterpret_cast<REALstring>(strings_.back()->words);
 }
 
-REALstring FakeHost::makeString(const std::string& bytes, std::uint32_t encoding)
-{
-    return newString(bytes, encoding);
-}
+REALstring FakeHost::makeString(const std::string& bytes, std::uint32_t encoding) { return newString(bytes, encoding); }
 
-FakeHost::String* FakeHost::string(REALstring handle) const
-{
-    return FindByHandle(strings_, handle);
-}
+FakeHost::String* FakeHost::string(REALstring handle) const { return FindByHandle(strings_, handle); }
 
 std::string FakeHost::bytes(REALstring handle) const
 {
@@ -93,12 +79,14 @@ std::string FakeHost::bytes(REALstring handle) const
 std::uint32_t FakeHost::encoding(REALstring handle) const
 {
     const String* s = string(handle);
-    return s != nullptr ? static_cast<std::uint32_t>(s->words[kStringWordEncoding]) : std::uint32_t {kREALEncodingUnknown};
+    return s != nullptr ? static_cast<std::uint32_t>(s->words[kStringWordEncoding])
+                        : std::uint32_t{kREALEncodingUnknown};
 }
 
 int FakeHost::liveStrings() const
 {
-    return static_cast<int>(std::count_if(strings_.begin(), strings_.end(), [](const auto& s) { return s->references > 0; }));
+    return static_cast<int>(
+        std::count_if(strings_.begin(), strings_.end(), [](const auto& s) { return s->references > 0; }));
 }
 
 int FakeHost::references(REALstring handle) const
@@ -121,10 +109,7 @@ void FakeHost::unlock(REALstring handle)
         s->words[kStringWordRefCount] = static_cast<REALword>(s->references);
 }
 
-void FakeHost::release(REALstring handle)
-{
-    unlock(handle);
-}
+void FakeHost::release(REALstring handle) { unlock(handle); }
 
 // ---- objects ----
 
@@ -164,10 +149,7 @@ std::vector<std::string> FakeHost::lineage(const std::string& className) const
     return classes;
 }
 
-FakeHost::Object* FakeHost::object(REALobject handle) const
-{
-    return FindByHandle(objects_, handle);
-}
+FakeHost::Object* FakeHost::object(REALobject handle) const { return FindByHandle(objects_, handle); }
 
 std::string FakeHost::className(REALobject handle) const
 {
@@ -190,8 +172,7 @@ void FakeHost::lock(REALobject handle)
 void FakeHost::unlock(REALobject handle)
 {
     Object* o = object(handle);
-    if (!changeReferences(o != nullptr ? &o->references : nullptr, -1, "object") || o->references > 0)
-        return;
+    if (!changeReferences(o != nullptr ? &o->references : nullptr, -1, "object") || o->references > 0) return;
     // The last reference: subclass destructors first, as the host runs them.
     for (const std::string& cls : lineage(o->className)) {
         if (const auto record = classRecords_.find(cls); record != classRecords_.end()) {
@@ -199,27 +180,21 @@ void FakeHost::unlock(REALobject handle)
                 destructor(handle);
         }
     }
-    if (o->message != nullptr)
-        unlock(o->message);
+    if (o->message != nullptr) unlock(o->message);
     o->message = nullptr;
 }
 
-void FakeHost::release(REALobject handle)
-{
-    unlock(handle);
-}
+void FakeHost::release(REALobject handle) { unlock(handle); }
 
 // ---- exceptions ----
 
 std::optional<FakeHost::Raised> FakeHost::pending() const
 {
     const Object* o = object(pending_);
-    if (o == nullptr)
-        return std::nullopt;
+    if (o == nullptr) return std::nullopt;
     Raised raised;
     raised.className = o->className;
-    if (o->messageSet && o->message != nullptr)
-        raised.message = bytes(o->message);
+    if (o->messageSet && o->message != nullptr) raised.message = bytes(o->message);
     raised.errorNumber = o->errorNumber;
     return raised;
 }
@@ -231,23 +206,18 @@ REALarray FakeHost::makeArray(std::int32_t elementType, const std::vector<REALwo
     auto array = std::make_unique<Array>();
     array->words[kArrayWordElementType] = static_cast<REALword>(elementType);
     array->withStorage = withStorage;
-    for (REALword element : elements)
-        changeElementReference(*array, element, +1);
+    for (REALword element : elements) changeElementReference(*array, element, +1);
     array->elements = elements;
     array->update();
     arrays_.push_back(std::move(array));
     return arrays_.back()->words;
 }
 
-FakeHost::Array* FakeHost::array(REALarray handle) const
-{
-    return FindByHandle(arrays_, handle);
-}
+FakeHost::Array* FakeHost::array(REALarray handle) const { return FindByHandle(arrays_, handle); }
 
 void FakeHost::changeElementReference(const Array& array, REALword element, int delta)
 {
-    if (element == 0)
-        return;
+    if (element == 0) return;
     if (array.words[kArrayWordElementType] == kREALArrayString) {
         const auto string = reinterpret_cast<REALstring>(element);
         delta > 0 ? lock(string) : unlock(string);
@@ -266,31 +236,25 @@ void FakeHost::registerRecord(std::vector<Registered>& list, REALword* record, s
 
 ::testing::AssertionResult FakeHost::referencesBalanced()
 {
-    if (pending_ != nullptr)
-        unlock(pending_);
+    if (pending_ != nullptr) unlock(pending_);
     pending_ = nullptr;
     for (auto& array : arrays_) {
-        for (REALword element : array->elements)
-            changeElementReference(*array, element, -1);
+        for (REALword element : array->elements) changeElementReference(*array, element, -1);
         array->elements.clear();
         array->update();
     }
     std::ostringstream left;
     for (const auto& string : strings_) {
         if (string->references != 0)
-            left << " string \"" << std::string(string->buffer.data() + 1, string->words[kStringWordLength])
-                 << "\" (" << string->references << ")";
+            left << " string \"" << std::string(string->buffer.data() + 1, string->words[kStringWordLength]) << "\" ("
+                 << string->references << ")";
     }
     for (const auto& object : objects_) {
-        if (object->references != 0)
-            left << " " << object->className << " object (" << object->references << ")";
+        if (object->references != 0) left << " " << object->className << " object (" << object->references << ")";
     }
-    if (!stringData_.empty())
-        left << " " << stringData_.size() << " string data record(s)";
-    for (const std::string& fault : faults_)
-        left << " fault: " << fault;
-    if (left.str().empty())
-        return ::testing::AssertionSuccess();
+    if (!stringData_.empty()) left << " " << stringData_.size() << " string data record(s)";
+    for (const std::string& fault : faults_) left << " fault: " << fault;
+    if (left.str().empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "references left:" << left.str();
 }
 

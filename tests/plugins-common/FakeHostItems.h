@@ -6,7 +6,7 @@
 struct FakeHost::String {
     REALword words[kStringWords] = {}; // the handle points here
     const void* handle() const { return words; }
-    std::vector<char> buffer;          // a leading byte, the text, a NUL
+    std::vector<char> buffer; // a leading byte, the text, a NUL
     int references = 1;
 };
 
@@ -39,8 +39,7 @@ template <class Item>
 Item* FindByHandle(const std::vector<std::unique_ptr<Item>>& items, const void* handle)
 {
     for (const auto& item : items) {
-        if (item->handle() == handle)
-            return item.get();
+        if (item->handle() == handle) return item.get();
     }
     return nullptr;
 }

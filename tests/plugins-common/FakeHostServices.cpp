@@ -10,22 +10,14 @@ namespace {
 const char* IconvName(std::uint32_t encoding)
 {
     switch (encoding) {
-    case kREALEncodingMacRoman:
-        return "MACINTOSH";
-    case kREALEncodingISOLatin1:
-        return "ISO-8859-1";
-    case kREALEncodingWindowsLatin1:
-        return "CP1252";
-    case kREALEncodingASCII:
-        return "ASCII";
-    case kREALEncodingUTF16:
-        return "UTF-16LE";
-    case kREALEncodingUTF8:
-        return "UTF-8";
-    case kREALEncodingUTF32:
-        return "UTF-32LE";
-    default:
-        return nullptr; // bytes without an encoding cannot be converted
+    case kREALEncodingMacRoman: return "MACINTOSH";
+    case kREALEncodingISOLatin1: return "ISO-8859-1";
+    case kREALEncodingWindowsLatin1: return "CP1252";
+    case kREALEncodingASCII: return "ASCII";
+    case kREALEncodingUTF16: return "UTF-16LE";
+    case kREALEncodingUTF8: return "UTF-8";
+    case kREALEncodingUTF32: return "UTF-32LE";
+    default: return nullptr; // bytes without an encoding cannot be converted
     }
 }
 
@@ -33,11 +25,9 @@ std::optional<std::string> Convert(const std::string& bytes, std::uint32_t from,
 {
     const char* fromName = IconvName(from);
     const char* toName = IconvName(to);
-    if (fromName == nullptr || toName == nullptr)
-        return std::nullopt;
+    if (fromName == nullptr || toName == nullptr) return std::nullopt;
     iconv_t cd = iconv_open(toName, fromName);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
     std::string in = bytes;
     std::string out(bytes.size() * 4 + 16, '\0');
     char* inPtr = in.data();
@@ -46,16 +36,15 @@ std::optional<std::string> Convert(const std::string& bytes, std::uint32_t from,
     std::size_t outLeft = out.size();
     const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
-    if (done == static_cast<std::size_t>(-1))
-        return std::nullopt;
+    if (done == static_cast<std::size_t>(-1)) return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
 }
 
 bool IsExceptionClass(const std::string& name)
 {
-    return name == "RuntimeException" || name == "NilObjectException" || name == "OutOfBoundsException"
-        || name == "OutOfMemoryException" || name == "IllegalCastException";
+    return name == "RuntimeException" || name == "NilObjectException" || name == "OutOfBoundsException" ||
+           name == "OutOfMemoryException" || name == "IllegalCastException";
 }
 
 } // namespace
@@ -109,12 +98,10 @@ struct Services {
         FakeHost& h = host();
         FakeHost::Object* object = h.object(handle);
         const auto declaration = h.eventDeclarations_.find(eventId);
-        if (object == nullptr || declaration == h.eventDeclarations_.end())
-            return nullptr;
+        if (object == nullptr || declaration == h.eventDeclarations_.end()) return nullptr;
         for (const std::string& cls : h.lineage(object->className)) {
             const auto function = h.eventFunctions_.find({cls, declaration->second});
-            if (function != h.eventFunctions_.end())
-                return function->second;
+            if (function != h.eventFunctions_.end()) return function->second;
         }
         return nullptr;
     }
@@ -140,16 +127,14 @@ struct Services {
 
     static void SetStringEncoding(REALstring handle, uint32_t encoding)
     {
-        if (FakeHost::String* string = host().string(handle))
-            string->words[kStringWordEncoding] = encoding;
+        if (FakeHost::String* string = host().string(handle)) string->words[kStringWordEncoding] = encoding;
     }
 
     static uint32_t GetStringEncoding(REALstring handle) { return host().encoding(handle); }
 
     static REALstring ConvertString(REALstring handle, uint32_t encoding)
     {
-        if (host().string(handle) == nullptr)
-            return nullptr;
+        if (host().string(handle) == nullptr) return nullptr;
         const auto converted = Convert(host().bytes(handle), host().encoding(handle), encoding);
         return converted ? host().newString(*converted, encoding) : nullptr;
     }
@@ -157,11 +142,9 @@ struct Services {
     static RBBoolean GetStringData(REALstring handle, uint32_t encoding, REALstringData* out)
     {
         FakeHost& h = host();
-        if (h.string(handle) == nullptr)
-            return 0;
+        if (h.string(handle) == nullptr) return 0;
         const auto converted = Convert(h.bytes(handle), h.encoding(handle), encoding);
-        if (!converted)
-            return 0;
+        if (!converted) return 0;
         // Exactly the text, no NUL after it.
         const REALword id = h.nextStringData_++;
         std::vector<char>& data = h.stringData_[id];
@@ -182,8 +165,7 @@ struct Services {
     {
         FakeHost& h = host();
         h.lock(exception);
-        if (h.pending_ != nullptr)
-            h.unlock(h.pending_);
+        if (h.pending_ != nullptr) h.unlock(h.pending_);
         h.pending_ = exception;
         ++h.raisedCount_;
     }
@@ -192,12 +174,9 @@ struct Services {
     {
         FakeHost& h = host();
         FakeHost::Object* object = h.object(handle);
-        if (object == nullptr || std::strcmp(name, "Message") != 0)
-            return 0;
-        if (value != nullptr)
-            h.lock(value);
-        if (object->message != nullptr)
-            h.unlock(object->message);
+        if (object == nullptr || std::strcmp(name, "Message") != 0) return 0;
+        if (value != nullptr) h.lock(value);
+        if (object->message != nullptr) h.unlock(object->message);
         object->message = value;
         object->messageSet = true;
         return 1;
@@ -206,8 +185,7 @@ struct Services {
     static RBBoolean SetPropValueInteger(REALobject handle, const char* name, intptr_t value)
     {
         FakeHost::Object* object = host().object(handle);
-        if (object == nullptr || std::strcmp(name, "ErrorNumber") != 0)
-            return 0;
+        if (object == nullptr || std::strcmp(name, "ErrorNumber") != 0) return 0;
         object->errorNumber = value;
         return 1;
     }
@@ -228,8 +206,7 @@ struct Services {
         FakeHost& h = host();
         FakeHost::Array* array = h.array(handle);
         ++h.directReads_;
-        if (array == nullptr || index < 0 || static_cast<std::size_t>(index) >= array->elements.size())
-            return 0;
+        if (array == nullptr || index < 0 || static_cast<std::size_t>(index) >= array->elements.size()) return 0;
         const REALword element = array->elements[static_cast<std::size_t>(index)];
         h.changeElementReference(*array, element, +1);
         return element;
@@ -268,7 +245,7 @@ struct Services {
     {
         FakeHost::Array* array = host().array(handle);
         return array != nullptr && static_cast<int32_t>(array->words[kArrayWordElementType]) == elementType ? &Insert
-                                                                                                              : nullptr;
+                                                                                                            : nullptr;
     }
     static REALArrayInsertProc ObjectInsertProc(REALarray a) { return InsertProcFor(a, kREALArrayObject); }
     static REALArrayInsertProc StringInsertProc(REALarray a) { return InsertProcFor(a, kREALArrayString); }
@@ -325,7 +302,4 @@ std::map<std::string, void*> FakeHost::serviceTable()
     };
 }
 
-REALResolver FakeHost::resolver()
-{
-    return &Services::Resolve;
-}
+REALResolver FakeHost::resolver() { return &Services::Resolve; }

@@ -22,8 +22,7 @@ TEST(KeptMemory, BlocksAreZeroedAlignedAndFreedInAnyOrder)
         std::memset(block, 0x5A, 24);
     }
     // A middle block, the newest (the list's head), the oldest, then the last one left.
-    for (int i : {1, 3, 0, 2})
-        KeptFree(blocks[i]);
+    for (int i : {1, 3, 0, 2}) KeptFree(blocks[i]);
     KeptFree(nullptr);
 
     char* text = KeptStrdup("GlobalsQXT");

@@ -33,13 +33,13 @@ struct ElfImage {
     {
         std::ifstream file(path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (bytes.size() < sizeof(Elf64_Ehdr) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0
-            || bytes[EI_CLASS] != ELFCLASS64) {
+        if (bytes.size() < sizeof(Elf64_Ehdr) || std::memcmp(bytes.data(), ELFMAG, SELFMAG) != 0 ||
+            bytes[EI_CLASS] != ELFCLASS64) {
             ADD_FAILURE() << path << " is no 64-bit ELF file";
             return;
         }
         const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-        if (header->e_shoff + std::size_t {header->e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) {
+        if (header->e_shoff + std::size_t{header->e_shnum} * sizeof(Elf64_Shdr) > bytes.size()) {
             ADD_FAILURE() << path << ": section table outside the file";
             return;
         }
@@ -74,8 +74,8 @@ std::set<std::string> ExportedSymbols(const std::string& path)
         const std::size_t count = table.sh_size / sizeof(Elf64_Sym);
         for (std::size_t i = 0; i < count; ++i) {
             const int binding = ELF64_ST_BIND(symbols[i].st_info);
-            if (symbols[i].st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK)
-                || symbols[i].st_name >= strings.sh_size)
+            if (symbols[i].st_shndx == SHN_UNDEF || (binding != STB_GLOBAL && binding != STB_WEAK) ||
+                symbols[i].st_name >= strings.sh_size)
                 continue;
             names.insert(image.Text(strings, symbols[i].st_name));
         }
@@ -108,7 +108,7 @@ Sections SectionsOf(const std::string& path)
 TEST(PluginExports, EachLibraryExportsOnlyItsEntry)
 {
     for (const char* name : kLibraries)
-        EXPECT_EQ(ExportedSymbols(LibraryPath(name)), std::set<std::string> {"REALPluginMain"}) << name;
+        EXPECT_EQ(ExportedSymbols(LibraryPath(name)), std::set<std::string>{"REALPluginMain"}) << name;
 }
 
 // The seal hashes each library at every start, so the bundle holds them without their debug
@@ -122,7 +122,8 @@ TEST(PluginExports, EachLibraryLeavesItsDebugInformationToTheFileItsDebugLinkNam
         EXPECT_FALSE(library.names.contains(".debug_info"));
         EXPECT_TRUE(library.names.contains(".symtab"));
         ASSERT_EQ(library.debugLink, std::string(name) + ".so.debug");
-        const std::filesystem::path debugFile = std::filesystem::path(LibraryPath(name)).parent_path() / ".debug" / library.debugLink;
+        const std::filesystem::path debugFile =
+            std::filesystem::path(LibraryPath(name)).parent_path() / ".debug" / library.debugLink;
         EXPECT_TRUE(SectionsOf(debugFile.string()).names.contains(".debug_info"));
     }
 }

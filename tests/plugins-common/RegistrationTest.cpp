@@ -9,13 +9,13 @@
 
 namespace {
 
-void Constructor(REALobject) { }
-void Destructor(REALobject) { }
-void Method(REALobject) { }
+void Constructor(REALobject) {}
+void Destructor(REALobject) {}
+void Method(REALobject) {}
 std::intptr_t Getter(REALobject) { return 0; }
-void Shared() { }
-void Signal(REALobject, std::intptr_t) { }
-void InstallHandler(REALstring) { }
+void Shared() {}
+void Signal(REALobject, std::intptr_t) {}
+void InstallHandler(REALstring) {}
 
 // A class with something in every table, so each table's copy can be checked.
 struct Sample {
@@ -46,7 +46,7 @@ const REALword* TableAt(const std::vector<REALword>& words, int word)
 
 // Each record of a layout-9 table is the first keptWords of the record it was made from.
 void ExpectPrefixCopies(const REALword* copy, const REALword* original, std::size_t count, std::size_t originalWords,
-    std::size_t keptWords)
+                        std::size_t keptWords)
 {
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, original);
@@ -64,8 +64,10 @@ TEST_F(RegistrationTest, LayoutFollowsTheHostVersion)
         std::optional<double> version;
         int layout;
     } cases[] = {
-        {2016.04, 13}, {2013.04, 13}, {2013.03, 12}, {2013.0, 11}, {2012.5, 10}, {2012.0, 10}, {2011.4, 9}, {0.0, 9},
-        {std::numeric_limits<double>::quiet_NaN(), 9}, {std::nullopt, 9},
+        {2016.04, 13},     {2013.04, 13}, {2013.03, 12},
+        {2013.0, 11},      {2012.5, 10},  {2012.0, 10},
+        {2011.4, 9},       {0.0, 9},      {std::numeric_limits<double>::quiet_NaN(), 9},
+        {std::nullopt, 9},
     };
     for (const auto& c : cases) {
         useHost(c.version);
@@ -89,7 +91,7 @@ TEST_F(RegistrationTest, NewLayoutHandsOverTheStaticRecordWithDataSizeRounded)
     ASSERT_EQ(host->classes().size(), 1u);
     const auto& registered = host->classes()[0];
     EXPECT_EQ(registered.record, sample.record.words);
-    ASSERT_EQ(registered.words.size(), std::size_t {kClassWordsNew});
+    ASSERT_EQ(registered.words.size(), std::size_t{kClassWordsNew});
     EXPECT_EQ(registered.words[kClassWordVersion], 13u);
     EXPECT_STREQ(reinterpret_cast<const char*>(registered.words[kClassWordName]), "SampleQXT");
     EXPECT_EQ(registered.words[kClassWordDataSize], 16u);
@@ -114,7 +116,7 @@ TEST_F(RegistrationTest, DataSizeIsRaisedToAMultipleOf16)
         REALword declared, registered;
     } cases[] = {{0, 0}, {8, 16}, {12, 16}, {16, 16}, {17, 32}};
     for (const auto& c : cases) {
-        for (std::optional<double> version : {std::optional<double> {2016.04}, std::optional<double> {}}) {
+        for (std::optional<double> version : {std::optional<double>{2016.04}, std::optional<double>{}}) {
             ClassRecord record = MakeClassRecord({.name = "SizedQXT", .dataSize = c.declared});
             ClassRecord* classes[] = {&record};
             useHost(version, {.classes = classes, .classCount = 1});
@@ -142,7 +144,7 @@ TEST_F(RegistrationTest, OldLayoutRewritesTheStaticRecordWithShortenedTables)
     const auto& registered = host->classes()[0];
     EXPECT_EQ(registered.record, sample.record.words);
     const std::vector<REALword>& w = registered.words;
-    ASSERT_EQ(w.size(), std::size_t {kClassWordsOld});
+    ASSERT_EQ(w.size(), std::size_t{kClassWordsOld});
     EXPECT_EQ(w[kClassWordVersion], 9u);
     EXPECT_STREQ(reinterpret_cast<const char*>(w[kClassWordName]), "SampleQXT");
     EXPECT_EQ(w[kClassWordReserved2], 0u);
@@ -163,8 +165,7 @@ TEST_F(RegistrationTest, OldLayoutRewritesTheStaticRecordWithShortenedTables)
     ExpectPrefixCopies(TableAt(w, kClassWordProperties2), moreProperties[0].words, 1, 12, 10);
     EXPECT_EQ(w[kClassWordProperty2Count], 1u);
     ExpectPrefixCopies(TableAt(w, kClassWordSharedMethods), sample.shared[0].words, 1, 6, 4);
-    for (int i = kClassWordsOld; i < kClassWordsNew; ++i)
-        EXPECT_EQ(sample.record.words[i], 0u) << "word " << i;
+    for (int i = kClassWordsOld; i < kClassWordsNew; ++i) EXPECT_EQ(sample.record.words[i], 0u) << "word " << i;
     EXPECT_EQ(ClassDataOffset(sample.record), FakeHost::kDataOffset);
 
     // Each static event record points at the two-word copy the host was given, which holds the
@@ -240,7 +241,7 @@ TEST_F(RegistrationTest, ModuleInBothLayouts)
     useHost(2013.0, {.module = &current});
     ASSERT_EQ(host->modules().size(), 1u);
     EXPECT_EQ(host->modules()[0].record, current.words);
-    EXPECT_EQ(host->modules()[0].words.size(), std::size_t {kModuleWordsNew});
+    EXPECT_EQ(host->modules()[0].words.size(), std::size_t{kModuleWordsNew});
     EXPECT_EQ(current.words[kModuleWordVersion], 11u);
     EXPECT_EQ(TableAt(host->modules()[0].words, kModuleWordMethods), methods[0].words);
 
@@ -249,7 +250,7 @@ TEST_F(RegistrationTest, ModuleInBothLayouts)
     ASSERT_EQ(host->modules().size(), 1u);
     const std::vector<REALword>& w = host->modules()[0].words;
     EXPECT_EQ(host->modules()[0].record, old.words);
-    ASSERT_EQ(w.size(), std::size_t {kModuleWordsOld});
+    ASSERT_EQ(w.size(), std::size_t{kModuleWordsOld});
     EXPECT_EQ(w[kModuleWordVersion], 9u);
     EXPECT_STREQ(reinterpret_cast<const char*>(w[kModuleWordName]), "OpenCLQXT");
     ExpectPrefixCopies(TableAt(w, kModuleWordMethods), methods[0].words, 2, 6, 4);
@@ -259,8 +260,7 @@ TEST_F(RegistrationTest, ModuleInBothLayouts)
     ExpectPrefixCopies(TableAt(w, kModuleWordTable8), table8, 2, 6, 4);
     EXPECT_EQ(w[kModuleWordTable8Count], 2u);
     ExpectPrefixCopies(TableAt(w, kModuleWordTable10), table10, 1, 7, 5);
-    for (int i = kModuleWordsOld; i < kModuleWordsNew; ++i)
-        EXPECT_EQ(old.words[i], 0u) << "word " << i;
+    for (int i = kModuleWordsOld; i < kModuleWordsNew; ++i) EXPECT_EQ(old.words[i], 0u) << "word " << i;
 }
 
 TEST_F(RegistrationTest, GlobalMethodPlacementByHostVersion)
@@ -288,7 +288,7 @@ TEST_F(RegistrationTest, GlobalMethodPlacementByHostVersion)
         EXPECT_TRUE(host->methods().empty());
         ASSERT_EQ(host->modules().size(), 1u);
         const std::vector<REALword>& module = host->modules()[0].words;
-        ASSERT_EQ(module.size(), std::size_t {kModuleWordsNew});
+        ASSERT_EQ(module.size(), std::size_t{kModuleWordsNew});
         EXPECT_EQ(module[kModuleWordVersion], static_cast<REALword>(host->announcedLayout()));
         EXPECT_STREQ(reinterpret_cast<const char*>(module[kModuleWordName]), "ExceptionHandlerGlobalsQXT");
         EXPECT_EQ(module[kModuleWordMethodCount], 1u);
@@ -333,7 +333,7 @@ TEST_F(RegistrationTest, MissingRegistrationServicesAreSkipped)
 
 TEST_F(RegistrationTest, EventLookupInBothLayouts)
 {
-    for (std::optional<double> version : {std::optional<double> {2016.04}, std::optional<double> {}}) {
+    for (std::optional<double> version : {std::optional<double>{2016.04}, std::optional<double>{}}) {
         Sample sample;
         useHost(version, sample.contents());
         host->defineSubclass("MySampleQXT", "SampleQXT");

@@ -38,7 +38,7 @@ TEST_F(StringsTest, AsciiTextOfByteEncodingsIsUsedWithoutConversion)
     for (double version : {2016.04, 2011.4}) {
         useHost(version);
         for (std::uint32_t encoding : {kREALEncodingMacRoman, kREALEncodingISOLatin1, kREALEncodingWindowsLatin1,
-                 kREALEncodingASCII, kREALEncodingUTF8, kREALEncodingUnknown}) {
+                                       kREALEncodingASCII, kREALEncodingUTF8, kREALEncodingUnknown}) {
             REALstring string = host->makeString("plain text", encoding);
             {
                 rbText text(string);
@@ -160,7 +160,7 @@ TEST_F(StringsTest, BuildingGivesNilForNoText)
     EXPECT_EQ(REALBuildUnicodeString(data, 0, kREALEncodingUTF8), nullptr);
     EXPECT_EQ(REALBuildUnicodeString(data, -1, kREALEncodingUTF8), nullptr);
     EXPECT_EQ(REALBuildUnicodeString(nullptr, 1, kREALEncodingUTF8), nullptr);
-    EXPECT_EQ(REALBuildUnicodeString(data, std::int64_t {0x80000000}, kREALEncodingUTF8), nullptr);
+    EXPECT_EQ(REALBuildUnicodeString(data, std::int64_t{0x80000000}, kREALEncodingUTF8), nullptr);
     EXPECT_TRUE(host->built().empty());
 }
 
@@ -171,18 +171,16 @@ TEST_F(StringsTest, BuildingTagsAsciiOnlyTextAsAscii)
         std::uint32_t encoding;
         std::uint32_t tagged;
     } cases[] = {
-        {"plain", kREALEncodingMacRoman, kREALEncodingASCII},
-        {"plain", kREALEncodingWindowsLatin1, kREALEncodingASCII},
-        {"plain", kREALEncodingUnknown, kREALEncodingASCII},
-        {"plain", kREALEncodingISOLatin1, kREALEncodingISOLatin1},
-        {"plain", kREALEncodingUTF8, kREALEncodingUTF8},
-        {"\x8A", kREALEncodingMacRoman, kREALEncodingMacRoman},
+        {"plain", kREALEncodingMacRoman, kREALEncodingASCII}, {"plain", kREALEncodingWindowsLatin1, kREALEncodingASCII},
+        {"plain", kREALEncodingUnknown, kREALEncodingASCII},  {"plain", kREALEncodingISOLatin1, kREALEncodingISOLatin1},
+        {"plain", kREALEncodingUTF8, kREALEncodingUTF8},      {"\x8A", kREALEncodingMacRoman, kREALEncodingMacRoman},
         {"\x80", kREALEncodingUnknown, kREALEncodingUnknown},
     };
     for (double version : {2016.04, 2011.4}) {
         useHost(version);
         for (const auto& c : cases) {
-            REALstring string = REALBuildUnicodeString(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()), c.encoding);
+            REALstring string =
+                REALBuildUnicodeString(c.bytes.data(), static_cast<std::int64_t>(c.bytes.size()), c.encoding);
             EXPECT_EQ(host->bytes(string), c.bytes);
             EXPECT_EQ(host->encoding(string), c.tagged) << std::hex << c.encoding;
             host->release(string);
@@ -195,7 +193,7 @@ TEST_F(StringsTest, BuildingWithoutServices)
     newHost(2016.04).removeService("REALSetStringEncoding");
     host->load();
     REALstring untagged = REALBuildUnicodeString("abc", 3, kREALEncodingUTF8);
-    EXPECT_EQ(host->encoding(untagged), std::uint32_t {kREALEncodingUnknown});
+    EXPECT_EQ(host->encoding(untagged), std::uint32_t{kREALEncodingUnknown});
     host->release(untagged);
 
     newHost(2016.04).removeService("REALBuildString");
@@ -216,7 +214,7 @@ TEST_F(StringsTest, Utf16IsBuiltByEncodingOrTaggedAfterwardsOnOldHosts)
         useHost(version);
         REALstring string = REALBuildUnicodeStringUTF16(utf16.data(), static_cast<std::int64_t>(utf16.size()));
         EXPECT_EQ(host->bytes(string), "h\xC3\xA9");
-        EXPECT_EQ(host->encoding(string), std::uint32_t {kREALEncodingUTF8});
+        EXPECT_EQ(host->encoding(string), std::uint32_t{kREALEncodingUTF8});
         ASSERT_EQ(host->built().size(), 1u);
         EXPECT_EQ(host->built()[0].bytes, utf16);
         EXPECT_EQ(host->built()[0].encoding, version >= 2012.0 ? kREALEncodingUTF16 : kREALEncodingUnknown);
@@ -243,13 +241,14 @@ TEST_F(StringsTest, Utf32OnOldHostsBecomesUtf16Here)
         {Utf32Bytes({'A', 0xD800, 'B', 0xDFFF}), {'A', 'B'}, "AB"},
         {Utf32Bytes({0x110000, 0xFFFF}), {0xFFFD, 0xFFFF}, "\xEF\xBF\xBD\xEF\xBF\xBF"},
         {Utf32Bytes({'A', 'B'}) + "C", {'A', 'B'}, "AB"}, // a partial last unit is ignored
-        {Utf32Bytes(astral), astralUnits, astralUtf8},  // beyond the fixed buffer
+        {Utf32Bytes(astral), astralUnits, astralUtf8},    // beyond the fixed buffer
         {Utf32Bytes(std::vector<std::uint32_t>(199, 0x1F600)),
-            std::vector<std::uint16_t>(astralUnits.begin(), astralUnits.end() - 2), astralUtf8.substr(4)},
+         std::vector<std::uint16_t>(astralUnits.begin(), astralUnits.end() - 2), astralUtf8.substr(4)},
     };
     useHost(2012.9);
     for (const auto& c : cases) {
-        REALstring string = REALBuildUnicodeString(c.input.data(), static_cast<std::int64_t>(c.input.size()), kREALEncodingUTF32);
+        REALstring string =
+            REALBuildUnicodeString(c.input.data(), static_cast<std::int64_t>(c.input.size()), kREALEncodingUTF32);
         ASSERT_FALSE(host->built().empty());
         EXPECT_EQ(host->built().back().bytes, Utf16Bytes(c.units)) << c.input.size();
         EXPECT_EQ(host->bytes(string), c.utf8);
@@ -261,9 +260,10 @@ TEST_F(StringsTest, Utf32OnNewerHostsIsConvertedByTheHost)
 {
     useHost(2013.0);
     const std::string input = Utf32Bytes({'A', 0x1F600});
-    REALstring string = REALBuildUnicodeString(input.data(), static_cast<std::int64_t>(input.size()), kREALEncodingUTF32);
+    REALstring string =
+        REALBuildUnicodeString(input.data(), static_cast<std::int64_t>(input.size()), kREALEncodingUTF32);
     EXPECT_EQ(host->bytes(string), "A\xF0\x9F\x98\x80");
-    EXPECT_EQ(host->encoding(string), std::uint32_t {kREALEncodingUTF8});
+    EXPECT_EQ(host->encoding(string), std::uint32_t{kREALEncodingUTF8});
     ASSERT_EQ(host->built().size(), 1u);
     EXPECT_EQ(host->built()[0].encoding, kREALEncodingUTF32);
     host->release(string);

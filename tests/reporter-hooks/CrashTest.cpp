@@ -17,10 +17,7 @@ namespace fs = std::filesystem;
 const std::string kLead =
     "This application has produced an error. Please fill this form so we can locate the bug and fix it: ";
 
-std::string SignalReason(int signal)
-{
-    return "Signal " + std::to_string(signal) + " on Mac OS X";
-}
+std::string SignalReason(int signal) { return "Signal " + std::to_string(signal) + " on Mac OS X"; }
 
 struct FaultCase {
     const char* fault;
@@ -47,11 +44,11 @@ void ExpectReport(const ChildOutcome& outcome, const FaultCase& c)
 TEST(CrashReport, EveryHookedFaultShowsTheFormAndEndsWithCodeOne)
 {
     const FaultCase cases[] = {
-        {"segv", SignalReason(SIGSEGV), true},       {"bus", SignalReason(SIGBUS), true},
-        {"fpe", SignalReason(SIGFPE), true},         {"ill", SignalReason(SIGILL), true},
-        {"trap", SignalReason(SIGTRAP), true},       {"abort", SignalReason(SIGABRT), true},
-        {"term", SignalReason(SIGTERM), false},      {"alrm", SignalReason(SIGALRM), false},
-        {"overflow", SignalReason(SIGSEGV), true},   {"throw-main", "C++ exception", true},
+        {"segv", SignalReason(SIGSEGV), true},     {"bus", SignalReason(SIGBUS), true},
+        {"fpe", SignalReason(SIGFPE), true},       {"ill", SignalReason(SIGILL), true},
+        {"trap", SignalReason(SIGTRAP), true},     {"abort", SignalReason(SIGABRT), true},
+        {"term", SignalReason(SIGTERM), false},    {"alrm", SignalReason(SIGALRM), false},
+        {"overflow", SignalReason(SIGSEGV), true}, {"throw-main", "C++ exception", true},
         {"throw-thread", "C++ exception", true},
     };
     for (const FaultCase& c : cases) {

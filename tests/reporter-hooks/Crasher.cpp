@@ -34,10 +34,7 @@
 
 namespace {
 
-void UseOpenCL()
-{
-    Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(0xFFFFFFFF)));
-}
+void UseOpenCL() { Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(0xFFFFFFFF))); }
 
 // The report form's connectivity probe stays on this machine.
 void NoNames()
@@ -76,13 +73,13 @@ int RaiseInAControlHandler(bool quit)
 // Room for small allocations only: the reporter's 1 MiB reserve cannot be laid in.
 void InitWithLittleMemory()
 {
-    rlimit before {};
+    rlimit before{};
     getrlimit(RLIMIT_AS, &before);
     std::ifstream status("/proc/self/status");
     long long kilobytes = 0;
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmSize:", 0) == 0) kilobytes = std::atoll(line.c_str() + 7);
-    const rlimit tight {static_cast<rlim_t>(kilobytes + 512) * 1024, before.rlim_max};
+    const rlimit tight{static_cast<rlim_t>(kilobytes + 512) * 1024, before.rlim_max};
     setrlimit(RLIMIT_AS, &tight);
     try {
         BugReporter::init();

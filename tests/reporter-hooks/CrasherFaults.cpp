@@ -16,10 +16,7 @@ volatile int gZero = 0;
 volatile int gOne = 1; // a constant dividend would let the compiler drop the division
 volatile bool gDeeper = true;
 
-[[gnu::noinline]] void NullWrite()
-{
-    *static_cast<volatile int*>(nullptr) = 1;
-}
+[[gnu::noinline]] void NullWrite() { *static_cast<volatile int*>(nullptr) = 1; }
 
 [[gnu::noinline]] void BusError()
 {
@@ -30,25 +27,13 @@ volatile bool gDeeper = true;
     *static_cast<volatile char*>(page) = 1;
 }
 
-[[gnu::noinline]] void DivideByZero()
-{
-    gZero = gOne / gZero;
-}
+[[gnu::noinline]] void DivideByZero() { gZero = gOne / gZero; }
 
-[[gnu::noinline]] void IllegalInstruction()
-{
-    __builtin_trap();
-}
+[[gnu::noinline]] void IllegalInstruction() { __builtin_trap(); }
 
-[[gnu::noinline]] void Breakpoint()
-{
-    asm volatile("int3");
-}
+[[gnu::noinline]] void Breakpoint() { asm volatile("int3"); }
 
-[[gnu::noinline]] void Abort()
-{
-    std::abort();
-}
+[[gnu::noinline]] void Abort() { std::abort(); }
 
 [[gnu::noinline]] int Recurse(int depth)
 {
@@ -57,15 +42,9 @@ volatile bool gDeeper = true;
     return (gDeeper ? Recurse(depth + 1) : 0) + frame[0];
 }
 
-[[gnu::noinline]] void Overflow()
-{
-    Recurse(0);
-}
+[[gnu::noinline]] void Overflow() { Recurse(0); }
 
-[[gnu::noinline]] void ThrowHere()
-{
-    throw std::runtime_error("uncaught");
-}
+[[gnu::noinline]] void ThrowHere() { throw std::runtime_error("uncaught"); }
 
 [[gnu::noinline]] void ThrowOnWorker()
 {
@@ -88,10 +67,17 @@ void SendFromOutside()
 bool Commit(std::string_view name)
 {
     static const std::map<std::string_view, void (*)()> table{
-        {"segv", &NullWrite},         {"bus", &BusError},           {"fpe", &DivideByZero},
-        {"ill", &IllegalInstruction}, {"trap", &Breakpoint},        {"abort", &Abort},
-        {"term", &SendFromOutside<SIGTERM>}, {"alrm", &SendFromOutside<SIGALRM>},
-        {"overflow", &Overflow},      {"throw-main", &ThrowHere},   {"throw-thread", &ThrowOnWorker},
+        {"segv", &NullWrite},
+        {"bus", &BusError},
+        {"fpe", &DivideByZero},
+        {"ill", &IllegalInstruction},
+        {"trap", &Breakpoint},
+        {"abort", &Abort},
+        {"term", &SendFromOutside<SIGTERM>},
+        {"alrm", &SendFromOutside<SIGALRM>},
+        {"overflow", &Overflow},
+        {"throw-main", &ThrowHere},
+        {"throw-thread", &ThrowOnWorker},
     };
     const auto fault = table.find(name);
     if (fault == table.end()) return false;

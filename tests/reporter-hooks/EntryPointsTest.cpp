@@ -47,8 +47,8 @@ protected:
         QObject::connect(&answer, &QTimer::timeout, [&] {
             const auto form = Window::Find<BugReporter>();
             if (!form || !form->Visible()) return;
-            shown = ShownForm{form->Reason().Text(), form->StaticText4().Text(), form->iClassification().List(1),
-                              form->iSteps().Visible(), form->iSteps().Text(), form->iEmail().Text(),
+            shown = ShownForm{form->Reason().Text(),     form->StaticText4().Text(), form->iClassification().List(1),
+                              form->iSteps().Visible(),  form->iSteps().Text(),      form->iEmail().Text(),
                               form->iEmail().ReadOnly(), form->iDetails().Text()};
             form->CancelButton().Push();
         });
@@ -68,7 +68,8 @@ TEST_F(EntryPoints, ExceptionReporterShowsTheMessageAfterTheLeadInAndItsOwnExcep
     EXPECT_EQ(shown->reason, "This application has produced an error. Please fill this form so we can locate the bug "
                              "and fix it: Signal 11 on Mac OS X");
     EXPECT_EQ(shown->classification, "not set");
-    EXPECT_TRUE(Has(shown->details, "Context: ctx\n\nException Type: NilObjectException\nMessage: \nError Number: 0\n\n"))
+    EXPECT_TRUE(
+        Has(shown->details, "Context: ctx\n\nException Type: NilObjectException\nMessage: \nError Number: 0\n\n"))
         << shown->details;
     EXPECT_FALSE(BugReporter::buf) << "the reserve is given up";
 }
@@ -141,11 +142,15 @@ struct LogsCase {
 TEST_F(EntryPoints, CheckForCrashesOffersTheReportWhoseNameSortsLast)
 {
     const LogsCase cases[] = {
-        {"two dates", {{"Zelvanto_2016-05-02-101010_Anna.crash", "older"}, {"Zelvanto_2016-05-10-090000_Anna.crash", "newer"}},
+        {"two dates",
+         {{"Zelvanto_2016-05-02-101010_Anna.crash", "older"}, {"Zelvanto_2016-05-10-090000_Anna.crash", "newer"}},
          "Zelvanto_2016-05-10-090000_Anna.crash"},
-        {"folder and hidden file", {{"Zelvanto_2016-05-01.crash", "only"}, {"Zelvanto_2017/", ""}, {".Zelvanto_2018.crash", "x"}},
+        {"folder and hidden file",
+         {{"Zelvanto_2016-05-01.crash", "only"}, {"Zelvanto_2017/", ""}, {".Zelvanto_2018.crash", "x"}},
          "Zelvanto_2016-05-01.crash"},
-        {"name further on", {{"Old_Zelvanto_2019.crash", "x"}, {"zelvanto_2015.crash", "any case"}}, "zelvanto_2015.crash"},
+        {"name further on",
+         {{"Old_Zelvanto_2019.crash", "x"}, {"zelvanto_2015.crash", "any case"}},
+         "zelvanto_2015.crash"},
         {"nothing matching", {{"Other_2016.crash", "x"}}, ""},
         {"no CrashReporter folder", {}, ""},
     };
@@ -166,7 +171,8 @@ TEST_F(EntryPoints, CheckForCrashesOffersTheReportWhoseNameSortsLast)
             continue;
         }
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->reason, "This application crashed recently. You can send a bug report to us so we can fix it:");
+        EXPECT_EQ(shown->reason,
+                  "This application crashed recently. You can send a bug report to us so we can fix it:");
         EXPECT_TRUE(Has(shown->details, "Crashreport: " + c.offered + "\n")) << shown->details;
         EXPECT_FALSE(fs::exists(reports / c.offered)) << "taken into the report";
         for (const auto& [name, content] : c.files) {

@@ -28,10 +28,7 @@ constexpr char kGot[] = "Report process got:\n";
 volatile bool gDeeper = true;
 int* volatile gNowhere = nullptr; // read at run time: a literal null write is dropped as undefined
 
-[[gnu::noinline]] void NullWrite()
-{
-    *static_cast<volatile int*>(gNowhere) = 1;
-}
+[[gnu::noinline]] void NullWrite() { *static_cast<volatile int*>(gNowhere) = 1; }
 
 [[gnu::noinline]] int Recurse(int depth)
 {
@@ -54,15 +51,9 @@ int* volatile gNowhere = nullptr; // read at run time: a literal null write is d
     for (;;) pause();
 }
 
-void Send(int signal)
-{
-    kill(getpid(), signal);
-}
+void Send(int signal) { kill(getpid(), signal); }
 
-std::string Reason(int signal)
-{
-    return "Signal " + std::to_string(signal) + " on Mac OS X";
-}
+std::string Reason(int signal) { return "Signal " + std::to_string(signal) + " on Mac OS X"; }
 
 class HandOff : public ::testing::Test {
 protected:
@@ -74,7 +65,8 @@ protected:
     }
 
     // A child with the hooks installed, handing over to the stub, then committing crash.
-    static ChildOutcome Crash(const std::function<void()>& crash, std::chrono::milliseconds timeout = std::chrono::seconds(30))
+    static ChildOutcome Crash(const std::function<void()>& crash,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(30))
     {
         return RunInChild(
             [&] {
@@ -116,14 +108,30 @@ struct OneReportCase {
 TEST_F(HandOff, OneReportWhateverFaultsAtOnce)
 {
     const OneReportCase cases[] = {
-        {"four threads write through NULL", [] { AllAtOnce({NullWrite, NullWrite, NullWrite, NullWrite}); },
-         {Reason(SIGSEGV)}, 50},
-        {"two SIGSEGV sent together", [] { AllAtOnce({[] { Send(SIGSEGV); }, [] { Send(SIGSEGV); }}); },
-         {Reason(SIGSEGV)}, 50},
-        {"SIGSEGV and SIGTERM sent together", [] { AllAtOnce({[] { Send(SIGSEGV); }, [] { Send(SIGTERM); }}); },
-         {Reason(SIGSEGV), Reason(SIGTERM)}, 50},
-        {"an uncaught exception and a NULL write", [] { AllAtOnce({[] { throw std::runtime_error("x"); }, NullWrite}); },
-         {Reason(SIGSEGV), "C++ exception"}, 50},
+        {"four threads write through NULL",
+         [] {
+             AllAtOnce({NullWrite, NullWrite, NullWrite, NullWrite});
+         },
+         {Reason(SIGSEGV)},
+         50},
+        {"two SIGSEGV sent together",
+         [] {
+             AllAtOnce({[] { Send(SIGSEGV); }, [] { Send(SIGSEGV); }});
+         },
+         {Reason(SIGSEGV)},
+         50},
+        {"SIGSEGV and SIGTERM sent together",
+         [] {
+             AllAtOnce({[] { Send(SIGSEGV); }, [] { Send(SIGTERM); }});
+         },
+         {Reason(SIGSEGV), Reason(SIGTERM)},
+         50},
+        {"an uncaught exception and a NULL write",
+         [] {
+             AllAtOnce({[] { throw std::runtime_error("x"); }, NullWrite});
+         },
+         {Reason(SIGSEGV), "C++ exception"},
+         50},
         {"a worker's stack overflows",
          [] {
              std::thread([] {
@@ -131,7 +139,8 @@ TEST_F(HandOff, OneReportWhateverFaultsAtOnce)
                  Recurse(0);
              }).join();
          },
-         {Reason(SIGSEGV)}, 3},
+         {Reason(SIGSEGV)},
+         3},
     };
     for (const OneReportCase& c : cases) {
         for (int round = 0; round < c.rounds; ++round) {

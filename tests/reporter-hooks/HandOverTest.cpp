@@ -22,9 +22,16 @@ TEST(HandOver, ReadsIdReasonCountAndStack)
 TEST(HandOver, RefusesWhatIsNoHandOver)
 {
     const char* const refused[] = {
-        "", "\n", "abc\nSignal 11 on Mac OS X\n1\n", "0\nSignal 11 on Mac OS X\n1\n", "-5\nSignal 11 on Mac OS X\n1\n",
-        "12 \nSignal 11 on Mac OS X\n1\n", "99999999999999999999\nSignal 11 on Mac OS X\n1\n", "12\n\n1\n",
-        "12\nSignal 11 on Mac OS X\n", "12\nSignal 11 on Mac OS X\nmany\n",
+        "",
+        "\n",
+        "abc\nSignal 11 on Mac OS X\n1\n",
+        "0\nSignal 11 on Mac OS X\n1\n",
+        "-5\nSignal 11 on Mac OS X\n1\n",
+        "12 \nSignal 11 on Mac OS X\n1\n",
+        "99999999999999999999\nSignal 11 on Mac OS X\n1\n",
+        "12\n\n1\n",
+        "12\nSignal 11 on Mac OS X\n",
+        "12\nSignal 11 on Mac OS X\nmany\n",
     };
     for (const char* text : refused) EXPECT_FALSE(CrashedProcess::Parse(text)) << "'" << text << "'";
 }
@@ -51,8 +58,7 @@ TEST(HandOver, ReadsAnEndlessStreamOnlySoFar)
         const std::string lead = "12\nSignal 11 on Mac OS X\n1\n";
         std::size_t offered = 0;
         const auto crashed = CrashedProcess::Read([&](char* buffer, std::size_t size) {
-            for (std::size_t i = 0; i < size; ++i)
-                buffer[i] = offered + i < lead.size() ? lead[offered + i] : filler;
+            for (std::size_t i = 0; i < size; ++i) buffer[i] = offered + i < lead.size() ? lead[offered + i] : filler;
             offered += size;
             return size;
         });

@@ -13,7 +13,8 @@ int main()
 {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(STDIN_FILENO, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     const char* mode = std::getenv("ZELVANTO_STUB");
     if (mode && std::strcmp(mode, "silent") == 0) {
         for (;;) pause();

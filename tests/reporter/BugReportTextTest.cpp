@@ -29,7 +29,7 @@ TEST(BugReportText, FormatMemoryChangesUnitFrom1500)
         {1535000, "1499 KB"},
         {1536000, "1 MB"},
         {2147483648.0, "2048 MB"},
-        {8.0 * 1024 * 1024 * 1024 * 1024, "8388608 MB"},  // no unit above MB
+        {8.0 * 1024 * 1024 * 1024 * 1024, "8388608 MB"}, // no unit above MB
         {-5, "-5 Bytes"},
     };
     for (const auto& c : cases) EXPECT_EQ(BugReportText::FormatMemory(c.bytes), c.text) << c.bytes;

@@ -21,7 +21,7 @@ namespace {
 
 struct Placement {
     const char* name;
-    int tab;  // 0 on the window
+    int tab; // 0 on the window
     int left, top, width, height;
 };
 
@@ -45,12 +45,12 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
     EXPECT_EQ(form->Height(), 500);
     EXPECT_FALSE(form->Visible());
     EXPECT_EQ(form->PlacementType(), Window::MainScreenPlacement);
-    EXPECT_EQ(form->Controls().size(), 24u);  // and the two timers and the socket as members
+    EXPECT_EQ(form->Controls().size(), 24u); // and the two timers and the socket as members
     const Placement placements[] = {
-        {"Status", 0, 20, 460, 346, 20},        {"SendButton", 0, 485, 460, 95, 20},
-        {"CancelButton", 0, 378, 460, 95, 20},  {"Tab", 0, 20, 14, 560, 434},
-        {"iDescription", 1, 40, 134, 520, 136}, {"Reason", 1, 40, 55, 520, 35},
-        {"iSteps", 1, 40, 314, 520, 117},       {"iName", 2, 187, 55, 373, 22},
+        {"Status", 0, 20, 460, 346, 20},           {"SendButton", 0, 485, 460, 95, 20},
+        {"CancelButton", 0, 378, 460, 95, 20},     {"Tab", 0, 20, 14, 560, 434},
+        {"iDescription", 1, 40, 134, 520, 136},    {"Reason", 1, 40, 55, 520, 35},
+        {"iSteps", 1, 40, 314, 520, 117},          {"iName", 2, 187, 55, 373, 22},
         {"iClassification", 2, 187, 221, 373, 20}, {"iComment", 2, 187, 254, 373, 177},
         {"iDetails", 3, 40, 55, 520, 376},
     };
@@ -63,11 +63,16 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
             << p.name;
     }
     const std::pair<Label&, const char*> captions[] = {
-        {form->StaticText4(), "Description:"}, {form->StepLabel(), "Steps to reproduce:"},
-        {form->Reason(), "Reason..."},         {form->LabelName(), "Your name:"},
-        {form->StaticText2(), "Your Company:"}, {form->StaticText3(), "Your email address:"},
-        {form->StaticText5(), "Your Computer:"}, {form->StaticText6(), "Product:"},
-        {form->StaticText7(), "Classification:"}, {form->StaticText8(), "Comments:"},
+        {form->StaticText4(), "Description:"},
+        {form->StepLabel(), "Steps to reproduce:"},
+        {form->Reason(), "Reason..."},
+        {form->LabelName(), "Your name:"},
+        {form->StaticText2(), "Your Company:"},
+        {form->StaticText3(), "Your email address:"},
+        {form->StaticText5(), "Your Computer:"},
+        {form->StaticText6(), "Product:"},
+        {form->StaticText7(), "Classification:"},
+        {form->StaticText8(), "Comments:"},
     };
     for (const auto& [label, text] : captions) EXPECT_EQ(label.Text(), text);
     EXPECT_EQ(form->SendButton().Caption(), "Send");
@@ -97,13 +102,18 @@ TEST_F(BugReporterForm, ControlsSitWhereTheFormPutsThem)
 TEST_F(BugReporterForm, FieldsAreNamedByTheirLabels)
 {
     auto form = NewForm();
-    form->StaticText4().SetText("Please describe the feature:");  // an entry point replaces this caption
+    form->StaticText4().SetText("Please describe the feature:"); // an entry point replaces this caption
     const std::pair<Control&, const char*> fields[] = {
-        {form->iDescription(), "Please describe the feature:"}, {form->iSteps(), "Steps to reproduce:"},
-        {form->iName(), "Your name:"},         {form->iCompany(), "Your Company:"},
-        {form->iEmail(), "Your email address:"}, {form->iComputer(), "Your Computer:"},
-        {form->iProduct(), "Product:"},        {form->iComment(), "Comments:"},
-        {form->iClassification(), "Classification:"}, {form->iDetails(), "Application details"},
+        {form->iDescription(), "Please describe the feature:"},
+        {form->iSteps(), "Steps to reproduce:"},
+        {form->iName(), "Your name:"},
+        {form->iCompany(), "Your Company:"},
+        {form->iEmail(), "Your email address:"},
+        {form->iComputer(), "Your Computer:"},
+        {form->iProduct(), "Product:"},
+        {form->iComment(), "Comments:"},
+        {form->iClassification(), "Classification:"},
+        {form->iDetails(), "Application details"},
     };
     form->iName().SetText("Anna Berg");
     for (const auto& [field, name] : fields) {
@@ -171,9 +181,9 @@ TEST_F(BugReporterForm, SharedSettingsDecideCompanyAndEmail)
         std::optional<std::string> addressBook;
         const char* shownEmail;
     } cases[] = {
-        {"Kolmera", true, "", true, "book@example.org", "book@example.org"},  // read-only still gets the book's
+        {"Kolmera", true, "", true, "book@example.org", "book@example.org"}, // read-only still gets the book's
         {"", false, "set@example.org", false, "book@example.org", "set@example.org"},
-        {"", false, "", false, std::nullopt, ""},  // no address: quietly empty
+        {"", false, "", false, std::nullopt, ""}, // no address: quietly empty
     };
     for (const auto& c : cases) {
         BugReporter::CompanyName = c.company;
@@ -292,9 +302,10 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
         QCoreApplication::processEvents();
         const QImage shot = form->Widget()->grab().toImage();
         ASSERT_FALSE(shot.isNull());
-        EXPECT_TRUE(shot.save(QString::fromStdString((folder / (std::string("bugreporter-") + names[tab] + ".png")).string())));
+        EXPECT_TRUE(
+            shot.save(QString::fromStdString((folder / (std::string("bugreporter-") + names[tab] + ".png")).string())));
         // The page's own field shows white where it lies.
-        const Control& field = tab == 0 ? static_cast<Control&>(form->iDescription())
+        const Control& field = tab == 0   ? static_cast<Control&>(form->iDescription())
                                : tab == 1 ? static_cast<Control&>(form->iName())
                                           : static_cast<Control&>(form->iDetails());
         const QPoint inside = field.Widget()->mapTo(form->Widget(), QPoint(field.Width() - 30, field.Height() - 6));

@@ -44,7 +44,7 @@ Lines MachineDetails(const std::string& context)
         "Computer Inactive Memory: 7812500 MB",
         "Computer Active Memory: 4 MB",
         "Computer Wired Memory: 2 MB",
-        "Computer Total Free Memory: 15625000 MB",  // 4,000,000,000 pages: no 32-bit overflow
+        "Computer Total Free Memory: 15625000 MB", // 4,000,000,000 pages: no 32-bit overflow
         "Computer Total Used Memory: 6 MB",
         "",
         "Network Inteface count: 2",
@@ -110,7 +110,7 @@ TEST_F(BugReporterReport, BugReportWithMixedLineEndings)
     const Lines details = Concat(MachineDetails("Just testing"), kApplicationState);
     const Lines shown = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
     EXPECT_EQ(Masked(shown), details);
-    EXPECT_EQ(Masked(logged.Lines()), details);  // every line goes to the log, blank ones too
+    EXPECT_EQ(Masked(logged.Lines()), details); // every line goes to the log, blank ones too
 
     const Lines head = {
         "Reason: Please enter your bug report in this form:",
@@ -121,9 +121,19 @@ TEST_F(BugReporterReport, BugReportWithMixedLineEndings)
         "Product: Zelvanto 1.2.3 long",
         "Classification: Crash",
         "",
-        "Description:", "one", "two", "three", "",
-        "Steps:", "1. open", "2. crash", "", "",
-        "Comment:", "Zelvanto 1.2.3 long", "",
+        "Description:",
+        "one",
+        "two",
+        "three",
+        "",
+        "Steps:",
+        "1. open",
+        "2. crash",
+        "",
+        "",
+        "Comment:",
+        "Zelvanto 1.2.3 long",
+        "",
         "Details:",
     };
     EXPECT_EQ(Masked(form->MakeReport()), Concat(Concat(head, details), {""}));
@@ -138,10 +148,10 @@ TEST_F(BugReporterReport, FeatureRequestHasNoStepsAndNoClassification)
     form->SetClassificationFeatureRequest();
     form->DisableSteps();
     const Lines report = Masked(form->MakeReport());
-    const Lines expected = Concat(Concat({"Reason: Please enter your feature request here:", "Name: Anna Berg", "Company: ",
-                                          "Email: ", "Computer: Annas MacBook", "Product: Zelvanto 1.2.3 long",
-                                          "Classification: ", "", "Description:", "", "", "Steps:", "n/a", "",
-                                          "Comment:", "Zelvanto 1.2.3 long", "", "Details:"},
+    const Lines expected = Concat(Concat({"Reason: Please enter your feature request here:", "Name: Anna Berg",
+                                          "Company: ", "Email: ", "Computer: Annas MacBook",
+                                          "Product: Zelvanto 1.2.3 long", "Classification: ", "", "Description:", "",
+                                          "", "Steps:", "n/a", "", "Comment:", "Zelvanto 1.2.3 long", "", "Details:"},
                                          Concat(MachineDetails("wish"), kApplicationState)),
                                   {"Licence: 1234", "", ""});
     EXPECT_EQ(report, expected);

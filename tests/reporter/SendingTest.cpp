@@ -51,7 +51,8 @@ TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
         {"HTTP/1.0 200 OK\r\n\r\nok... thank you", true, "Page Received: 200"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nNO", false, "Page Received: 200"},
         {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n", false, "Page Received: 500"},
-        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nO\r\n1\r\nK\r\n0\r\n\r\n", true, "Page Received: 200"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nO\r\n1\r\nK\r\n0\r\n\r\n", true,
+         "Page Received: 200"},
     };
     for (const auto& c : cases) {
         LoopbackServer server;
@@ -62,7 +63,7 @@ TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
         QCoreApplication::processEvents();
         EXPECT_EQ(form->IsOpen(), !c.closes) << c.reply;
         EXPECT_EQ(form->Status().Text(), c.status) << c.reply;
-        EXPECT_EQ(messages.size(), c.closes ? 0u : 1u) << c.reply;  // a reply without OK is a failed upload
+        EXPECT_EQ(messages.size(), c.closes ? 0u : 1u) << c.reply; // a reply without OK is a failed upload
         messages.clear();
         form->Close();
     }
@@ -85,27 +86,76 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
         const char* what;
         Answer answer;
         std::string reply;
-        std::string piece = {};  // Stream: sent again and again
+        std::string piece = {}; // Stream: sent again and again
         int intervalMs = 1;
         std::chrono::milliseconds deadline = Settings::kUploadDeadline;
-        std::vector<std::string> addresses = {};  // of the server's name "upload.test", else 127.0.0.1
-        std::string url = {};                     // in place of the server's
+        std::vector<std::string> addresses = {}; // of the server's name "upload.test", else 127.0.0.1
+        std::string url = {};                    // in place of the server's
         const char* status = "";
         std::size_t mostKept = kAnyReply;
     } cases[] = {
-        {"endless chunk-size line", Answer::Stream, chunkedHead + "1;x=", std::string(60000, 'a'), 1,
-         Settings::kUploadDeadline, {}, {}, "Error: 109", kHttpReplyMaxChunkLine + 256},
+        {"endless chunk-size line",
+         Answer::Stream,
+         chunkedHead + "1;x=",
+         std::string(60000, 'a'),
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Error: 109",
+         kHttpReplyMaxChunkLine + 256},
         {"one byte every 20 ms", Answer::Stream, "HTTP/1.1 200 OK\r\n", "X", 20, 500ms, {}, {}, "Error: 100", 1024},
-        {"refused first address", Answer::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK", {}, 1,
-         Settings::kUploadDeadline, {"::1", "127.0.0.1"}, {}, "Page Received: 200", 1024},
-        {"body over the limit", Answer::Reply, "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\nOK", {}, 1,
-         Settings::kUploadDeadline, {}, {}, "Error: 109", 1024},
-        {"reset mid-reply", Answer::Reset, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK", {}, 1,
-         Settings::kUploadDeadline, {}, {}, "Error: 109", 1024},
+        {"refused first address",
+         Answer::Reply,
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {"::1", "127.0.0.1"},
+         {},
+         "Page Received: 200",
+         1024},
+        {"body over the limit",
+         Answer::Reply,
+         "HTTP/1.1 200 OK\r\nContent-Length: 16777217\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Error: 109",
+         1024},
+        {"reset mid-reply",
+         Answer::Reset,
+         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Error: 109",
+         1024},
         {"closed unanswered", Answer::Close, "", {}, 1, Settings::kUploadDeadline, {}, {}, "Error: 102", 0},
-        {"a large reply in one-byte chunks", Answer::Reply, oneByteChunks, {}, 1, Settings::kUploadDeadline, {}, {},
-         "Page Received: 200", 100000 + 1024},
-        {"nobody listens", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, nobodyListens.Url(), "Error: 100", 0},
+        {"a large reply in one-byte chunks",
+         Answer::Reply,
+         oneByteChunks,
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Page Received: 200",
+         100000 + 1024},
+        {"nobody listens",
+         Answer::Reply,
+         "",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         nobodyListens.Url(),
+         "Error: 100",
+         0},
         {"no web address", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, "ftp://127.0.0.1", "Error: 106", 0},
     };
     for (const auto& c : cases) {
@@ -155,7 +205,7 @@ TEST_F(BugReporterSending, AServerWithAnUntrustedCertificateGetsNothing)
     System::Network::SetResolver([](const std::string&) { return std::string("127.0.0.1"); });
     form->SendButton().Push();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Status().Text().empty(); }, kWaitMs));
-    EXPECT_EQ(form->Status().Text(), "Error: 100");  // the certificate names another host
+    EXPECT_EQ(form->Status().Text(), "Error: 100"); // the certificate names another host
     EXPECT_TRUE(server.requests.empty() || server.requests[0].empty());
 }
 
@@ -169,7 +219,7 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
                                "it manually by email."}));
     EXPECT_EQ(dialogs, (Lines{"text Report.txt"}));
     EXPECT_FALSE(form->HaveInternet);
-    EXPECT_TRUE(form->IsOpen());  // the save dialog was cancelled
+    EXPECT_TRUE(form->IsOpen()); // the save dialog was cancelled
 }
 
 TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
@@ -200,7 +250,7 @@ TEST_F(BugReporterSending, ConnectivityDecidesBetweenSendAndSave)
     } cases[] = {
         {2, false, "Save...", true},
         {3, false, "Send", false},
-        {5, true, "Send", true},  // the probe's caption; the Option key saves all the same
+        {5, true, "Send", true}, // the probe's caption; the Option key saves all the same
     };
     for (const auto& c : cases) {
         setenv("ZELVANTO_SERVER", "http://127.0.0.1:1", 1);

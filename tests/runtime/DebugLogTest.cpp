@@ -50,11 +50,13 @@ TEST(DebugLog, ControlCharactersAreEscapedAndVeryLongTextIsCut)
         {std::string("nul\0end", 7), "nul\\x00end"},
         {"Größe 4,0 GB", "Größe 4,0 GB"},
         {std::string(10u << 20, 'x'), std::string(4096, 'x') + " ... (cut, 10485760 bytes in all)"},
-        {aaa + "ä" + "tail", aaa + " ... (cut, 4101 bytes in all)"},  // not inside the "ä"
+        {aaa + "ä" + "tail", aaa + " ... (cut, 4101 bytes in all)"}, // not inside the "ä"
         {std::string(4096, 'y'), std::string(4096, 'y')},
         // Bytes that are no UTF-8 (a profile's Latin-1 in a library's message, a loader's text)
         // are escaped; well-formed characters of every length pass.
-        {"parse error at 'Gr\xF6\xDF" "e'", "parse error at 'Gr\\xF6\\xDFe'"},
+        {"parse error at 'Gr\xF6\xDF"
+         "e'",
+         "parse error at 'Gr\\xF6\\xDFe'"},
         {"lib\x80\xBF.so: \xC3", "lib\\x80\\xBF.so: \\xC3"},
         {"\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xF5", "\\xC0\\xAF \\xED\\xA0\\x80 \\xF4\\x90\\x80\\x80 \\xF5"},
         {"\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80", "\xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80"},

@@ -35,7 +35,8 @@ public:
     static inline int destroyed = 0;
 };
 
-PluginEntry<int64_t(REALobject, REALstring, int64_t)> MeasureEntry{"EntryTestQXT.Measure(o as Object, s as String, x as Int64) as Int64"};
+PluginEntry<int64_t(REALobject, REALstring, int64_t)> MeasureEntry{
+    "EntryTestQXT.Measure(o as Object, s as String, x as Int64) as Int64"};
 PluginEntry<REALobject()> MakeAndRaiseEntry{"EntryTestQXT.MakeAndRaise as Object"};
 PluginEntry<void()> Unsupplied{"EntryTestQXT.NobodyRegisteredThis"};
 PluginEntry<intptr_t(REALobject)> WidthGet{"EntryField.Width.Get"};
@@ -56,7 +57,7 @@ protected:
     {
         Registry::Instance().AddMember(MeasureEntry.Text(), reinterpret_cast<void*>(&Measure));
         Registry::Instance().AddMember(MakeAndRaiseEntry.Text(), reinterpret_cast<void*>(&MakeAndRaise));
-        ClassRegistry::Instance().RegisterHostClass("Tracked", "", [] () -> Object* { return new Tracked(); });
+        ClassRegistry::Instance().RegisterHostClass("Tracked", "", []() -> Object* { return new Tracked(); });
         gFieldClass[kClassWordVersion] = 12;
         gFieldClass[kClassWordName] = T("EntryField");
         gFieldClass[kClassWordDataSize] = 16;

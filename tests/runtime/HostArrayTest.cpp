@@ -9,10 +9,7 @@
 
 namespace {
 
-const REALword* Words(REALarray array)
-{
-    return static_cast<const REALword*>(array);
-}
+const REALword* Words(REALarray array) { return static_cast<const REALword*>(array); }
 
 std::vector<intptr_t> Elements(HostArray& a)
 {
@@ -88,13 +85,13 @@ TEST(HostArray, ElementsHoldReferencesAndDirectReadsHandOneOut)
         EXPECT_EQ(obj->RefCount(), 2);
         EXPECT_EQ(text->words[kStringWordRefCount], 2u);
 
-        REALobject read = Service<RuntimeDirectReadObjectArrayProc>("RuntimeDirectReadObjectArray")(
-            objects->ObjectHandle(), 0);
+        REALobject read =
+            Service<RuntimeDirectReadObjectArrayProc>("RuntimeDirectReadObjectArray")(objects->ObjectHandle(), 0);
         EXPECT_EQ(read, obj.Get());
         EXPECT_EQ(obj->RefCount(), 3);
         read->Unlock();
-        REALstring readText = Service<RuntimeDirectReadStringArrayProc>("RuntimeDirectReadStringArray")(
-            strings->StringHandle(), 0);
+        REALstring readText =
+            Service<RuntimeDirectReadStringArrayProc>("RuntimeDirectReadStringArray")(strings->StringHandle(), 0);
         EXPECT_EQ(readText, text.Get());
         readText->Unlock();
         EXPECT_EQ(Service<RuntimeDirectReadObjectArrayProc>("RuntimeDirectReadObjectArray")(objects->ObjectHandle(), 1),

@@ -62,21 +62,19 @@ struct ConversionCase {
     std::string expected; // empty: cannot be represented
 };
 
-std::string UTF16(std::u16string_view units)
-{
-    return {reinterpret_cast<const char*>(units.data()), units.size() * 2};
-}
+std::string UTF16(std::u16string_view units) { return {reinterpret_cast<const char*>(units.data()), units.size() * 2}; }
 
-std::string UTF32(std::u32string_view units)
-{
-    return {reinterpret_cast<const char*>(units.data()), units.size() * 4};
-}
+std::string UTF32(std::u32string_view units) { return {reinterpret_cast<const char*>(units.data()), units.size() * 4}; }
 
 TEST(HostString, ConvertsBetweenEncodingsThroughIconv)
 {
     const ConversionCase cases[] = {
-        {"Mac Roman", "Grüße é", kREALEncodingMacRoman, "Gr\x9f\xa7" "e \x8e"},
-        {"Latin 1", "Grüße é", kREALEncodingISOLatin1, "Gr\xfc\xdf" "e \xe9"},
+        {"Mac Roman", "Grüße é", kREALEncodingMacRoman,
+         "Gr\x9f\xa7"
+         "e \x8e"},
+        {"Latin 1", "Grüße é", kREALEncodingISOLatin1,
+         "Gr\xfc\xdf"
+         "e \xe9"},
         {"Windows Latin 1 euro", "5 €", kREALEncodingWindowsLatin1, "5 \x80"},
         {"Latin 1 has no euro", "5 €", kREALEncodingISOLatin1, ""},
         {"ASCII", "plain", kREALEncodingASCII, "plain"},

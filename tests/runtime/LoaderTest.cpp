@@ -58,8 +58,8 @@ protected:
         results = PluginHost::LoadFolder(FixtureFolder());
         missing = EntryTable::Fill();
         log = capture.Lines();
-        ClassRegistry::Instance().RegisterSubclass<MyFixture>("MyFixture", "FixtureNew",
-                                                              {{"Ping(n as integer)", reinterpret_cast<void*>(&MyFixture::Ping)}});
+        ClassRegistry::Instance().RegisterSubclass<MyFixture>(
+            "MyFixture", "FixtureNew", {{"Ping(n as integer)", reinterpret_cast<void*>(&MyFixture::Ping)}});
     }
     static bool Logged(std::string_view fragment)
     {

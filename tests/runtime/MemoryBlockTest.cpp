@@ -44,7 +44,7 @@ TEST(MemoryBlock, ViewsPointAtMemoryTheyDoNotOwn)
     EXPECT_FALSE(view->OwnsMemory());
     EXPECT_EQ(Service<memoryBlockGetPtrProc>("memoryBlockGetPtr")(view), buffer);
     EXPECT_EQ(Service<memoryBlockGetSizeProc>("memoryBlockGetSize")(view), 0); // size unknown
-    view->Unlock(); // must not free the stack buffer
+    view->Unlock();                                                            // must not free the stack buffer
     EXPECT_EQ(buffer[2], 3);
 }
 

@@ -39,18 +39,9 @@ void BaseConstructor(REALobject self)
     gTrace.push_back("ctor Base as " + self->Class()->name);
     gEventSeenByConstructor = Service<GetEventInstanceProc>("GetEventInstance")(self, gBaseEvents[0][kEventWordId]);
 }
-void BaseDestructor(REALobject self)
-{
-    gTrace.push_back("dtor Base as " + self->Class()->name);
-}
-void DerivedConstructor(REALobject self)
-{
-    gTrace.push_back("ctor Derived as " + self->Class()->name);
-}
-void DerivedDestructor(REALobject self)
-{
-    gTrace.push_back("dtor Derived as " + self->Class()->name);
-}
+void BaseDestructor(REALobject self) { gTrace.push_back("dtor Base as " + self->Class()->name); }
+void DerivedConstructor(REALobject self) { gTrace.push_back("ctor Derived as " + self->Class()->name); }
+void DerivedDestructor(REALobject self) { gTrace.push_back("dtor Derived as " + self->Class()->name); }
 
 class MyDerived : public Object {
 public:
@@ -92,7 +83,7 @@ protected:
         registerClass(gDerived);
         ClassRegistry::Instance().RegisterSubclass<MyDerived>(
             "MyDerived", "Derived", {{"Signal(n as integer)", reinterpret_cast<void*>(&MyDerived::Signal)}});
-        ClassRegistry::Instance().RegisterHostClass("Counted", "", [] () -> Object* { return new Counted(); });
+        ClassRegistry::Instance().RegisterHostClass("Counted", "", []() -> Object* { return new Counted(); });
     }
     void SetUp() override { gTrace.clear(); }
 };
@@ -236,13 +227,15 @@ void SetWide(REALobject obj, uint64_t value) { Accessed::Of(obj).wide = value; }
 TEST_F(Objects, AccessorsAreCalledThroughTheirOwnTypes)
 {
     const auto Accessors = &PropertyInfo::Accessors;
-    static const bool registered = ClassRegistry::Instance().RegisterHostClass(
-        "Accessed", "", [] () -> Object* { return new Accessed(); },
-        {Accessors("Title", "String", reinterpret_cast<void*>(&GetTitle), reinterpret_cast<void*>(&SetTitle)),
-         Accessors("Self", "Accessed", reinterpret_cast<void*>(&GetSelf), nullptr),
-         Accessors("Shade", "UInt8", reinterpret_cast<void*>(&GetShade), reinterpret_cast<void*>(&SetShade)),
-         Accessors("Colour", "Color", reinterpret_cast<void*>(&GetColour), reinterpret_cast<void*>(&SetColour)),
-         Accessors("Wide", "UInt64", reinterpret_cast<void*>(&GetWide), reinterpret_cast<void*>(&SetWide))}) != nullptr;
+    static const bool registered =
+        ClassRegistry::Instance().RegisterHostClass(
+            "Accessed", "", []() -> Object* { return new Accessed(); },
+            {Accessors("Title", "String", reinterpret_cast<void*>(&GetTitle), reinterpret_cast<void*>(&SetTitle)),
+             Accessors("Self", "Accessed", reinterpret_cast<void*>(&GetSelf), nullptr),
+             Accessors("Shade", "UInt8", reinterpret_cast<void*>(&GetShade), reinterpret_cast<void*>(&SetShade)),
+             Accessors("Colour", "Color", reinterpret_cast<void*>(&GetColour), reinterpret_cast<void*>(&SetColour)),
+             Accessors("Wide", "UInt64", reinterpret_cast<void*>(&GetWide), reinterpret_cast<void*>(&SetWide))}) !=
+        nullptr;
     ASSERT_TRUE(registered);
     Ref<Object> obj = ClassRegistry::Instance().New("Accessed");
     const ClassInfo& cls = *obj->Class();
@@ -263,8 +256,7 @@ TEST_F(Objects, AccessorsAreCalledThroughTheirOwnTypes)
         intptr_t written;
         int64_t read;
     };
-    for (const Case& c : {Case{"Shade", 0x1FF, 0xFF}, Case{"Colour", 0x12FF8000, 0x12FF8000},
-                          Case{"Wide", -1, -1}}) {
+    for (const Case& c : {Case{"Shade", 0x1FF, 0xFF}, Case{"Colour", 0x12FF8000, 0x12FF8000}, Case{"Wide", -1, -1}}) {
         EXPECT_EQ(setInteger(obj.Get(), c.name, c.written), 1) << c.name;
         EXPECT_EQ(FieldAccess::ReadInteger(obj.Get(), *cls.FindProperty(c.name)), c.read) << c.name;
     }

@@ -99,7 +99,9 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
          },
          "Alpha13.so: [damaged] damaged: its content differs from the seal"},
         {"an unsealed library next to it",
-         [](const fs::path& library) { fs::copy_file(FixtureFolder() / "Beta9.so", library.parent_path() / "Beta9.so"); },
+         [](const fs::path& library) {
+             fs::copy_file(FixtureFolder() / "Beta9.so", library.parent_path() / "Beta9.so");
+         },
          "Alpha13.so: [loaded] \nBeta9.so: [not in seal] not in the bundle's seal"},
     };
     for (const Case& c : cases) {
@@ -184,10 +186,7 @@ std::string WrongDigests(const std::function<std::string(int fd, const fs::path&
     return wrong;
 }
 
-std::string SealDigest(int, const fs::path& file)
-{
-    return PluginSeal::FileSha256(file);
-}
+std::string SealDigest(int, const fs::path& file) { return PluginSeal::FileSha256(file); }
 
 TEST(PluginSeal, FileSha256MatchesKnownDigests)
 {

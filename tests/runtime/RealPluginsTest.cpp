@@ -17,7 +17,8 @@ PluginEntry<REALobjectArray(int64_t)> AllDevices{"OpenCLQXT.AllDevices(types as 
 PluginEntry<RBBoolean(REALobject, intptr_t, RBBoolean)> SetEventHandler{
     "SignalHandlerQXT.SetEventHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean"};
 PluginEntry<RBBoolean(intptr_t)> SendSignalToSelf{"SignalHandlerQXT.SendSignalToSelf(Signal as integer) as boolean"};
-PluginEntry<RBBoolean(intptr_t)> SetDefaultHandler{"SignalHandlerQXT.SetDefaultHandler(signalIndex as integer) as boolean"};
+PluginEntry<RBBoolean(intptr_t)> SetDefaultHandler{
+    "SignalHandlerQXT.SetDefaultHandler(signalIndex as integer) as boolean"};
 PluginEntry<void(REALobject)> Close{"SignalHandlerQXT.Close"};
 PluginEntry<void(REALobject)> HandlerInit{"GlobalExceptionHandlerQXT.__init"};
 

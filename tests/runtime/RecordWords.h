@@ -9,10 +9,7 @@ REALword W(F* f)
     return reinterpret_cast<REALword>(f);
 }
 
-inline REALword T(const char* text)
-{
-    return reinterpret_cast<REALword>(text);
-}
+inline REALword T(const char* text) { return reinterpret_cast<REALword>(text); }
 
 template <class F>
 F ServiceFrom(REALResolver resolver, const char* name)

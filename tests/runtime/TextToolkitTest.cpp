@@ -16,7 +16,7 @@ TEST(TextToolkit, ComparisonIgnoresAsciiLetterCaseOnly)
 {
     const struct {
         std::string a, b;
-        int order;  // Compare(a, b)
+        int order; // Compare(a, b)
     } cases[] = {
         {"Zelvanto", "zELVANTO", 0},
         {"a", "B", -1},
@@ -24,11 +24,11 @@ TEST(TextToolkit, ComparisonIgnoresAsciiLetterCaseOnly)
         {"Zelvanto_2016-05-02", "Zelvanto_2016-05-10", -1},
         {"Zel", "Zelvanto", -1},
         {"", "", 0},
-        {"_", "a", -1},                  // '_' lies between the cases: compared as lower case
-        {"@", "`", -1},                  // one bit apart, but no letters
+        {"_", "a", -1}, // '_' lies between the cases: compared as lower case
+        {"@", "`", -1}, // one bit apart, but no letters
         {"[", "{", -1},
-        {"\xC4", "\xE4", -1},            // bytes above ASCII compare as they are, in any locale
-        {"a\0B"s, "A\0b"s, 0},           // a NUL is a byte like any other
+        {"\xC4", "\xE4", -1},  // bytes above ASCII compare as they are, in any locale
+        {"a\0B"s, "A\0b"s, 0}, // a NUL is a byte like any other
         {"a\0"s, "a"s, 1},
     };
     for (const auto& c : cases) {

@@ -39,41 +39,72 @@ TEST_F(ClassifierTest, ReportsOfRealFileOnGeneratedCode)
     const struct {
         const char* name;
         std::string bytes;
-        const char* report;  // in the Mac layout
-        bool ppcOnly;        // listed by the PowerPC scanner
+        const char* report; // in the Mac layout
+        bool ppcOnly;       // listed by the PowerPC scanner
         std::vector<std::string> platforms;
-        bool intel64;        // not listed by the extension scanner
+        bool intel64; // not listed by the extension scanner
     } cases[] = {
         {"ppc", Thin({kPPC, kSubAll, kExecute}), "Mach-O executable ppc", true, {}, false},
         {"ppc7400", Thin({kPPC, kSubPPC7400, kExecute}), "Mach-O executable ppc", true, {}, false},
         {"ppc64", Thin({kPPC64, kSubAll, kExecute}), "Mach-O 64-bit executable ppc64", true, {}, false},
         {"i386", Thin({kI386, kSubI386, kExecute}), "Mach-O executable i386", false, {}, false},
-        {"x86_64", Thin({kX86_64, kSubI386, kExecute}), "Mach-O 64-bit executable x86_64", false, {"Intel 64bit"}, true},
+        {"x86_64",
+         Thin({kX86_64, kSubI386, kExecute}),
+         "Mach-O 64-bit executable x86_64",
+         false,
+         {"Intel 64bit"},
+         true},
         {"i386 bundle", Thin({kI386, kSubI386, kBundle}), "Mach-O bundle i386", false, {"Intel 32bit"}, false},
         // Every 64-bit Intel slice loads, whatever kind of file it is.
-        {"x86_64 bundle", Thin({kX86_64, kSubI386, kBundle}), "Mach-O 64-bit bundle x86_64", false, {"Intel 64bit"}, true},
+        {"x86_64 bundle",
+         Thin({kX86_64, kSubI386, kBundle}),
+         "Mach-O 64-bit bundle x86_64",
+         false,
+         {"Intel 64bit"},
+         true},
         {"ppc bundle", Thin({kPPC, kSubAll, kBundle}), "Mach-O bundle ppc", true, {}, false},
-        {"x86_64 kext", Thin({kX86_64, kSubI386, kKextBundle}), "Mach-O 64-bit kext bundle x86_64", false,
-         {"Intel 64bit"}, true},
+        {"x86_64 kext",
+         Thin({kX86_64, kSubI386, kKextBundle}),
+         "Mach-O 64-bit kext bundle x86_64",
+         false,
+         {"Intel 64bit"},
+         true},
         {"i386 object", Thin({kI386, kSubI386, kObject}), "Mach-O object i386", false, {"Intel 32bit"}, false},
-        {"x86_64 object", Thin({kX86_64, kSubI386, kObject}), "Mach-O 64-bit object x86_64", false, {"Intel 64bit"}, true},
-        {"ppc+i386", Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}}),
+        {"x86_64 object",
+         Thin({kX86_64, kSubI386, kObject}),
+         "Mach-O 64-bit object x86_64",
+         false,
+         {"Intel 64bit"},
+         true},
+        {"ppc+i386",
+         Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}}),
          "Mach-O universal binary with 2 architectures\n(for architecture ppc):\tMach-O executable ppc\n"
          "(for architecture i386):\tMach-O executable i386",
-         false, {"PPC 32bit", "Intel 32bit"}, false},
-        {"ppc+x86_64", Universal({{kPPC, kSubAll, kExecute}, {kX86_64, kSubI386, kExecute}}),
+         false,
+         {"PPC 32bit", "Intel 32bit"},
+         false},
+        {"ppc+x86_64",
+         Universal({{kPPC, kSubAll, kExecute}, {kX86_64, kSubI386, kExecute}}),
          "Mach-O universal binary with 2 architectures\n(for architecture ppc):\tMach-O executable ppc\n"
          "(for architecture x86_64):\tMach-O 64-bit executable x86_64",
-         true, {"PPC 32bit", "Intel 64bit"}, true},
-        {"i386+x86_64", Universal({{kI386, kSubI386, kKextBundle}, {kX86_64, kSubI386, kKextBundle}}),
+         true,
+         {"PPC 32bit", "Intel 64bit"},
+         true},
+        {"i386+x86_64",
+         Universal({{kI386, kSubI386, kKextBundle}, {kX86_64, kSubI386, kKextBundle}}),
          "Mach-O universal binary with 2 architectures\n(for architecture i386):\tMach-O kext bundle i386\n"
          "(for architecture x86_64):\tMach-O 64-bit kext bundle x86_64",
-         false, {"Intel 32bit", "Intel 64bit"}, true},
+         false,
+         {"Intel 32bit", "Intel 64bit"},
+         true},
         // A ppc7400 slice names no PowerPC platform: the phrases end with the parenthesis.
-        {"ppc7400+ppc64", Universal({{kPPC, kSubPPC7400, kExecute}, {kPPC64, kSubAll, kExecute}}),
+        {"ppc7400+ppc64",
+         Universal({{kPPC, kSubPPC7400, kExecute}, {kPPC64, kSubAll, kExecute}}),
          "Mach-O universal binary with 2 architectures\n(for architecture ppc7400):\tMach-O executable ppc\n"
          "(for architecture ppc64):\tMach-O 64-bit executable ppc64",
-         true, {"PPC 64bit"}, false},
+         true,
+         {"PPC 64bit"},
+         false},
         {"script", "#!/bin/sh\necho ppc i386\n", "POSIX shell script, ASCII text executable", false, {}, false},
         {"empty", "", "empty", false, {}, false},
     };

@@ -41,7 +41,8 @@ TEST_F(ExampleTreeTest, BothScannersListTheOldSoftwareOfTheExampleProfile)
     setenv("ZELVANTO_MACHINE", profile.c_str(), 1);
 
     auto programme = Programme::Get();
-    ASSERT_TRUE(WaitFor([&] { return programme->Timer1().Mode() == Timer::kModeOff && programme->List().ListCount() == 2; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return programme->Timer1().Mode() == Timer::kModeOff && programme->List().ListCount() == 2; }));
     std::vector<std::string> names = Column(programme->List(), 1);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Textwerk 2", "Tonstudio"}));

@@ -76,7 +76,7 @@ TEST_F(ProgrammeTest, AnItemFromWalkAndQueryIsCheckedOnceAndCountedTwice)
     const fs::path apps = Mac("/Applications");
     Bundle(apps / "Alpha.app", "Alpha", kPPCCode);
     auto window = Open();
-    Notify(*window, {apps / "Alpha.app", apps / "L1" / "Deep.app"});  // the second is not even there
+    Notify(*window, {apps / "Alpha.app", apps / "L1" / "Deep.app"}); // the second is not even there
     EXPECT_EQ(window->Scan().barMaximum(), 3);
     TickUntilIdle(*window);
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Alpha"}));
@@ -105,7 +105,7 @@ TEST_F(ProgrammeTest, InfoLabelOverAnEmptyListGoesWhenALaterNotificationListsARo
     Notify(*window, {Mac("/Users/anna/Old.app")});
     TickUntilIdle(*window);
     EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"Old"}));
-    EXPECT_FALSE(window->InfoLabel().Visible());  // it says nothing was found, over the row found
+    EXPECT_FALSE(window->InfoLabel().Visible()); // it says nothing was found, over the row found
     EXPECT_FALSE(window->bar().Visible());
 }
 

@@ -39,7 +39,8 @@ protected:
     {
         std::string pattern = (fs::temp_directory_path() / "zelvanto-scan-XXXXXX").string();
         root_ = mkdtemp(pattern.data());
-        zelvanto::machine::replaceCurrentMachine(zelvanto::machine::parseProfile("{\"root\": \"" + root_.string() + "\"}", root_));
+        zelvanto::machine::replaceCurrentMachine(
+            zelvanto::machine::parseProfile("{\"root\": \"" + root_.string() + "\"}", root_));
     }
     void TearDown() override
     {
@@ -107,7 +108,7 @@ TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
     EXPECT_FALSE(scan.Running());
     EXPECT_TRUE(scan.itemsToCheck().empty());
     EXPECT_EQ(scan.dic().Count(), 0);
-    EXPECT_FALSE(scan.Next());  // not even a finished step
+    EXPECT_FALSE(scan.Next()); // not even a finished step
     scan.Found({SpotlightItem::Make(FolderItem::Make(Mac("/Applications/A.app")))});
     EXPECT_FALSE(scan.Running());
     EXPECT_EQ(scan.barMaximum(), 2);
@@ -125,9 +126,11 @@ TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensi
 {
     Bundle(Mac("/System/Library/Extensions") / "Family.kext" / "PlugIns" / "Child.kext", "Child", kI386Object,
            "com.example.child");
-    Bundle(Mac("/Library/Extensions") / "Modern.kext", "Modern", Thin({kX86_64, kSubI386, kKextBundle}), "com.example.modern");
+    Bundle(Mac("/Library/Extensions") / "Modern.kext", "Modern", Thin({kX86_64, kSubI386, kKextBundle}),
+           "com.example.modern");
     Bundle(Mac("/Library/Extensions") / "Apple.kext", "Apple", kI386Object, "com.apple.driver");
-    Bundle(Mac("/Library/Extensions") / "Audio.bundle", "Audio", Universal({{kPPC, kSubAll, kBundle}, {kI386, kSubI386, kBundle}}));
+    Bundle(Mac("/Library/Extensions") / "Audio.bundle", "Audio",
+           Universal({{kPPC, kSubAll, kBundle}, {kI386, kSubI386, kBundle}}));
 
     ExtensionScan scan;
     scan.Start();

@@ -22,10 +22,13 @@ protected:
     {
         const fs::path apps = Mac("/Applications");
         Bundle(apps / "AppleWorks 6.app", "AppleWorks", kPPCCode);
-        Bundle(apps / "Photoshop CS2.app", "Photoshop", Universal({{kPPC, kSubPPC7400, kExecute}, {kPPC64, kSubAll, kExecute}}));
+        Bundle(apps / "Photoshop CS2.app", "Photoshop",
+               Universal({{kPPC, kSubPPC7400, kExecute}, {kPPC64, kSubAll, kExecute}}));
         Bundle(apps / "Safari.app", "Safari", kIntelCode);
-        Bundle(apps / "Tool Universal.app", "Tool", Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}}));
-        Bundle(apps / "Utilities" / "Old Game.app", "Game", Universal({{kPPC, kSubAll, kExecute}, {kX86_64, kSubI386, kExecute}}));
+        Bundle(apps / "Tool Universal.app", "Tool",
+               Universal({{kPPC, kSubAll, kExecute}, {kI386, kSubI386, kExecute}}));
+        Bundle(apps / "Utilities" / "Old Game.app", "Game",
+               Universal({{kPPC, kSubAll, kExecute}, {kX86_64, kSubI386, kExecute}}));
         Write(apps / "Classic Tool", "not even code");
         ASSERT_TRUE(SetMacType(apps / "Classic Tool", "APPL"));
 
@@ -37,7 +40,8 @@ protected:
         Bundle(library / "NoID.kext", "NoID", Thin({kPPC, kSubAll, kBundle}));
         const fs::path system = Mac("/System/Library/Extensions");
         Bundle(system / "AppleThing.kext", "AppleThing", Thin({kI386, kSubI386, kObject}), "com.Apple.thing");
-        Bundle(system / "Family.kext" / "Plugins" / "Child.kext", "Child", Thin({kI386, kSubI386, kObject}), "com.example.child");
+        Bundle(system / "Family.kext" / "Plugins" / "Child.kext", "Child", Thin({kI386, kSubI386, kObject}),
+               "com.example.child");
         Bundle(system / "System.kext", "System", Thin({kI386, kSubI386, kObject}), "com.example.system");
     }
 };
@@ -51,7 +55,8 @@ TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
     main->PPCButton().Push();
     auto programme = Window::Find<Programme>();
     ASSERT_TRUE(programme);
-    ASSERT_TRUE(WaitFor([&] { return programme->Timer1().Mode() == Timer::kModeOff && programme->List().ListCount() == 4; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return programme->Timer1().Mode() == Timer::kModeOff && programme->List().ListCount() == 4; }));
     std::vector<std::string> names = Column(programme->List(), 1);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"AppleWorks 6", "Classic Tool", "Old Game", "Photoshop CS2"}));
@@ -65,9 +70,11 @@ TEST_F(ScannerRunTest, BothButtonsListWhatWillNotRunUnderSierra)
     const ListBox& list = extensions->List();
     EXPECT_EQ(Column(list, 1), (std::vector<std::string>{"OldDriver.kext", "NoID.kext", "Audio.bundle", "Child.kext"}));
     EXPECT_EQ(Column(list, 2), (std::vector<std::string>{"Intel 32bit", "", "PPC 32bit, Intel 32bit", "Intel 32bit"}));
-    EXPECT_EQ(Column(list, 3), (std::vector<std::string>{"/Library/Extensions", "/Library/Extensions", "/Library/Extensions",
-                                                         "/System/Library/Extensions/Family.kext/Plugins"}));
-    EXPECT_EQ(Column(list, 4), (std::vector<std::string>{"com.example.olddriver", "", "com.example.audio", "com.example.child"}));
+    EXPECT_EQ(Column(list, 3),
+              (std::vector<std::string>{"/Library/Extensions", "/Library/Extensions", "/Library/Extensions",
+                                        "/System/Library/Extensions/Family.kext/Plugins"}));
+    EXPECT_EQ(Column(list, 4),
+              (std::vector<std::string>{"com.example.olddriver", "", "com.example.audio", "com.example.child"}));
     SaveScreenshot(*extensions, "systemextensions");
 
     // A second click brings the open windows forward instead of making new ones.
@@ -91,9 +98,9 @@ TEST_F(ScannerRunTest, BothScansEndOnABareDisk)
         ScannerWindow* window;
         std::function<Timer&()> timer;
     } cases[] = {
-        {"programme", Window::Find<Programme>().get(), [] () -> Timer& { return Window::Find<Programme>()->Timer1(); }},
+        {"programme", Window::Find<Programme>().get(), []() -> Timer& { return Window::Find<Programme>()->Timer1(); }},
         {"extensions", Window::Find<SystemExtensionsWindow>().get(),
-         [] () -> Timer& { return Window::Find<SystemExtensionsWindow>()->Timer1(); }},
+         []() -> Timer& { return Window::Find<SystemExtensionsWindow>()->Timer1(); }},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(c.window) << c.name;
@@ -126,8 +133,8 @@ TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
         std::function<Canvas&()> area;
         const char* headline;
     } cases[] = {
-        {[] () -> Canvas& { return Programme::Get()->hRAM(); }, "PPC-Programme suchen"},
-        {[] () -> Canvas& { return SystemExtensionsWindow::Get()->hKEXT(); }, "Extensions suchen"},
+        {[]() -> Canvas& { return Programme::Get()->hRAM(); }, "PPC-Programme suchen"},
+        {[]() -> Canvas& { return SystemExtensionsWindow::Get()->hKEXT(); }, "Extensions suchen"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.area().AccessibleName(), std::string("Hilfe: ") + c.headline);

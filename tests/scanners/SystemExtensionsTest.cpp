@@ -14,7 +14,8 @@ protected:
     static std::vector<std::string> QueuedPaths(const SystemExtensionsWindow& window, const fs::path& root)
     {
         std::vector<std::string> paths;
-        for (const Ref<Object>& item : window.Scan().itemsToCheck()) paths.push_back(RefCast<FolderItem>(item)->Path().lexically_relative(root).string());
+        for (const Ref<Object>& item : window.Scan().itemsToCheck())
+            paths.push_back(RefCast<FolderItem>(item)->Path().lexically_relative(root).string());
         return paths;
     }
     static void StepUntilIdle(SystemExtensionsWindow& window)
@@ -45,14 +46,15 @@ TEST_F(SystemExtensionsTest, WalkQueuesExtensionsAndBundlesThroughPluginsPastSys
     fs::create_directory_symlink("..", Mac("/Library/Extensions") / "Loop.kext" / "Plugins");
 
     auto window = SystemExtensionsWindow::Get();
-    EXPECT_EQ(QueuedPaths(*window, root_),
-              (std::vector<std::string>{"System/Library/Extensions/A.kext", "System/Library/Extensions/Deep.kext",
-                                        "System/Library/Extensions/Family.kext/Plugins/Child.kext",
-                                        "System/Library/Extensions/Family.kext/Plugins/Inner.kext/Plugins/Grandchild.bundle",
-                                        "System/Library/Extensions/Mixed.kext/PlugIns/MixedChild.kext",
-                                        "System/Library/Extensions/Upper.kext/PLUGINS/UpperChild.bundle",
-                                        "System/Library/Extensions off/Off.kext", "Library/Extensions/Loop.kext",
-                                        "Library/Extensions/Sound.bundle"}));
+    EXPECT_EQ(
+        QueuedPaths(*window, root_),
+        (std::vector<std::string>{"System/Library/Extensions/A.kext", "System/Library/Extensions/Deep.kext",
+                                  "System/Library/Extensions/Family.kext/Plugins/Child.kext",
+                                  "System/Library/Extensions/Family.kext/Plugins/Inner.kext/Plugins/Grandchild.bundle",
+                                  "System/Library/Extensions/Mixed.kext/PlugIns/MixedChild.kext",
+                                  "System/Library/Extensions/Upper.kext/PLUGINS/UpperChild.bundle",
+                                  "System/Library/Extensions off/Off.kext", "Library/Extensions/Loop.kext",
+                                  "Library/Extensions/Sound.bundle"}));
     EXPECT_EQ(window->bar().Maximum(), 9);
     EXPECT_EQ(window->bar().Value(), 0);
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeMultiple);
@@ -77,7 +79,7 @@ TEST_F(SystemExtensionsTest, AppleIdentifiersInAnyCaseAreSkippedAndAMissingOneGi
     std::vector<std::string> expected;
     for (const auto& c : cases)
         if (c.listed) expected.push_back(c.name);
-    std::reverse(expected.begin(), expected.end());  // last queued, first checked
+    std::reverse(expected.begin(), expected.end()); // last queued, first checked
     EXPECT_EQ(Column(window->List(), 1), expected);
     EXPECT_EQ(Column(window->List(), 4), (std::vector<std::string>{"", "com.applet.driver"}));
     EXPECT_EQ(RefCast<FolderItem>(window->List().RowTag(0))->Name(), "Nameless.kext");
@@ -108,8 +110,8 @@ TEST_F(SystemExtensionsTest, NothingToCheckShowsTheInfoLabelOnTheFirstTick)
     EXPECT_FALSE(window->bar().Visible());
     EXPECT_TRUE(window->InfoLabel().Visible());
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeOff);
-    EXPECT_EQ(window->InfoLabel().Text(),
-              "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\rsind unter Sierra nicht zu erwarten.");
+    EXPECT_EQ(window->InfoLabel().Text(), "Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, "
+                                          "Treiberprobleme\rsind unter Sierra nicht zu erwarten.");
     EXPECT_EQ(window->InfoLabel().ParentControl(), &window->List());
     EXPECT_EQ(window->hKEXT().ParentControl(), &window->StaticText2());
     SaveScreenshot(*window, "systemextensions-empty");

@@ -23,7 +23,7 @@ TEST(HttpReply, ReadsWholeRepliesAndWaitsForTheRest)
         {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOKextra", false, State::Complete, 200, "OK"},
         {"HTTP/1.0 200 OK\r\n\r\nok...", false, State::Incomplete, 0, ""},
         {"HTTP/1.0 200 OK\r\n\r\nok...", true, State::Complete, 200, "ok..."},
-        {"HTTP/1.1 200 OK\nContent-Length: 2\n\nNO", false, State::Complete, 200, "NO"},  // bare LF
+        {"HTTP/1.1 200 OK\nContent-Length: 2\n\nNO", false, State::Complete, 200, "NO"}, // bare LF
         {"HTTP/1.1 404 Not Found\r\ncontent-length: 0\r\n\r\n", false, State::Complete, 404, ""},
         {"HTTP/1.1 204 No Content\r\n\r\n", false, State::Complete, 204, ""},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nOK\r\n3;x=y\r\n...\r\n0\r\n\r\n", false,
@@ -67,9 +67,9 @@ TEST(HttpReply, KeepsBoundedBytesAndLooksAtEachByteAFewTimes)
     oneByteChunks += "0\r\n\r\n";
     const struct {
         const char* what;
-        std::string start;    // sent once
-        char filler;          // then sent forever, unless 0
-        std::size_t piece;    // bytes per read
+        std::string start; // sent once
+        char filler;       // then sent forever, unless 0
+        std::size_t piece; // bytes per read
         State state;
         std::size_t mostKept;
     } cases[] = {

@@ -21,7 +21,8 @@ TEST(MacFileReportTest, DebianDescriptionsInTheMacLayout)
          "Mach-O 64-bit dynamically linked shared library x86_64"},
         {"Mach-O 64-bit x86_64_haswell subarchitecture=8 executable", "Mach-O 64-bit executable x86_64"},
         {"Mach-O architecture=99 executable", "Mach-O executable architecture=99"},
-        {"Mach-O universal binary with 2 architectures: [ppc_7400:\\012- Mach-O ppc_7400 executable] [\\012- ppc64:\\012- "
+        {"Mach-O universal binary with 2 architectures: [ppc_7400:\\012- Mach-O ppc_7400 executable] [\\012- "
+         "ppc64:\\012- "
          "Mach-O ppc64 executable]\n",
          "Mach-O universal binary with 2 architectures\n(for architecture ppc7400):\tMach-O executable ppc\n"
          "(for architecture ppc64):\tMach-O 64-bit executable ppc64"},
@@ -42,7 +43,7 @@ TEST(MacFileReportTest, DebianDescriptionsInTheMacLayout)
         {"", ""},
         {"Mach-O", "Mach-O"},
         {"Mach-O 64-bit ", "Mach-O 64-bit"},
-        {"Mach-O universal binary with 3 architectures: [ppc:\\012- Mach-O ppc bundle", 
+        {"Mach-O universal binary with 3 architectures: [ppc:\\012- Mach-O ppc bundle",
          "Mach-O universal binary with 3 architectures\n(for architecture ppc):\tMach-O bundle ppc"},
     };
     for (const auto& c : cases) EXPECT_EQ(MacFileReport::FromDebian(c.debian), c.mac) << c.debian;

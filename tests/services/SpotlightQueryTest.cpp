@@ -23,7 +23,7 @@ namespace {
 
 class Recorder : public SpotlightQuery {
 public:
-    std::set<std::string> found;  // relative to the root
+    std::set<std::string> found; // relative to the root
     fs::path root;
     int events = 0;
     void Event_Changed(const Items& added, const Items& changed, const Items& removed) override
@@ -123,7 +123,7 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
     query.root = root_;
     query.SetQuery(kAll);
     query.Run();
-    EXPECT_TRUE(query.found.empty());  // nothing before the event loop runs
+    EXPECT_TRUE(query.found.empty()); // nothing before the event loop runs
     ASSERT_TRUE(WaitFor([&] { return query.found.size() == 4; }));
 
     Folder("Users/anna/New.app/Contents");
@@ -150,7 +150,7 @@ TEST_F(SpotlightQueryTest, AFirstPassThatFindsNothingIsReportedOnce)
     for (const char* root : {"bare", "empty", "gone"}) {
         fs::create_directories(base_ / "gone");
         UseRoot(base_ / root);
-        fs::remove_all(base_ / "gone");  // a disk taken away after the machine was read
+        fs::remove_all(base_ / "gone"); // a disk taken away after the machine was read
         for (const bool synchronous : {true, false}) {
             Recorder query;
             query.root = base_ / root;
@@ -158,7 +158,7 @@ TEST_F(SpotlightQueryTest, AFirstPassThatFindsNothingIsReportedOnce)
             query.SetSynchronous(synchronous);
             query.Run();
             ASSERT_TRUE(WaitFor([&] { return query.events == 1; })) << root << " " << synchronous;
-            WaitFor([] { return false; }, 150);  // longer than a batch interval: no further event follows
+            WaitFor([] { return false; }, 150); // longer than a batch interval: no further event follows
             EXPECT_EQ(query.events, 1) << root << " " << synchronous;
             EXPECT_TRUE(query.found.empty()) << root;
         }

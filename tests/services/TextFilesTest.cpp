@@ -54,10 +54,12 @@ TEST_F(TextFilesTest, OnlyAWholeFileTakesThePlace)
 {
     const fs::path file = folder_ / "Report.txt";
     const struct {
-        const char* before;  // nullptr: no file before
+        const char* before; // nullptr: no file before
         bool sizeLimit;
         bool close;
-    } cases[] = {{nullptr, true, true}, {"the older report", true, true}, {nullptr, false, false},
+    } cases[] = {{nullptr, true, true},
+                 {"the older report", true, true},
+                 {nullptr, false, false},
                  {"the older report", false, false}};
     const std::string line(99, 'x');
     for (const auto& c : cases) {

@@ -75,12 +75,12 @@ TEST(TimerTest, VirtualClockFiresInTimeOrder)
     single.SetMode(Timer::kModeSingle);
     Timer::AdvanceVirtualClock(199);
     EXPECT_TRUE(fired.empty());
-    Timer::AdvanceVirtualClock(401);  // now 600
+    Timer::AdvanceVirtualClock(401); // now 600
     EXPECT_EQ(fired, (std::vector<std::string>{"fast", "single", "slow", "fast", "slow", "fast"}));
     EXPECT_EQ(single.Mode(), Timer::kModeOff);
     fired.clear();
     fast.SetMode(Timer::kModeOff);
-    slow.Reset();  // due 300 from now
+    slow.Reset(); // due 300 from now
     Timer::AdvanceVirtualClock(299);
     EXPECT_TRUE(fired.empty());
     Timer::AdvanceVirtualClock(1);

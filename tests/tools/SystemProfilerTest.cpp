@@ -47,8 +47,8 @@ TEST_F(SystemProfilerTest, PrintsTheProfilesBluetoothReport)
 {
     const std::string profile = R"({"bluetoothReport": ["Bluetooth:", "", "      LMP Version: 0x6",
                                    "      Bluetooth Low Energy Supported: Yes", "      Handoff Supported: Yes"]})";
-    EXPECT_EQ(run(profile, "SPBluetoothDataType"),
-              "Bluetooth:\n\n      LMP Version: 0x6\n      Bluetooth Low Energy Supported: Yes\n      Handoff Supported: Yes\n");
+    EXPECT_EQ(run(profile, "SPBluetoothDataType"), "Bluetooth:\n\n      LMP Version: 0x6\n      Bluetooth Low Energy "
+                                                   "Supported: Yes\n      Handoff Supported: Yes\n");
     EXPECT_EQ(run(profile, "SPHardwareDataType"), "");
     EXPECT_EQ(run(R"({"bluetoothReport": []})", "SPBluetoothDataType"), "");
 }

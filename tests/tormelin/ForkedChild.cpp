@@ -17,8 +17,7 @@ std::string ReadAll(std::FILE* file)
     std::string text;
     std::rewind(file);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
     return text;
 }
 
@@ -37,7 +36,7 @@ ChildOutcome RunInChild(const std::function<int()>& body, std::chrono::milliseco
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid == 0) {
-        const rlimit noCore {0, 0};
+        const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
         dup2(fileno(out), STDOUT_FILENO);
         dup2(fileno(err), STDERR_FILENO);
@@ -79,8 +78,7 @@ void WriteOut(const char* text)
 {
     for (std::size_t left = std::strlen(text); left > 0;) {
         const ssize_t n = write(STDOUT_FILENO, text, left);
-        if (n <= 0)
-            return;
+        if (n <= 0) return;
         text += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -97,15 +95,14 @@ void WriteOutNumber(long number)
         *--p = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
-    if (negative)
-        *--p = '-';
+    if (negative) *--p = '-';
     WriteOut(p);
 }
 
 std::string Describe(const ChildOutcome& outcome)
 {
-    std::string text = outcome.timedOut ? "timed out" :
-        outcome.exited ? "exit code " + std::to_string(outcome.exitCode) :
-                         "ended by signal " + std::to_string(outcome.termSignal);
+    std::string text = outcome.timedOut ? "timed out"
+                       : outcome.exited ? "exit code " + std::to_string(outcome.exitCode)
+                                        : "ended by signal " + std::to_string(outcome.termSignal);
     return text + "\n--- stdout:\n" + outcome.out + "--- stderr:\n" + outcome.err;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 struct ChildOutcome {
-    bool exited = false;   // ended through exit or _exit
+    bool exited = false; // ended through exit or _exit
     int exitCode = -1;
     int termSignal = 0;    // the signal that ended it, when it did not exit
     bool timedOut = false; // killed after the timeout
@@ -17,8 +17,7 @@ struct ChildOutcome {
 
 // body runs in the child with core dumps off; its result is the child's exit code. Standard
 // output and error go to files read once the child has ended.
-ChildOutcome RunInChild(const std::function<int()>& body,
-    std::chrono::milliseconds timeout = std::chrono::seconds(30));
+ChildOutcome RunInChild(const std::function<int()>& body, std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
 // Async-signal-safe: text to standard output with write(2), for event handlers in the child.
 void WriteOut(const char* text);

@@ -21,10 +21,7 @@ namespace {
     return nothing;
 }
 
-void Segfault()
-{
-    *static_cast<volatile int*>(NullPointer()) = 1;
-}
+void Segfault() { *static_cast<volatile int*>(NullPointer()) = 1; }
 
 // Touching a mapped page that lies beyond the end of its file.
 void BusError()
@@ -68,10 +65,7 @@ void Breakpoint()
 #endif
 }
 
-void Terminate()
-{
-    kill(getpid(), SIGTERM);
-}
+void Terminate() { kill(getpid(), SIGTERM); }
 
 void AlarmClock()
 {
@@ -89,10 +83,7 @@ volatile int gNeverReached = -1;
     return Recurse(depth + 1) + frame[0];
 }
 
-void StackOverflow()
-{
-    Recurse(0);
-}
+void StackOverflow() { Recurse(0); }
 
 struct Provocation {
     const char* name;
@@ -177,8 +168,10 @@ TEST_F(SignalEventTest, CloseGivesUpEverySlotAndSignalsThenOnlyRaiseFlags)
 // handled and the process goes on.
 TEST_F(SignalEventTest, ReturningFromARealFaultEndsTheProcessAndAKilledSignalIsHandled)
 {
-    const Provocation faults[] = {{"SIGSEGV", SIGSEGV, &Segfault}, {"SIGBUS", SIGBUS, &BusError},
-                                  {"SIGFPE", SIGFPE, &DivideByZero}, {"SIGILL", SIGILL, &IllegalInstruction}};
+    const Provocation faults[] = {{"SIGSEGV", SIGSEGV, &Segfault},
+                                  {"SIGBUS", SIGBUS, &BusError},
+                                  {"SIGFPE", SIGFPE, &DivideByZero},
+                                  {"SIGILL", SIGILL, &IllegalInstruction}};
     for (const Provocation& p : faults) {
         for (const bool flag : {true, false}) {
             SCOPED_TRACE(std::string(p.name) + (flag ? " flag" : " event"));
@@ -187,20 +180,24 @@ TEST_F(SignalEventTest, ReturningFromARealFaultEndsTheProcessAndAKilledSignalIsH
                 SetEventAction(EventAction::Return);
                 return flag ? SetFlagHandler(p.signal, false) : SetEventHandler(handler.Get(), p.signal, false);
             };
-            const ChildOutcome faulted = RunInChild([&] {
-                if (!install()) return 3;
-                p.provoke();
-                return 4;
-            }, std::chrono::seconds(10));
+            const ChildOutcome faulted = RunInChild(
+                [&] {
+                    if (!install()) return 3;
+                    p.provoke();
+                    return 4;
+                },
+                std::chrono::seconds(10));
             EXPECT_FALSE(faulted.timedOut) << Describe(faulted);
             EXPECT_EQ(faulted.termSignal, p.signal) << Describe(faulted);
 
-            const ChildOutcome sent = RunInChild([&] {
-                if (!install()) return 3;
-                for (int i = 0; i < 2; ++i) kill(getpid(), p.signal);
-                std::printf("flag=%d status=%d\n", IsFlagSet(p.signal), static_cast<int>(SignalStatus(p.signal)));
-                return 0;
-            }, std::chrono::seconds(10));
+            const ChildOutcome sent = RunInChild(
+                [&] {
+                    if (!install()) return 3;
+                    for (int i = 0; i < 2; ++i) kill(getpid(), p.signal);
+                    std::printf("flag=%d status=%d\n", IsFlagSet(p.signal), static_cast<int>(SignalStatus(p.signal)));
+                    return 0;
+                },
+                std::chrono::seconds(10));
             EXPECT_EQ(sent.exitCode, 0) << Describe(sent);
             const std::string event = flag ? "" : "Signal " + std::to_string(p.signal) + " handler\n";
             EXPECT_EQ(sent.out, event + event + "flag=1 status=" + (flag ? "4" : "3") + "\n");

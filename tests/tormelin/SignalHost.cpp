@@ -9,7 +9,8 @@
 
 namespace SignalHost {
 
-#define TORMELIN_ENTRY(Sig, name, text) PluginEntry<Sig> name{"SignalHandlerQXT." text}
+#define TORMELIN_ENTRY(Sig, name, text) \
+    PluginEntry<Sig> name { "SignalHandlerQXT." text }
 TORMELIN_ENTRY(void(REALobject), Close, "Close");
 TORMELIN_ENTRY(RBBoolean(REALobject, intptr_t, RBBoolean), SetEventHandler,
                "SetEventHandler(signalIndex as integer, CollectStackTrace as boolean = false) as boolean");
@@ -43,22 +44,17 @@ void OnSignal(REALobject self, intptr_t n)
     WriteOutNumber(static_cast<long>(n));
     WriteOut(self == gLastTarget ? " handler\n" : " other\n");
     switch (gAction.load()) {
-    case EventAction::ExitChild:
-        _exit(kEventExitCode);
+    case EventAction::ExitChild: _exit(kEventExitCode);
     case EventAction::JumpBack:
         if (sigjmp_buf* target = gJump.load()) siglongjmp(*target, 1);
         break;
-    case EventAction::Return:
-        break;
+    case EventAction::Return: break;
     }
 }
 
 } // namespace
 
-TestSignalHandler::~TestSignalHandler()
-{
-    ++gDestroyed;
-}
+TestSignalHandler::~TestSignalHandler() { ++gDestroyed; }
 
 bool Load()
 {
@@ -76,20 +72,11 @@ Ref<TestSignalHandler> NewHandler()
     return handler;
 }
 
-int DestroyedCount()
-{
-    return gDestroyed.load();
-}
+int DestroyedCount() { return gDestroyed.load(); }
 
-void SetEventAction(EventAction action)
-{
-    gAction.store(action);
-}
+void SetEventAction(EventAction action) { gAction.store(action); }
 
-void ArmJump(sigjmp_buf* target)
-{
-    gJump.store(target);
-}
+void ArmJump(sigjmp_buf* target) { gJump.store(target); }
 
 std::vector<std::string> Stacktrace(intptr_t signal, intptr_t skip)
 {

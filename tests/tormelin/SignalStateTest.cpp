@@ -36,7 +36,8 @@ TEST_F(SignalStateTest, EveryMemberAndConstantResolvesByLookupText)
     EXPECT_NE(registry.FindFunction("SignalHandlerQXT.__exit"), nullptr);
     const std::pair<const char*, int64_t> constants[] = {
         {"kSignalDefault", 1}, {"kSignalIgnored", 2}, {"kSignalEvent", 3}, {"kSignalFlag", 4}};
-    for (const auto& [name, value] : constants) EXPECT_EQ(registry.ConstantValue("SignalHandlerQXT", name), value) << name;
+    for (const auto& [name, value] : constants)
+        EXPECT_EQ(registry.ConstantValue("SignalHandlerQXT", name), value) << name;
 }
 
 TEST_F(SignalStateTest, StatusFollowsEveryKindOfHandler)
@@ -134,10 +135,7 @@ TEST_F(SignalStateTest, LargeIntegersNeverReachKillTruncated)
     EXPECT_EQ(child.out, "000");
 }
 
-bool Contains(const std::string& line, const char* fragment)
-{
-    return line.find(fragment) != std::string::npos;
-}
+bool Contains(const std::string& line, const char* fragment) { return line.find(fragment) != std::string::npos; }
 
 TEST_F(SignalStateTest, RecordedStackIsSymbolisedWhenQueried)
 {
@@ -153,7 +151,7 @@ TEST_F(SignalStateTest, RecordedStackIsSymbolisedWhenQueried)
         const std::vector<std::string> lines = Stacktrace(SIGSEGV, 2);
         if (all.size() < 3 || lines.size() != all.size() - 2) return 10;
         if (!std::equal(lines.begin(), lines.end(), all.begin() + 2)) return 11;
-        if (!Contains(all[0], "Tormelin.so")) return 12;         // the handler
+        if (!Contains(all[0], "Tormelin.so")) return 12;          // the handler
         if (!Contains(lines[0], "TormelinTestMarker")) return 13; // where the signal struck
         if (Stacktrace(SIGSEGV, -5) != all) return 14;
         if (!Stacktrace(SIGSEGV, static_cast<intptr_t>(all.size())).empty()) return 15;

@@ -42,7 +42,8 @@ TEST(ColumnWidthsTest, PointsSharesAndTheRest)
         {"1,2,3,4", 2, 100, {1, 2}},
         {"nan,inf,1e9%", 3, 90, {30, 30, 30}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ColumnWidths::Resolve(c.widths, c.columns, c.available), c.expected) << c.widths;
+    for (const auto& c : cases)
+        EXPECT_EQ(ColumnWidths::Resolve(c.widths, c.columns, c.available), c.expected) << c.widths;
 }
 
 class ListWindow : public Window {
@@ -172,7 +173,7 @@ TEST_F(ListBoxTest, ProgressBarWithoutMaximumIsEmptyNotBusy)
         EXPECT_EQ(bar.Maximum(), c.maximum);
         EXPECT_EQ(qt->value(), c.shownValue) << c.value << "/" << c.maximum;
         EXPECT_EQ(qt->maximum(), c.shownMaximum) << c.value << "/" << c.maximum;
-        EXPECT_NE(qt->minimum(), qt->maximum());  // equal ends would animate as busy
+        EXPECT_NE(qt->minimum(), qt->maximum()); // equal ends would animate as busy
     }
 }
 

@@ -84,7 +84,7 @@ TEST_F(MenuTest, EveryWindowGetsMenusBuiltFromTheModel)
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[0]->text(), "Ablage");
     EXPECT_EQ(bar->actions()[1]->text(), "Bearbeiten");
-    EXPECT_EQ(w->Content()->height(), 200);  // the bar sits above the content area
+    EXPECT_EQ(w->Content()->height(), 200); // the bar sits above the content area
 
     struct Expected {
         const char* name;
@@ -132,17 +132,26 @@ TEST_F(MenuTest, WindowHandlerComesBeforeTheApplicationsAndQuitIsTheDefault)
     auto app = std::make_shared<CountingApp>();
     Application::Register(app);
     std::vector<std::string> calls;
-    app->AddMenuHandler("FileClose", [&] { calls.push_back("app FileClose"); return true; });
-    app->AddMenuHandler("appleabout", [&] { calls.push_back("app AppleAbout"); return true; });
+    app->AddMenuHandler("FileClose", [&] {
+        calls.push_back("app FileClose");
+        return true;
+    });
+    app->AddMenuHandler("appleabout", [&] {
+        calls.push_back("app AppleAbout");
+        return true;
+    });
     auto w = Window::New<MenuWindow>();
-    w->AddMenuHandler("FileClose", [&] { calls.push_back("window FileClose"); return true; });
+    w->AddMenuHandler("FileClose", [&] {
+        calls.push_back("window FileClose");
+        return true;
+    });
 
     Action(*w, "FileClose")->trigger();
     Action(*w, "AppleAbout")->trigger();
     EXPECT_EQ(calls, (std::vector<std::string>{"window FileClose", "app AppleAbout"}));
 
     Action(*w, "FileQuit")->trigger();
-    EXPECT_EQ(Application::RunEventLoop(), 0);  // quit was asked before the loop ran: it returns at once
+    EXPECT_EQ(Application::RunEventLoop(), 0); // quit was asked before the loop ran: it returns at once
 }
 
 TEST_F(MenuTest, UnhandledCloseItemClosesAWindowThatHasACloseButton)

@@ -15,7 +15,8 @@
 namespace {
 
 struct Services {
-    lockPictureDescriptionProc lock = reinterpret_cast<lockPictureDescriptionProc>(Resolver::Resolve("lockPictureDescription"));
+    lockPictureDescriptionProc lock =
+        reinterpret_cast<lockPictureDescriptionProc>(Resolver::Resolve("lockPictureDescription"));
     unlockPictureDescriptionProc unlock =
         reinterpret_cast<unlockPictureDescriptionProc>(Resolver::Resolve("unlockPictureDescription"));
     REALPictureClearCacheProc clearCache =
@@ -26,7 +27,7 @@ class PictureServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        StartToolkit();  // installs the services
+        StartToolkit(); // installs the services
         services = Services();
         ASSERT_NE(services.lock, nullptr);
         ASSERT_NE(services.unlock, nullptr);
@@ -89,15 +90,15 @@ TEST_F(PictureServicesTest, LocksNestAndBalanceAndAStrayUnlockTakesNoOtherHolder
     image.fill(Qt::red);
     Ref<Object> first = HostPicture(image);
     const PictureRef picture = PictureObject::ToPicture(AsPicture(first));
-    Ref<Object> second = PictureObject::Make(picture);  // another host object of the same picture
+    Ref<Object> second = PictureObject::Make(picture); // another host object of the same picture
 
-    REALpictureDescription a {}, b {};
+    REALpictureDescription a{}, b{};
     services.lock(AsPicture(first), &a);
     services.lock(AsPicture(first), &b);
     EXPECT_EQ(picture->PixelLocks(), 2);
     EXPECT_EQ(static_cast<const REALbitmapContext*>(a.nativeHandle)->data,
               static_cast<const REALbitmapContext*>(b.nativeHandle)->data);
-    services.unlock(AsPicture(second));  // never locked through this object
+    services.unlock(AsPicture(second)); // never locked through this object
     EXPECT_EQ(picture->PixelLocks(), 2);
     services.unlock(AsPicture(first));
     services.unlock(AsPicture(first));
@@ -107,7 +108,7 @@ TEST_F(PictureServicesTest, LocksNestAndBalanceAndAStrayUnlockTakesNoOtherHolder
 
 TEST_F(PictureServicesTest, WhatIsNoPictureIsDescribedAsNothing)
 {
-    REALpictureDescription description {};
+    REALpictureDescription description{};
     description.nativeType = kREALPictureNativeBitmapContext;
     services.lock(nullptr, &description);
     EXPECT_EQ(description.nativeType, REALword(kREALPictureNativeNone));
@@ -129,19 +130,19 @@ TEST_F(PictureServicesTest, PixelsWrittenInPlaceAreDrawnOnceTheCacheIsCleared)
     const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
     EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 0, 255));
 
-    REALpictureDescription description {};
+    REALpictureDescription description{};
     services.lock(AsPicture(host), &description);
     const auto* context = static_cast<const REALbitmapContext*>(description.nativeHandle);
     auto* row = static_cast<unsigned char*>(context->data) + 3 * context->bytesPerRow;
-    const unsigned char green[4] = {0, 200, 0, 0xFF};  // blue, green, red, unused
+    const unsigned char green[4] = {0, 200, 0, 0xFF}; // blue, green, red, unused
     std::memcpy(row + 2 * 4, green, 4);
     services.unlock(AsPicture(host));
 
-    EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 0, 255));  // still drawn from the cache
+    EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 0, 255)); // still drawn from the cache
     services.clearCache(AsPicture(host));
     EXPECT_EQ(DrawnPixel(*picture, 2, 3), qRgb(0, 200, 0));
     EXPECT_EQ(DrawnPixel(*picture, 1, 3), qRgb(0, 0, 255));
-    EXPECT_EQ(image.pixel(2, 3), qRgb(0, 0, 255));  // the image it was made from is untouched
+    EXPECT_EQ(image.pixel(2, 3), qRgb(0, 0, 255)); // the image it was made from is untouched
 }
 
 } // namespace

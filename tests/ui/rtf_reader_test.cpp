@@ -12,7 +12,8 @@ StyledDocument Read(std::string_view rtf) { return RtfReader::Read(rtf); }
 
 TEST(RtfReader, ParagraphsAndCharacterStyles)
 {
-    const auto doc = Read(R"({\rtf1\ansi{\fonttbl{\f0 Helvetica;}}\f0\fs24 Hello \b bold\b0  and {\i italic} \ul under\ulnone .\par
+    const auto doc =
+        Read(R"({\rtf1\ansi{\fonttbl{\f0 Helvetica;}}\f0\fs24 Hello \b bold\b0  and {\i italic} \ul under\ulnone .\par
 Second\par})");
     ASSERT_EQ(doc.paragraphs.size(), 2u);
     EXPECT_EQ(doc.plainText(), "Hello bold and italic under.\nSecond");
@@ -24,7 +25,7 @@ Second\par})");
     EXPECT_TRUE(runs[1].style.bold);
     EXPECT_EQ(runs[3].text, "italic");
     EXPECT_TRUE(runs[3].style.italic);
-    EXPECT_FALSE(runs[4].style.italic);  // the group's italic ends with the group
+    EXPECT_FALSE(runs[4].style.italic); // the group's italic ends with the group
     EXPECT_EQ(runs[5].text, "under");
     EXPECT_TRUE(runs[5].style.underline);
 }
@@ -56,10 +57,13 @@ TEST(RtfReader, EscapesAndSpecialCharacters)
         {R"({\rtf1 a\u8211?b})", "a–b"},
         {R"({\rtf1\uc2 a\u8211\'96\'96b})", "a–b"},
         {R"({\rtf1\uc0 a\u8364 b})", "a€b"},
-        {R"({\rtf1 \u-10179?\u-8704?})", "😀"},      // a surrogate pair, written negative
-        {R"({\rtf1 \u56832?x})", "\xEF\xBF\xBDx"},    // a lone low surrogate
-        {R"({\rtf1 a\~b\_c\-d\{\}\\})", "a\xC2\xA0" "b\xE2\x80\x91" "cd{}\\"},
-        {R"({\rtf1 a\tab b\line c})", "a\tb\xE2\x80\xA8" "c"},
+        {R"({\rtf1 \u-10179?\u-8704?})", "😀"},     // a surrogate pair, written negative
+        {R"({\rtf1 \u56832?x})", "\xEF\xBF\xBDx"}, // a lone low surrogate
+        {R"({\rtf1 a\~b\_c\-d\{\}\\})", "a\xC2\xA0"
+                                        "b\xE2\x80\x91"
+                                        "cd{}\\"},
+        {R"({\rtf1 a\tab b\line c})", "a\tb\xE2\x80\xA8"
+                                      "c"},
         {R"({\rtf1 \ldblquote x\rdblquote \emdash})", "“x”—"},
     };
     for (const Case& c : cases) EXPECT_EQ(Read(c.rtf).plainText(), c.text) << c.rtf;
@@ -79,10 +83,10 @@ TEST(RtfReader, MalformedInputEndsWithTheReadableText)
         std::string text;
     };
     const Case cases[] = {
-        {"{\\rtf1 open {\\b bold", "open bold"},               // groups never closed
-        {"{\\rtf1 a}} after}", "a"},                            // text after the document is not read
-        {"}}}{\\rtf1 a}", "a"},                                 // stray closing braces first
-        {"{\\rtf1 cut\\'4", "cut4"},                            // escape cut short: its digit is text
+        {"{\\rtf1 open {\\b bold", "open bold"}, // groups never closed
+        {"{\\rtf1 a}} after}", "a"},             // text after the document is not read
+        {"}}}{\\rtf1 a}", "a"},                  // stray closing braces first
+        {"{\\rtf1 cut\\'4", "cut4"},             // escape cut short: its digit is text
         {"{\\rtf1 bad\\'zz hex}", "badzz hex"},
         {"{\\rtf1 x\\u", "x"},
         {std::string("{\\rtf1 a\\'00b\\u0?c") + '\0' + "d}", "abcd"}, // NUL is no text, however written
@@ -103,7 +107,7 @@ TEST(RtfReader, DeepNestingNeitherOverflowsNorLosesBalance)
     rtf += " end}";
     const auto doc = Read(rtf);
     EXPECT_EQ(doc.plainText(), "startdeep end");
-    EXPECT_FALSE(doc.paragraphs[0].runs.back().style.bold);  // the deep groups were all closed again
+    EXPECT_FALSE(doc.paragraphs[0].runs.back().style.bold); // the deep groups were all closed again
 }
 
 TEST(RtfReader, ReadsTheShippedImprint)

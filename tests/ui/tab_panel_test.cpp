@@ -22,9 +22,9 @@ std::vector<std::string> gEvents;
 class TabWindow : public Window {
 public:
     TabPanel* panel = nullptr;
-    Canvas* first = nullptr;   // tab 1
-    Canvas* second = nullptr;  // tab 2, overlapping first
-    Canvas* low = nullptr;     // tab 2, partly below the panel
+    Canvas* first = nullptr;  // tab 1
+    Canvas* second = nullptr; // tab 2, overlapping first
+    Canvas* low = nullptr;    // tab 2, partly below the panel
     PushButton* button = nullptr;
 
 protected:
@@ -88,7 +88,7 @@ TEST_F(TabPanelTest, ControlsKeepWindowCoordinatesAndShowOnlyWithTheirTab)
     EXPECT_TRUE(window->second->Widget()->isVisible());
     EXPECT_EQ(window->second->Visible(), true);
 
-    window->panel->SetValue(1);  // no change, no event
+    window->panel->SetValue(1); // no change, no event
     EXPECT_EQ(gEvents.size(), 1u);
     EXPECT_THROW(window->panel->SetValue(2), OutOfBoundsException);
     EXPECT_THROW(window->panel->Adopt(*window->button, 0), OutOfBoundsException);

@@ -22,7 +22,7 @@ TEST_F(TextFontTest, NamesTheMachineLacksFallBackToAnInstalledFamily)
     const struct {
         const char* family;
         bool bold;
-        const char* expected;  // nullptr: the toolkit's default family
+        const char* expected; // nullptr: the toolkit's default family
     } cases[] = {
         {"System", false, nullptr},
         {"", true, nullptr},
@@ -40,7 +40,8 @@ TEST_F(TextFontTest, NamesTheMachineLacksFallBackToAnInstalledFamily)
         EXPECT_EQ(used.bold(), c.bold) << c.family;
         EXPECT_EQ(used.pixelSize(), 13) << "one point per pixel, as on the Mac: " << c.family;
     }
-    EXPECT_EQ(FontFor(base, "System", 0, false, false, false).pointSizeF(), base.pointSizeF()) << "size 0 is the default";
+    EXPECT_EQ(FontFor(base, "System", 0, false, false, false).pointSizeF(), base.pointSizeF())
+        << "size 0 is the default";
     const QFontInfo small(FontFor(base, "SmallSystem", 0, false, false, false));
     EXPECT_EQ(small.family(), QFontInfo(base).family());
     EXPECT_EQ(small.pixelSize(), 11) << "the Mac's small system size";

@@ -69,7 +69,7 @@ TEST_F(WindowManagerTest, ShowingAMinimizedWindowBringsItBackToTheFront)
     auto other = Window::New<PlainWindow>();
     window->Show();
     ASSERT_TRUE(WaitFor([&] { return InFront(*window); }));
-    for (int round = 0; round < 2; ++round) {  // and again, once it came back
+    for (int round = 0; round < 2; ++round) { // and again, once it came back
         window->Widget()->showMinimized();
         ASSERT_TRUE(WaitFor([&] { return !window->Widget()->windowHandle()->isExposed(); })) << round;
         other->Show();
@@ -89,7 +89,7 @@ TEST_F(WindowManagerTest, AWindowPlacedOnTheMainScreenAppearsCentredThereOnce)
     // The frame the manager adds is not known before the window is shown: a title bar's height.
     constexpr int kFrameSlack = 40;
 
-    auto placed = Window::New<PlainWindow>();  // where the manager puts it: not the middle
+    auto placed = Window::New<PlainWindow>(); // where the manager puts it: not the middle
     placed->Show();
     ASSERT_TRUE(WaitFor([&] { return InFront(*placed); }));
     ASSERT_GT(offCentre(*placed), kFrameSlack) << "the manager centres windows itself";

@@ -125,7 +125,7 @@ TEST_F(WindowTest, LockedControlsFollowTheHeightCodeSets)
     w->SetHeight(716);
     EXPECT_EQ(w->stretched->Height(), 566);
     EXPECT_EQ(w->follower->Top(), 676);
-    w->SetHeight(100);  // below the minimum
+    w->SetHeight(100); // below the minimum
     EXPECT_EQ(w->Height(), 400);
 }
 
@@ -151,7 +151,9 @@ void RecordMouse(Canvas& canvas, const bool& take, std::vector<std::string>& mou
         mouse.push_back("down " + std::to_string(x) + "," + std::to_string(y));
         return take;
     };
-    canvas.MouseUp = [&](Canvas&, int x, int y) { mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    canvas.MouseUp = [&](Canvas&, int x, int y) {
+        mouse.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+    };
 }
 
 TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
@@ -164,7 +166,7 @@ TEST_F(WindowTest, MouseUpComesOnlyAfterATakenMouseDown)
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 6));
     take = true;
     QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(7, 8));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300));  // released outside the canvas
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 300)); // released outside the canvas
     EXPECT_EQ(mouse, (std::vector<std::string>{"down 5,6", "down 7,8", "up 300,300"}));
 }
 
@@ -197,7 +199,7 @@ TEST_F(WindowTest, ExceptionInAnEventReachesTheApplicationAndTheAppGoesOn)
     w->area->MouseDown = [](Canvas&, int, int) -> bool { throw NilObjectException("from MouseDown"); };
     QTest::mouseClick(w->area->Widget(), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(app->messages, (std::vector<std::string>{"from MouseDown"}));
-    EXPECT_EQ(RunLoopBriefly(), 7);  // not ended by the exception
+    EXPECT_EQ(RunLoopBriefly(), 7); // not ended by the exception
 }
 
 TEST_F(WindowTest, ExceptionWhilePaintingArrivesAfterThePaint)
@@ -207,7 +209,7 @@ TEST_F(WindowTest, ExceptionWhilePaintingArrivesAfterThePaint)
     auto w = Window::New<ProbeWindow>();
     w->area->Paint = [](Canvas&, Graphics&) { throw RuntimeException("from Paint"); };
     w->area->Widget()->grab();
-    EXPECT_TRUE(app->messages.empty());  // not while painting
+    EXPECT_TRUE(app->messages.empty()); // not while painting
     QCoreApplication::processEvents();
     EXPECT_EQ(app->messages, (std::vector<std::string>{"from Paint"}));
 }
@@ -232,7 +234,7 @@ TEST_F(WindowTest, TextAreaShowsRtfAsStyledReadOnlyText)
     EXPECT_EQ(text->Text(), "plain bold\nnext");
     EXPECT_TRUE(text->ReadOnly());
     QTextCursor cursor(text->Editor()->document());
-    cursor.setPosition(8);  // inside "bold"
+    cursor.setPosition(8); // inside "bold"
     EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(cursor.charFormat().foreground().color(), QColor(Qt::red));
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);

@@ -36,10 +36,9 @@ constexpr char kLinksPage[] =
     "<p>Das Forum</p></body>";
 constexpr char kSecondPage[] = "<title>Zweite Seite</title><p>Weiter</p>";
 // Tries to open twenty windows without a click, then tells how many it got.
-constexpr char kFloodPage[] =
-    "<title>Flut</title><script>var opened = 0;"
-    "for (var i = 0; i < 20; ++i) if (window.open('/second')) ++opened;"
-    "document.title = 'geoeffnet ' + opened;</script>";
+constexpr char kFloodPage[] = "<title>Flut</title><script>var opened = 0;"
+                              "for (var i = 0; i < 20; ++i) if (window.open('/second')) ++opened;"
+                              "document.title = 'geoeffnet ' + opened;</script>";
 constexpr char kEditPage[] = "<title>Text</title><textarea id='t' autofocus>Hallo Welt</textarea>";
 
 std::vector<std::shared_ptr<ForumFenster>> ForumWindows()
@@ -148,10 +147,7 @@ TEST_F(ForumFensterTest, OpensWithItsSettingsAndControlsInPlace)
     EXPECT_EQ(window->web().Height(), 599);
 }
 
-TEST_F(ForumFensterTest, EngineSandboxIsOffOnlyForRootAndTheLogSaysSo)
-{
-    EXPECT_EQ(sandboxOffLogged_, geteuid() == 0);
-}
+TEST_F(ForumFensterTest, EngineSandboxIsOffOnlyForRootAndTheLogSaysSo) { EXPECT_EQ(sandboxOffLogged_, geteuid() == 0); }
 
 TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
 {
@@ -160,7 +156,8 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
     // What the bar shows right after each begin and progress event.
     std::vector<std::pair<bool, int>> atBegin;
     std::vector<std::pair<int, int>> progressShown;
-    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v, const std::string& url) {
+    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v,
+                                                                                   const std::string& url) {
         original(v, url);
         atBegin.emplace_back(w->bar().Visible(), w->bar().Value());
     };
@@ -187,7 +184,8 @@ TEST_F(ForumFensterTest, TitleProgressAndLogFollowEachPage)
 
     // A page without a title of its own gives the window its own title back.
     web.LoadURL(server_.Url("/untitled"));
-    ASSERT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/untitled")); }));
     EXPECT_EQ(window->Title(), "Problem melden");
     EXPECT_TRUE(log.Contains("ForumFenster.web.TitleChanged: "));
 
@@ -279,7 +277,8 @@ TEST_F(ForumFensterTest, FailedLoadShowsTheErrorInABoxAndOneLogLine)
     EXPECT_EQ(boxes_[0], "Fehler -102: Es konnte keine Verbindung zum Server hergestellt werden.");
     const auto lines = log.Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), boxes_[0]), 1);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Fehler"); }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Fehler"); }),
+              1);
     EXPECT_TRUE(window->IsOpen());
 }
 
@@ -308,16 +307,18 @@ TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindow
         window->web().LoadURL(c.url);
         ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
         EXPECT_EQ(boxes_, std::vector<std::string>{c.box});
-        QTest::qWait(300);  // what the engine still reports of its error page changes nothing
+        QTest::qWait(300); // what the engine still reports of its error page changes nothing
         EXPECT_EQ(window->Title(), "Problem melden");
         EXPECT_FALSE(window->bar().Visible());
         EXPECT_EQ("Fehler " + std::string(c.box).substr(7, std::string(c.box).find(':') - 7) + ": " +
-                      window->web().ShownText(), c.box);
+                      window->web().ShownText(),
+                  c.box);
         EXPECT_TRUE(window->web().Widget()->findChild<QLabel*>()->isVisibleTo(window->Widget()));
     }
     const std::filesystem::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
     std::filesystem::create_directories(folder);
-    EXPECT_TRUE(ForumFenster::Get()->Widget()->grab().save(QString::fromStdString((folder / "forum-window-error.png").string())));
+    EXPECT_TRUE(ForumFenster::Get()->Widget()->grab().save(
+        QString::fromStdString((folder / "forum-window-error.png").string())));
 }
 
 // A load that interrupts a slow one begins as every load does, with its own address.
@@ -327,7 +328,8 @@ TEST_F(ForumFensterTest, LoadThatInterruptsAnotherBeginsWithItsOwnAddress)
     auto window = OpenOn("/links", "Erste Seite");
     HTMLViewer& web = window->web();
     std::vector<std::pair<bool, int>> atBegin;
-    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v, const std::string& url) {
+    web.DocumentBegin = [original = web.DocumentBegin, &atBegin, w = window.get()](HTMLViewer& v,
+                                                                                   const std::string& url) {
         original(v, url);
         atBegin.emplace_back(w->bar().Visible(), w->bar().Value());
     };
@@ -365,7 +367,9 @@ TEST_F(ForumFensterTest, RedirectedLoadCompletesAsOneDocument)
     ASSERT_TRUE(WaitFor([&] { return Loaded(*window, "Zweite Seite"); })) << window->Title();
     EXPECT_TRUE(log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/second")));
     const auto lines = log.Lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("ForumFenster.web.DocumentBegin: "); }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.starts_with("ForumFenster.web.DocumentBegin: "); }),
+              1);
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -377,7 +381,8 @@ TEST_F(ForumFensterTest, UntrustedCertificateIsRefusedAndReportedAsNotSecure)
     System::DebugLogCapture log;
     window->web().LoadURL(https.Url("/"));
     ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
-    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."});
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler -202: Das Zertifikat dieses Servers ist ungültig. Die "
+                                               "Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."});
     EXPECT_TRUE(log.Contains("ForumFenster.web.SecurityChanged: False"));
     EXPECT_FALSE(log.Contains("DocumentComplete"));
     EXPECT_NE(window->Title(), "Unsicher");
@@ -402,11 +407,14 @@ TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
     window->Show();
     ViewOf(web).setFocus();
     ASSERT_TRUE(WaitFor([&] {
-        return Evaluate(web, "document.getElementById('t').focus(); document.hasFocus() && document.activeElement.id") == "t";
+        return Evaluate(web,
+                        "document.getElementById('t').focus(); document.hasFocus() && document.activeElement.id") ==
+               "t";
     }));
     const auto value = [&] { return Evaluate(web, "document.getElementById('t').value"); };
     const auto selection = [&] {
-        return Evaluate(web, "var t = document.getElementById('t'); t.value.substring(t.selectionStart, t.selectionEnd)");
+        return Evaluate(web,
+                        "var t = document.getElementById('t'); t.value.substring(t.selectionStart, t.selectionEnd)");
     };
     QGuiApplication::clipboard()->clear();
 
@@ -469,7 +477,8 @@ TEST(LoadErrorText, CommonNetworkErrorsInTheUsersWordsOthersAsTheEngineSaysThem)
         {404, "", "Die Seite wurde auf dem Server nicht gefunden."},
         {503, "", "Der Server hat die Anforderung mit dem Status 503 beantwortet."},
         {-3, "net::ERR_ABORTED", "net::ERR_ABORTED"},
-        {-299, "net::ERR_CERT_END", "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
+        {-299, "net::ERR_CERT_END",
+         "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
         {-199, "net::ERR_199", "net::ERR_199"},
         {600, "net::ERR_600", "net::ERR_600"},
     };

@@ -49,7 +49,8 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
         EXPECT_TRUE(log.Contains(c.why)) << log.Lines().back();
         // Whatever the window asks of the viewer does nothing.
         web.LoadURL("http://127.0.0.1:9/");
-        for (const char* item : {"EditSelectAll", "EditCopy", "EditCut", "EditPaste", "EditClear"}) window->ChooseMenuItem(item);
+        for (const char* item : {"EditSelectAll", "EditCopy", "EditCut", "EditPaste", "EditClear"})
+            window->ChooseMenuItem(item);
         EXPECT_TRUE(window->IsOpen());
         EXPECT_FALSE(EngineInProcess());
         window->Close();

@@ -19,12 +19,12 @@ constexpr qint64 kReadBufferBytes = 64 * 1024;
 std::int32_t FrameworkCode(QAbstractSocket::SocketError error)
 {
     switch (error) {
-        case QAbstractSocket::HostNotFoundError: return HTTPSocket::kNameResolutionError;
-        case QAbstractSocket::RemoteHostClosedError: return HTTPSocket::kLostConnection;
-        case QAbstractSocket::AddressInUseError: return HTTPSocket::kAddressInUse;
-        case QAbstractSocket::OperationError: return HTTPSocket::kInvalidState;
-        case QAbstractSocket::SocketResourceError: return HTTPSocket::kOutOfMemory;
-        default: return HTTPSocket::kOpenDriverError;
+    case QAbstractSocket::HostNotFoundError: return HTTPSocket::kNameResolutionError;
+    case QAbstractSocket::RemoteHostClosedError: return HTTPSocket::kLostConnection;
+    case QAbstractSocket::AddressInUseError: return HTTPSocket::kAddressInUse;
+    case QAbstractSocket::OperationError: return HTTPSocket::kInvalidState;
+    case QAbstractSocket::SocketResourceError: return HTTPSocket::kOutOfMemory;
+    default: return HTTPSocket::kOpenDriverError;
     }
 }
 
@@ -51,7 +51,7 @@ public:
 
     ~QtConnection() override
     {
-        socket_.disconnect();  // nothing more reaches the listener, which may be going too
+        socket_.disconnect(); // nothing more reaches the listener, which may be going too
         socket_.abort();
     }
 
@@ -65,10 +65,7 @@ public:
         else socket_.connectToHost(QHostAddress(host), port);
     }
 
-    void Write(std::string_view bytes) override
-    {
-        socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
+    void Write(std::string_view bytes) override { socket_.write(bytes.data(), static_cast<qint64>(bytes.size())); }
 
     std::string ReadAll() override { return socket_.readAll().toStdString(); }
 
@@ -82,8 +79,8 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) SocketTransport::Connection* ZelvantoCreateConnection_1(
-    Listener& listener)
+extern "C" __attribute__((visibility("default"))) SocketTransport::Connection*
+ZelvantoCreateConnection_1(Listener& listener)
 {
     return new (std::nothrow) QtConnection(listener);
 }

@@ -50,7 +50,10 @@ public:
         viewer_.ShowPage();
         Raise(viewer_.DocumentBegin, url);
     }
-    void LoadProgress(std::int32_t progress) override { Raise(viewer_.DocumentProgressChanged, viewer_.loadingUrl_, progress); }
+    void LoadProgress(std::int32_t progress) override
+    {
+        Raise(viewer_.DocumentProgressChanged, viewer_.loadingUrl_, progress);
+    }
     void LoadSucceeded(const std::string& url) override { Raise(viewer_.DocumentComplete, url); }
     void LoadFailed(std::int32_t errorNumber, const std::string& engineText) override
     {
@@ -148,10 +151,22 @@ void HTMLViewer::LoadURL(std::string_view url)
     engine_->Load(std::string(url));
 }
 
-void HTMLViewer::Cut() { if (engine_) engine_->Run(WebEngine::Command::Cut); }
-void HTMLViewer::Copy() { if (engine_) engine_->Run(WebEngine::Command::Copy); }
-void HTMLViewer::Paste() { if (engine_) engine_->Run(WebEngine::Command::Paste); }
-void HTMLViewer::SelectAll() { if (engine_) engine_->Run(WebEngine::Command::SelectAll); }
+void HTMLViewer::Cut()
+{
+    if (engine_) engine_->Run(WebEngine::Command::Cut);
+}
+void HTMLViewer::Copy()
+{
+    if (engine_) engine_->Run(WebEngine::Command::Copy);
+}
+void HTMLViewer::Paste()
+{
+    if (engine_) engine_->Run(WebEngine::Command::Paste);
+}
+void HTMLViewer::SelectAll()
+{
+    if (engine_) engine_->Run(WebEngine::Command::SelectAll);
+}
 
 // The engine has no action of its own for this: the Delete key removes the selection.
 void HTMLViewer::Clear()

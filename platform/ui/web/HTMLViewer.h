@@ -56,15 +56,15 @@ public:
     std::function<bool(HTMLViewer&, const std::string& url)> CancelLoad;
 
 private:
-    class Events;  // what the engine reports, raised as the events above
+    class Events; // what the engine reports, raised as the events above
     void ShowText(const std::string& text);
     void ShowPage();
     void ReportSecurity(bool secure);
 
-    QStackedWidget* stack_;  // owned by the window's widget tree, as are the two below
+    QStackedWidget* stack_; // owned by the window's widget tree, as are the two below
     QLabel* text_;
     std::unique_ptr<Events> events_;
-    std::unique_ptr<WebEngine::View> engine_;  // destroyed first: it reports to events_
+    std::unique_ptr<WebEngine::View> engine_; // destroyed first: it reports to events_
     std::string loadingUrl_;
     std::optional<bool> secure_;
 };

@@ -41,7 +41,8 @@ std::string LoadErrorText(std::int32_t errorNumber, const std::string& engineTex
     for (const auto& [number, text] : kTexts)
         if (number == errorNumber) return text;
     if (IsCertificateError(errorNumber))
-        return "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut.";
+        return "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht "
+               "aufgebaut.";
     if (errorNumber == 404) return "Die Seite wurde auf dem Server nicht gefunden.";
     if (errorNumber >= 400 && errorNumber <= 599)
         return "Der Server hat die Anforderung mit dem Status " + std::to_string(errorNumber) + " beantwortet.";

@@ -30,7 +30,10 @@ class EngineView;
 // The engine's page, which asks the view before it opens a window or navigates.
 class ViewerPage : public QWebEnginePage {
 public:
-    ViewerPage(EngineView* view, QObject* parent) : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), view_(view) {}
+    ViewerPage(EngineView* view, QObject* parent)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), view_(view)
+    {
+    }
     void Forget() { view_ = nullptr; }
 
 protected:
@@ -60,10 +63,7 @@ public:
     QWidget* Widget() const override { return view_; }
     QWebEnginePage* Page() const { return page_; }
 
-    void Load(const std::string& url) override
-    {
-        view_->load(QUrl(QString::fromStdString(url)));
-    }
+    void Load(const std::string& url) override { view_->load(QUrl(QString::fromStdString(url))); }
 
     void Run(WebEngine::Command command) override
     {
@@ -110,24 +110,33 @@ private:
     void Connect()
     {
         constexpr auto queued = Qt::QueuedConnection;
-        QObject::connect(page_, &QWebEnginePage::loadingChanged, &relay_, [this](const QWebEngineLoadingInfo& info) {
-            LoadingChanged(info);
-        }, queued);
-        QObject::connect(page_, &QWebEnginePage::loadProgress, &relay_, [this](int progress) {
-            if (loading_) listener_.LoadProgress(progress);
-        }, queued);
-        QObject::connect(page_, &QWebEnginePage::linkHovered, &relay_, [this](const QString& url) {
-            listener_.LinkHovered(Text(url));
-        }, queued);
-        QObject::connect(page_, &QWebEnginePage::titleChanged, &relay_, [this](const QString&) {
-            // A title set while the page loads is told when it has loaded; one set later at once.
-            if (!loading_ && !failed_) ReportTitle(false);
-        }, queued);
+        QObject::connect(
+            page_, &QWebEnginePage::loadingChanged, &relay_,
+            [this](const QWebEngineLoadingInfo& info) { LoadingChanged(info); }, queued);
+        QObject::connect(
+            page_, &QWebEnginePage::loadProgress, &relay_,
+            [this](int progress) {
+                if (loading_) listener_.LoadProgress(progress);
+            },
+            queued);
+        QObject::connect(
+            page_, &QWebEnginePage::linkHovered, &relay_,
+            [this](const QString& url) { listener_.LinkHovered(Text(url)); }, queued);
+        QObject::connect(
+            page_, &QWebEnginePage::titleChanged, &relay_,
+            [this](const QString&) {
+                // A title set while the page loads is told when it has loaded; one set later at once.
+                if (!loading_ && !failed_) ReportTitle(false);
+            },
+            queued);
         // The certificate stays rejected (the engine's default); the page is reported as not secure.
-        QObject::connect(page_, &QWebEnginePage::certificateError, &relay_, [this] {
-            certificateRejected_ = true;
-            listener_.Security(false);
-        }, queued);
+        QObject::connect(
+            page_, &QWebEnginePage::certificateError, &relay_,
+            [this] {
+                certificateRejected_ = true;
+                listener_.Security(false);
+            },
+            queued);
     }
 
     void LoadingChanged(const QWebEngineLoadingInfo& info)
@@ -173,10 +182,10 @@ private:
     }
 
     WebEngine::Listener& listener_;
-    QWebEngineView* view_;  // owned by the parent widget
-    QPointer<ViewerPage> page_;  // owned by view_
-    QObject relay_;         // the engine's signals reach this view only while it lives
-    QList<QUrl> addresses_;  // of the document load under way: its own and where it was redirected
+    QWebEngineView* view_;      // owned by the parent widget
+    QPointer<ViewerPage> page_; // owned by view_
+    QObject relay_;             // the engine's signals reach this view only while it lives
+    QList<QUrl> addresses_;     // of the document load under way: its own and where it was redirected
     QString reportedTitle_;
     bool loading_ = false;
     bool failed_ = false;
@@ -201,8 +210,8 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) WebEngine::View* ZelvantoCreateWebView_1(QWidget* parent,
-                                                                                          WebEngine::Listener& listener)
+extern "C" __attribute__((visibility("default"))) WebEngine::View*
+ZelvantoCreateWebView_1(QWidget* parent, WebEngine::Listener& listener)
 {
     return new EngineView(parent, listener);
 }
