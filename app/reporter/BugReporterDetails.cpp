@@ -8,6 +8,7 @@
 #include "entries/DarwinQXT.h"
 #include "entries/SystemInformationQXT.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/RegularFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/TextFunctions.h"
 #include "services/CommandLine.h"
@@ -15,12 +16,8 @@
 #include "services/NetworkInterface.h"
 #include "ui/Application.h"
 
-#include <cerrno>
 #include <ctime>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,27 +36,13 @@ private:
 
 std::string Decimal(std::int64_t value) { return Text::Str(value); }
 
-// The crash report's contents, or nullopt when it cannot be read. Opened without blocking and read
-// only when it is a regular file: a named pipe or a device in the logs folder would hold the form.
+// The crash report's contents, or nullopt when it cannot be read: a named pipe or a device in the logs
+// folder must not hold the form.
 std::optional<std::string> ReadFile(const FolderItem& file)
 {
-    const int fd = ::open(file.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        content.emplace();
-        char piece[1 << 16];
-        for (;;) {
-            const ssize_t got = ::read(fd, piece, sizeof piece);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) content.reset();
-            if (got <= 0) break;
-            content->append(piece, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return content;
+    RegularFile read = RegularFile::Read(file.Path(), RegularFile::kNoLimit);
+    if (read.status != RegularFile::Status::Read) return std::nullopt;
+    return std::move(read.text);
 }
 
 } // namespace

@@ -3,15 +3,14 @@
 #include "CompanionMembers.h"
 #include "Sysctl.h"
 
+#include "runtime/RegularFile.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -325,34 +324,23 @@ std::unique_ptr<Machine> parseProfile(std::string_view text, const fs::path& fol
 namespace {
 constexpr std::size_t kMaxProfileBytes = 4u << 20;
 
-// The profile's text. Opened without blocking, so a FIFO cannot hold start-up; only a regular
-// file is read, and no more of it than a profile can need.
+// The profile's text: a FIFO cannot hold start-up, and no more is read than a profile can need.
 std::string readProfileFile(const fs::path& file)
 {
     const auto fail = [&](const std::string& problem) { return ProfileError("", file.string() + problem); };
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) throw fail(errno == ENOENT ? ": no such file" : std::string(": cannot open: ") + std::strerror(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) throw fail(std::string(": cannot read: ") + std::strerror(errno));
-    if (S_ISDIR(info.st_mode)) throw fail(" is a folder, not a profile file");
-    if (!S_ISREG(info.st_mode)) throw fail(" is not a regular file");
-    // Read in pieces up to one byte past the limit: a profile is a few KiB, and every start reads it.
-    std::string text;
-    char piece[1 << 16];
-    while (text.size() <= kMaxProfileBytes) {
-        const ssize_t got = ::read(fd, piece, std::min(sizeof piece, kMaxProfileBytes + 1 - text.size()));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw fail(std::string(": cannot read: ") + std::strerror(errno));
-        if (got == 0) break;
-        text.append(piece, static_cast<std::size_t>(got));
-    }
-    if (text.size() > kMaxProfileBytes)
+    RegularFile read = RegularFile::Read(file, kMaxProfileBytes);
+    switch (read.status) {
+    case RegularFile::Status::Read: return std::move(read.text);
+    case RegularFile::Status::CannotOpen:
+        throw fail(read.error == ENOENT ? ": no such file"
+                                        : std::string(": cannot open: ") + std::strerror(read.error));
+    case RegularFile::Status::CannotRead: throw fail(std::string(": cannot read: ") + std::strerror(read.error));
+    case RegularFile::Status::Folder: throw fail(" is a folder, not a profile file");
+    case RegularFile::Status::NotRegular: throw fail(" is not a regular file");
+    case RegularFile::Status::TooLarge:
         throw fail(" is larger than " + std::to_string(kMaxProfileBytes >> 20) + " MiB");
-    return text;
+    }
+    throw fail(": cannot read");
 }
 } // namespace
 

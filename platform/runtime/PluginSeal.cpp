@@ -1,10 +1,10 @@
 #include "PluginSeal.h"
 
 #include "FileSha256.h"
+#include "RegularFile.h"
 #include "TextToolkit.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 #include <system_error>
 
@@ -25,29 +25,6 @@ bool IsSha256(const std::string& text)
     return true;
 }
 
-// The file's first max bytes; nullopt when it cannot be read. Plain reads rather than streams: this
-// runs at every start, and the stream code would be paged in for it alone.
-std::optional<std::string> ReadAtMost(const std::filesystem::path& file, std::size_t max)
-{
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text(max, '\0');
-    std::size_t size = 0;
-    while (size < max) {
-        const ssize_t n = read(fd, text.data() + size, max - size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        size += static_cast<std::size_t>(n);
-    }
-    close(fd);
-    text.resize(size);
-    return text;
-}
-
 // The blank-separated words of a line.
 std::vector<std::string_view> Words(std::string_view line)
 {
@@ -64,10 +41,10 @@ std::vector<std::string_view> Words(std::string_view line)
 
 std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
 {
-    const std::optional<std::string> text = ReadAtMost(file, kMaxSealBytes + 1);
-    if (!text || text->size() > kMaxSealBytes) return std::nullopt;
+    const RegularFile read = RegularFile::Read(file, kMaxSealBytes);
+    if (read.status != RegularFile::Status::Read) return std::nullopt;
     PluginSeal seal;
-    for (std::string_view rest = *text; !rest.empty();) {
+    for (std::string_view rest = read.text; !rest.empty();) {
         const std::string_view line = Text::TakeLine(rest, Text::LineBreaks::LineFeed);
         if (line.empty()) continue;
         const std::vector<std::string_view> fields = Words(line);

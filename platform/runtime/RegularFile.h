@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <string>
+
+// A file's bytes read with plain reads. Opened without blocking, and read only when it is a regular
+// file, so a named pipe or a device where a file is expected cannot hold the caller; no more than
+// maxBytes and one piece past them are read.
+struct RegularFile {
+    enum class Status { Read, CannotOpen, CannotRead, Folder, NotRegular, TooLarge };
+    Status status = Status::CannotOpen;
+    int error = 0;    // errno with CannotOpen and CannotRead
+    std::string text; // with Read
+
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
+    static RegularFile Read(const std::filesystem::path& file, std::size_t maxBytes);
+};
