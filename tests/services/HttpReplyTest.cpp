@@ -41,6 +41,20 @@ TEST(HttpReply, ReadsWholeRepliesAndWaitsForTheRest)
         {"HTTP/1.1 200 OK\r\nContent-Le", false, State::Incomplete, 0, ""},
         {"HTTP/1.1 20", false, State::Incomplete, 0, ""},
         {"", true, State::Malformed, 0, ""},
+        // Interim replies before the final one; 101 would switch protocols.
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK", false, State::Complete, 200,
+         "OK"},
+        {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\nContent-Length: 9\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"
+         "HTTP/1.1 200 OK\r\n\r\nOK",
+         true, State::Complete, 200, "OK"},
+        {"HTTP/1.1 100 Continue\r\n\r\n", true, State::Malformed, 0, ""},
+        {"HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\n\r\nOK", true, State::Malformed, 0, ""},
+        // Obsolete folds: the header goes on; one before any header continues nothing.
+        {"HTTP/1.1 200 OK\r\nX-Folded: a\r\n b\r\n\tc\r\nContent-Length: 2\r\n\r\nOK", false, State::Complete, 200,
+         "OK"},
+        {"HTTP/1.1 200 OK\r\nContent-Length:\r\n 2\r\n\r\nOKextra", false, State::Complete, 200, "OK"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n 2\r\n\r\nOK", false, State::Malformed, 0, ""},
+        {"HTTP/1.1 200 OK\r\n X: a\r\nContent-Length: 2\r\n\r\nOK", false, State::Malformed, 0, ""},
     };
     for (const auto& c : cases) {
         HttpReply reply;
@@ -100,11 +114,12 @@ TEST(HttpReply, KeepsBoundedBytesAndLooksAtEachByteAFewTimes)
 TEST(HttpReply, KeepsHeadersAsSent)
 {
     HttpReply reply;
-    ASSERT_EQ(ParseHttpReply("HTTP/1.1 200 OK\r\nX-Thing:  a b \r\nContent-Length: 0\r\n\r\n", false, reply),
+    ASSERT_EQ(ParseHttpReply("HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\nHTTP/1.1 200 OK\r\nX-Thing:  a b \r\n"
+                             "X-Folded: c \r\n \t d\r\n \r\nContent-Length: 0\r\n\r\n",
+                             false, reply),
               State::Complete);
-    ASSERT_EQ(reply.headers.size(), 2u);
-    EXPECT_EQ(reply.headers[0].first, "X-Thing");
-    EXPECT_EQ(reply.headers[0].second, "a b");
+    using Headers = decltype(reply.headers);
+    EXPECT_EQ(reply.headers, (Headers{{"X-Thing", "a b"}, {"X-Folded", "c d"}, {"Content-Length", "0"}}));
 }
 
 TEST(HttpReply, RefusesAnEndlessHead)
