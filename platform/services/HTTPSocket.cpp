@@ -168,7 +168,7 @@ private:
         if (!owner_ || ending_) return;
         connection_->Write(message_);
         QTimer::singleShot(0, &context_, [this] {
-            if (!owner_ || ending_) return;
+            if (!owner_) return; // raised before the request's end, which is queued after it
             HTTPSocket* owner = owner_;
             EventDispatch::Raise([owner] { owner->Event_Connected(); });
         });

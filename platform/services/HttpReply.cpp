@@ -135,28 +135,38 @@ void HttpReplyReader::HeaderLine()
     }
     const std::string_view name = std::string_view(line).substr(0, colon);
     const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
+    // A fold only adds to a value: one refused now stays refused, and is refused at once.
+    if (!value.empty() && !Acceptable(name, value)) {
+        state_ = State::Malformed;
+        return;
+    }
     reply_.headers.emplace_back(name, value);
     headKept_ += name.size() + value.size();
     headerOpen_ = true;
+}
+
+bool HttpReplyReader::Acceptable(std::string_view name, std::string_view value) const
+{
+    if (Text::Same(name, "Content-Length")) {
+        const std::optional<std::size_t> length = Text::WholeNumber<std::size_t>(value);
+        return length && *length <= kHttpReplyMaxBody && (!hasLength_ || bodyLeft_ == *length);
+    }
+    if (Text::Same(name, "Transfer-Encoding")) return Text::Same(value, "chunked");
+    return true;
 }
 
 bool HttpReplyReader::HeaderEnded()
 {
     headerOpen_ = false;
     const auto& [name, value] = reply_.headers.back();
+    if (!Acceptable(name, value)) {
+        state_ = State::Malformed;
+        return false;
+    }
     if (Text::Same(name, "Content-Length")) {
-        const std::optional<std::size_t> length = Text::WholeNumber<std::size_t>(value);
-        if (!length || *length > kHttpReplyMaxBody || (hasLength_ && bodyLeft_ != *length)) {
-            state_ = State::Malformed;
-            return false;
-        }
         hasLength_ = true;
-        bodyLeft_ = *length;
+        bodyLeft_ = *Text::WholeNumber<std::size_t>(value);
     } else if (Text::Same(name, "Transfer-Encoding")) {
-        if (!Text::Same(value, "chunked")) {
-            state_ = State::Malformed;
-            return false;
-        }
         chunked_ = true;
     }
     return true;

@@ -56,6 +56,8 @@ private:
     void TakeBody(std::string_view& bytes, std::size_t count);
     void StatusLine();
     void HeaderLine();
+    // Whether a header's value can be read: Content-Length and Transfer-Encoding are checked.
+    bool Acceptable(std::string_view name, std::string_view value) const;
     // Reads the last header once no folded line can follow; false when it makes the reply Malformed.
     bool HeaderEnded();
     void HeadEnded();

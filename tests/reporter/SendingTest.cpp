@@ -285,13 +285,14 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
     const std::shared_future<void> released = release.get_future().share();
     for (const bool answers : {true, false}) {
         SCOPED_TRACE(answers ? "no address" : "no answer");
-        auto form = OnlineForm("https://unresolvable.test");
-        EXPECT_EQ(form->sock().LookupDeadline, Settings::kProbeDeadline);
-        form->sock().LookupDeadline = 200ms;
-        System::Network::SetResolver([answers, released](const std::string&) {
+        System::Network::SetResolver([answers, released](const std::string& name) {
+            if (IsProbeHost(name, 3)) return std::string("127.0.0.2"); // not the server's name
             if (!answers) released.wait();
             return std::string();
         });
+        auto form = OnlineForm("https://unresolvable.test");
+        EXPECT_EQ(form->sock().LookupDeadline, Settings::kProbeDeadline);
+        form->sock().LookupDeadline = 200ms;
         messages.clear();
         dialogs.clear();
         form->SendButton().Push();
