@@ -287,7 +287,7 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
         SCOPED_TRACE(answers ? "no address" : "no answer");
         System::Network::SetResolver([answers, released](const std::string& name) {
             if (IsProbeHost(name, 3)) return std::string("127.0.0.2"); // not the server's name
-            if (!answers) released.wait();
+            if (!answers && name == "unresolvable.test") released.wait();
             return std::string();
         });
         auto form = OnlineForm("https://unresolvable.test");
