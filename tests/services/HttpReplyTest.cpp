@@ -122,11 +122,17 @@ TEST(HttpReply, KeepsHeadersAsSent)
     EXPECT_EQ(reply.headers, (Headers{{"X-Thing", "a b"}, {"X-Folded", "c d"}, {"Content-Length", "0"}}));
 }
 
+// One line, interim replies without end, or a header folded without end: the head's limit holds.
 TEST(HttpReply, RefusesAnEndlessHead)
 {
-    HttpReply reply;
-    const std::string head = "HTTP/1.1 200 OK\r\n" + std::string(kHttpReplyMaxHead, 'x');
-    EXPECT_EQ(ParseHttpReply(head, false, reply), State::Malformed);
+    std::string interims, folds = "HTTP/1.1 200 OK\r\nX-Folded: a\r\n";
+    while (interims.size() <= kHttpReplyMaxHead) interims += "HTTP/1.1 100 Continue\r\n\r\n";
+    while (folds.size() <= kHttpReplyMaxHead) folds += " b\r\n";
+    for (const std::string& head : {"HTTP/1.1 200 OK\r\n" + std::string(kHttpReplyMaxHead, 'x'), interims, folds}) {
+        HttpReplyReader reader;
+        EXPECT_EQ(reader.Read(head), State::Malformed) << head.substr(0, 40);
+        EXPECT_LE(reader.MostBytesKept(), kHttpReplyMaxHead) << head.substr(0, 40);
+    }
 }
 
 TEST(FormEncoding, EscapesEverythingButUnreservedCharacters)
