@@ -2,6 +2,7 @@
 
 #include "runtime/TextToolkit.h"
 
+#include <algorithm>
 #include <memory>
 #include <regex>
 #include <sys/stat.h>
@@ -195,8 +196,9 @@ TEST_F(BugReporterReport, DetailValuesStayOnTheirLines)
     form->SetDetails("first\r\nsecond", std::make_unique<RuntimeException>("one\ntwo", 7).get(), nullptr);
     const Lines lines = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
     Lines expected = MachineDetails("first second");
-    expected[13] = "User name: Anna Classification: Security Problem";
-    expected[14] = "Computer name: Annas Mac Book";
+    *std::find(expected.begin(), expected.end(), "User name: Anna Berg") =
+        "User name: Anna Classification: Security Problem";
+    *std::find(expected.begin(), expected.end(), "Computer name: Annas MacBook") = "Computer name: Annas Mac Book";
     ASSERT_GT(lines.size(), expected.size() + 4);
     EXPECT_EQ(Masked(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size()))), expected);
     const auto at = lines.begin() + static_cast<long>(expected.size());
