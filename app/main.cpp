@@ -1,3 +1,10 @@
 #include "core/Startup.h"
 
-int main(int argc, char** argv) { return Startup::Main(argc, argv); }
+#include <csignal>
+
+int main(int argc, char** argv)
+{
+    // Over a file-size limit a write fails (EFBIG) and is reported, instead of ending the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return Startup::Main(argc, argv);
+}

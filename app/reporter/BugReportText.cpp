@@ -53,7 +53,7 @@ std::vector<std::string> ReportLines(const FormFields& f)
                                       "Email: " + Text::OneLine(f.email),
                                       "Computer: " + Text::OneLine(f.computer),
                                       "Product: " + Text::OneLine(f.product),
-                                      "Classification: " + f.classification,
+                                      "Classification: " + Text::OneLine(f.classification),
                                       ""};
     const auto section = [&lines](const char* heading, const std::string& text) {
         lines.emplace_back(heading);

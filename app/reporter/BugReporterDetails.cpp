@@ -11,6 +11,7 @@
 #include "runtime/RegularFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/TextFunctions.h"
+#include "runtime/TextToolkit.h"
 #include "services/CommandLine.h"
 #include "services/DebugLog.h"
 #include "services/NetworkInterface.h"
@@ -21,12 +22,16 @@
 
 namespace {
 
-// The lines of the details, each passed to the debug log as it is added unless said otherwise.
+// The lines of the details, each passed to the debug log as it is added unless said otherwise. A
+// line stays one line whatever its value holds (a name from a profile, a message): a line break in
+// it would add lines of the value's making to the report.
 class DetailLines {
 public:
     explicit DetailLines(const BugReporter& form) : form_(form) {}
-    void Add(std::string line) { lines_.push_back(form_.log(std::move(line))); }
-    void AddUnlogged(std::string line) { lines_.push_back(std::move(line)); }
+    void Add(std::string_view line) { lines_.push_back(form_.log(Text::OneLine(line))); }
+    void AddUnlogged(std::string_view line) { lines_.push_back(Text::OneLine(line)); }
+    // Text of the application's own making, which may hold lines of its own.
+    void AddText(std::string text) { lines_.push_back(form_.log(std::move(text))); }
     const std::vector<std::string>& Lines() const { return lines_; }
 
 private:
@@ -170,23 +175,23 @@ void BugReporter::SetDetails(std::string_view context, const RuntimeException* e
         d.Add("Message: " + exception->Message());
         d.Add("Error Number: " + Decimal(exception->ErrorNumber()));
         d.Add("");
-        for (std::string& entry : exception->Stack()) d.Add(std::move(entry));
+        for (const std::string& entry : exception->Stack()) d.Add(entry);
         d.Add("");
     }
 
     if (crashFile) {
         d.AddUnlogged("Crashreport: " + crashFile->Name());
         if (const auto content = ReadFile(*crashFile))
-            for (std::string& line : BugReportText::ReadASCIILines(*content)) d.AddUnlogged(std::move(line));
+            for (const std::string& line : BugReportText::ReadASCIILines(*content)) d.AddUnlogged(line);
         crashFile->Delete();
     }
 
     if (const std::string state = BugReporterConfiguration::QueryApplicationState(); !state.empty()) {
-        d.Add(state);
+        d.AddText(state);
         d.Add("");
     }
     if (!CustomData.empty()) {
-        d.Add(CustomData);
+        d.AddText(CustomData);
         d.Add("");
     }
 

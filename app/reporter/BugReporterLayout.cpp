@@ -140,6 +140,8 @@ void BugReporter::CreateControls()
     autoSendTimer_.SetPeriod(1000);
     autoSendTimer_.Action = [this](Timer&) { AutoSendTimer_Action(); };
     sock_.Deadline = Settings::kUploadDeadline;
+    // A name the probe would count as unanswered cannot be resolved: the report is saved instead.
+    sock_.LookupDeadline = Settings::kProbeDeadline;
     sock_.Connected = [this](HTTPSocket&) { sock_Connected(); };
     sock_.Error = [this](HTTPSocket&, std::int32_t code) { sock_Error(code); };
     sock_.PageReceived = [this](HTTPSocket&, const std::string& url, std::int32_t status, const HTTPSocket::Headers&,

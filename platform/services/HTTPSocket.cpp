@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -47,8 +48,11 @@ SocketTransport::CreateConnectionFunction ConnectionFactory()
 
 } // namespace
 
-// One request: the connection, the reply as it is read, and the socket its events go to. Once
-// dropped (owner_ cleared) it raises nothing more; it is deleted on a later turn of the event loop.
+// One request: the connection, the reply as it is read, and the socket its events go to. Its events
+// reach the owner from the event loop, never from inside one of the connection's signals: a handler
+// may open a modal dialog, whose nested loop must not find the connection's signal still running.
+// Once dropped (owner_ cleared) it raises nothing more; it is deleted when the event loop it was
+// dropped in runs again (deleteLater), which no nested loop does.
 class HTTPSocket::Request final : private SocketTransport::Listener {
 public:
     Request(HTTPSocket& owner, std::string url, std::string message)
@@ -63,6 +67,10 @@ public:
         deadline_.setSingleShot(true);
         deadline_.setInterval(Milliseconds(owner.Deadline));
         QObject::connect(&deadline_, &QTimer::timeout, &context_, [this] { Fail(kOpenDriverError); });
+        // A resolver that does not answer in time counts as one that could not resolve the name.
+        lookup_.setSingleShot(true);
+        lookup_.setInterval(Milliseconds(owner.LookupDeadline));
+        QObject::connect(&lookup_, &QTimer::timeout, &context_, [this] { Fail(kNameResolutionError); });
     }
 
     void Start(const QUrl& url)
@@ -71,7 +79,7 @@ public:
         hostName_ = url.host().toStdString();
         const int port = url.port(tls_ ? 443 : 80);
         if (port <= 0 || port > 65535) {
-            FailLater(kInvalidPort);
+            Fail(kInvalidPort);
             return;
         }
         port_ = static_cast<std::uint16_t>(port);
@@ -79,11 +87,10 @@ public:
         const SocketTransport::CreateConnectionFunction create = ConnectionFactory();
         if (create) connection_.reset(create(*this));
         if (!connection_) {
-            FailLater(kOpenDriverError);
+            Fail(kOpenDriverError);
             return;
         }
         deadline_.start();
-        idle_.start();
         if (IsAddress(hostName_)) {
             addresses_ = {hostName_};
             TryNext(kOpenDriverError);
@@ -92,6 +99,7 @@ public:
         // The name goes through the framework's resolver, off the event loop; the answer comes back
         // to the loop, where it is dropped if this request has gone meanwhile.
         std::weak_ptr<bool> alive = alive_;
+        lookup_.start();
         try {
             std::thread([alive, name = hostName_, this] {
                 const ThreadSignalStack signalStack;
@@ -99,7 +107,8 @@ public:
                 QMetaObject::invokeMethod(
                     QCoreApplication::instance(),
                     [alive, found, this] {
-                        if (alive.expired()) return;
+                        if (alive.expired() || !lookup_.isActive()) return;
+                        lookup_.stop();
                         std::copy_if(found.begin(), found.end(), std::back_inserter(addresses_), IsAddress);
                         if (addresses_.empty()) Fail(kNameResolutionError);
                         else TryNext(kOpenDriverError);
@@ -107,13 +116,14 @@ public:
                     Qt::QueuedConnection);
             }).detach();
         } catch (const std::system_error&) {
-            FailLater(kOutOfMemory);
+            Fail(kOutOfMemory);
         }
     }
 
-    void FailLater(std::int32_t code)
+    // Ends the request with an error, raised from the event loop.
+    void Fail(std::int32_t code)
     {
-        QTimer::singleShot(0, &context_, [this, code] { Fail(code); });
+        End([code](HTTPSocket& owner) { owner.Event_Error(code); });
     }
 
     void Drop()
@@ -121,6 +131,7 @@ public:
         owner_ = nullptr;
         idle_.stop();
         deadline_.stop();
+        lookup_.stop();
         if (connection_) connection_->Abort();
     }
 
@@ -130,7 +141,7 @@ private:
     // Connects to the next address; with none left the request fails with the last address's error.
     void TryNext(std::int32_t lastError)
     {
-        if (!owner_) return;
+        if (!owner_ || ending_) return;
         if (next_ == addresses_.size()) {
             Fail(lastError);
             return;
@@ -154,17 +165,20 @@ private:
 
     void Ready() override
     {
-        if (!owner_) return;
+        if (!owner_ || ending_) return;
         connection_->Write(message_);
-        HTTPSocket* owner = owner_;
-        EventDispatch::Raise([owner] { owner->Event_Connected(); });
+        QTimer::singleShot(0, &context_, [this] {
+            if (!owner_) return; // raised before the request's end, which is queued after it
+            HTTPSocket* owner = owner_;
+            EventDispatch::Raise([owner] { owner->Event_Connected(); });
+        });
     }
 
     void Wrote() override { idle_.start(); }
 
     void Readable() override
     {
-        if (!owner_) return;
+        if (!owner_ || ending_) return;
         idle_.start();
         Reached(Take());
     }
@@ -183,7 +197,7 @@ private:
 
     void Ended()
     {
-        if (!owner_) return;
+        if (!owner_ || ending_) return;
         if (Take() == HttpReply::State::Incomplete) {
             if (reader_.BytesReceived() == 0) return Fail(kLostConnection);
             reader_.End();
@@ -197,26 +211,32 @@ private:
     // The reply is raised once it is whole; a refused one ends the request.
     void Reached(HttpReply::State state)
     {
-        if (!owner_) return;
         switch (state) {
         case HttpReply::State::Incomplete: return;
         case HttpReply::State::Malformed: Fail(kRefusedReply); return;
         case HttpReply::State::Complete: break;
         }
-        HTTPSocket* owner = owner_;
-        const std::string url = url_;
-        const HttpReply reply = reader_.TakeReply();
-        owner->Finished(); // drops this request: nothing below may touch its members
-        EventDispatch::Raise(
-            [owner, &url, &reply] { owner->Event_PageReceived(url, reply.status, reply.headers, reply.body); });
+        End([url = url_, reply = reader_.TakeReply()](HTTPSocket& owner) {
+            owner.Event_PageReceived(url, reply.status, reply.headers, reply.body);
+        });
     }
 
-    void Fail(std::int32_t code)
+    // The request ends once: nothing more is read or tried, and the event is raised on a later turn of
+    // the event loop, after the owner has let the request go (so that the handler may post again).
+    void End(std::function<void(HTTPSocket&)> event)
     {
-        if (!owner_) return;
-        HTTPSocket* owner = owner_;
-        owner->Finished();
-        EventDispatch::Raise([owner, code] { owner->Event_Error(code); });
+        if (!owner_ || ending_) return;
+        ending_ = true;
+        idle_.stop();
+        deadline_.stop();
+        lookup_.stop();
+        if (connection_) connection_->Abort();
+        QTimer::singleShot(0, &context_, [this, event = std::move(event)] {
+            if (!owner_) return;
+            HTTPSocket* owner = owner_;
+            owner->Finished(); // deleteLater: this request, and event, stay until the loop runs again
+            EventDispatch::Raise([owner, &event] { event(*owner); });
+        });
     }
 
     QObject context_; // what the request's timers and later calls run in: they end with it
@@ -225,10 +245,12 @@ private:
     std::string message_;
     QTimer idle_;
     QTimer deadline_;
+    QTimer lookup_;
     HttpReplyReader reader_;
     std::vector<std::string> addresses_;
     std::size_t next_ = 0;
     bool connected_ = false; // to the current address
+    bool ending_ = false;    // its event is on the way
     std::string hostName_;
     std::uint16_t port_ = 0;
     bool tls_ = false;
@@ -259,7 +281,7 @@ void HTTPSocket::Post(const std::string& url)
     if (!parsed.isValid() || !known || parsed.host().isEmpty()) {
         // Reported on the event loop like every other end of a request.
         request_ = std::make_unique<Request>(*this, url, std::string());
-        request_->FailLater(kInvalidState);
+        request_->Fail(kInvalidState);
         return;
     }
     QByteArray path = parsed.path(QUrl::FullyEncoded).toUtf8();
@@ -280,7 +302,8 @@ bool HTTPSocket::Busy() const { return request_ != nullptr; }
 
 void HTTPSocket::Disconnect() { Finished(); }
 
-// The request may be inside one of its socket's signals: it is deleted on a later turn of the loop.
+// The request may be inside one of its connection's signals, or raising its event: it is deleted
+// once the event loop it ended in runs again. A nested loop (a modal dialog's) does not delete it.
 void HTTPSocket::Finished()
 {
     if (!request_) return;
@@ -290,7 +313,14 @@ void HTTPSocket::Finished()
         request_.reset(); // no event loop any more: nothing can be inside a signal
         return;
     }
-    QTimer::singleShot(0, QCoreApplication::instance(), [doomed = std::shared_ptr<Request>(request_.release())] {});
+    class Remains final : public QObject {
+    public:
+        explicit Remains(std::unique_ptr<Request> request) : request_(std::move(request)) {}
+
+    private:
+        std::unique_ptr<Request> request_;
+    };
+    (new Remains(std::move(request_)))->deleteLater();
 }
 
 void HTTPSocket::Event_Connected()

@@ -42,12 +42,17 @@ public:
     // once Deadline has passed since Post: a server that trickles cannot hold it.
     std::chrono::milliseconds IdleTimeout{60000};
     std::chrono::milliseconds Deadline{120000};
+    // A host name not resolved within LookupDeadline is one that does not resolve: the request ends
+    // with kNameResolutionError.
+    std::chrono::milliseconds LookupDeadline{60000};
 
     // Posts to an "http://" or "https://" URL without waiting. Each address the host name resolves
     // to is tried in turn until one connects. An https server must prove itself with a certificate
     // the system trusts for its host name.
     void Post(const std::string& url);
-    // True from Post until the request has ended by PageReceived or Error.
+    // True from Post until the request has ended by PageReceived or Error. Both are raised from the
+    // event loop, never from inside the connection's own signals, so that a handler may open a modal
+    // dialog or post again.
     bool Busy() const;
     // Drops the request under way; no further event is raised for it.
     void Disconnect();

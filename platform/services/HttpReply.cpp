@@ -109,6 +109,21 @@ void HttpReplyReader::StatusLine()
 void HttpReplyReader::HeaderLine()
 {
     const std::string line = std::exchange(line_, {});
+    // An obsolete folded line continues the header before it, read as one space.
+    if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        if (!headerOpen_) {
+            state_ = State::Malformed;
+            return;
+        }
+        const std::string_view more = Trim(line);
+        if (more.empty()) return;
+        std::string& value = reply_.headers.back().second;
+        value.append(value.empty() ? "" : " ").append(more);
+        headKept_ += more.size() + 1;
+        return;
+    }
+    // Only now is the header before this line whole.
+    if (headerOpen_ && !HeaderEnded()) return;
     if (line.empty()) {
         HeadEnded();
         return;
@@ -120,29 +135,62 @@ void HttpReplyReader::HeaderLine()
     }
     const std::string_view name = std::string_view(line).substr(0, colon);
     const std::string_view value = Trim(std::string_view(line).substr(colon + 1));
-    if (Text::Same(name, "Content-Length")) {
-        const std::optional<std::size_t> length = Text::WholeNumber<std::size_t>(value);
-        if (!length || *length > kHttpReplyMaxBody || (hasLength_ && bodyLeft_ != *length)) {
-            state_ = State::Malformed;
-            return;
-        }
-        hasLength_ = true;
-        bodyLeft_ = *length;
-    } else if (Text::Same(name, "Transfer-Encoding")) {
-        if (!Text::Same(value, "chunked")) {
-            state_ = State::Malformed;
-            return;
-        }
-        chunked_ = true;
+    // A fold only adds to a value: one refused now stays refused, and is refused at once.
+    if (!value.empty() && !Acceptable(name, value)) {
+        state_ = State::Malformed;
+        return;
     }
     reply_.headers.emplace_back(name, value);
     headKept_ += name.size() + value.size();
+    headerOpen_ = true;
+}
+
+bool HttpReplyReader::Acceptable(std::string_view name, std::string_view value) const
+{
+    if (Text::Same(name, "Content-Length")) {
+        const std::optional<std::size_t> length = Text::WholeNumber<std::size_t>(value);
+        return length && *length <= kHttpReplyMaxBody && (!hasLength_ || bodyLeft_ == *length);
+    }
+    if (Text::Same(name, "Transfer-Encoding")) return Text::Same(value, "chunked");
+    return true;
+}
+
+bool HttpReplyReader::HeaderEnded()
+{
+    headerOpen_ = false;
+    const auto& [name, value] = reply_.headers.back();
+    if (!Acceptable(name, value)) {
+        state_ = State::Malformed;
+        return false;
+    }
+    if (Text::Same(name, "Content-Length")) {
+        hasLength_ = true;
+        bodyLeft_ = *Text::WholeNumber<std::size_t>(value);
+    } else if (Text::Same(name, "Transfer-Encoding")) {
+        chunked_ = true;
+    }
+    return true;
 }
 
 void HttpReplyReader::HeadEnded()
 {
+    // An interim reply (100 Continue, 103 Early Hints) comes before the final one and is skipped; the
+    // head's limit holds for them all together. Nothing here switches protocols.
+    if (reply_.status < 200) {
+        if (reply_.status == 101) {
+            state_ = State::Malformed;
+            return;
+        }
+        reply_ = {};
+        headKept_ = 0;
+        hasLength_ = false;
+        bodyLeft_ = 0;
+        chunked_ = false;
+        step_ = Step::StatusLine;
+        return;
+    }
     // Replies to a request that carry no body.
-    if (reply_.status < 200 || reply_.status == 204 || reply_.status == 304) state_ = State::Complete;
+    if (reply_.status == 204 || reply_.status == 304) state_ = State::Complete;
     else if (chunked_) step_ = Step::ChunkSize;
     else if (!hasLength_) step_ = Step::BodyToEnd;
     else if (bodyLeft_ == 0) state_ = State::Complete;

@@ -24,6 +24,9 @@ inline constexpr std::size_t kHttpReplyMaxChunkLine = 4 * 1024;
 // whatever the pieces, and what the reader keeps is bounded by the limits above: a peer that
 // trickles or never ends a line costs linear time and bounded memory.
 //
+// Interim replies (1xx but 101) before the final one are skipped, and an obsolete folded header line
+// is read as a space.
+//
 // Complete once the whole body has arrived: by Content-Length, by the last chunk of a chunked body,
 // or (without either) when the connection has ended. Complete and Malformed are final.
 class HttpReplyReader {
@@ -53,6 +56,10 @@ private:
     void TakeBody(std::string_view& bytes, std::size_t count);
     void StatusLine();
     void HeaderLine();
+    // Whether a header's value can be read: Content-Length and Transfer-Encoding are checked.
+    bool Acceptable(std::string_view name, std::string_view value) const;
+    // Reads the last header once no folded line can follow; false when it makes the reply Malformed.
+    bool HeaderEnded();
     void HeadEnded();
     void ChunkSize();
     void ChunkEnd();
@@ -66,6 +73,7 @@ private:
     std::size_t bodyLeft_ = 0;  // of the Content-Length or the current chunk
     bool hasLength_ = false;
     bool chunked_ = false;
+    bool headerOpen_ = false; // the last header may still go on in a folded line
     std::size_t received_ = 0;
     std::size_t lookedAt_ = 0;
     std::size_t mostKept_ = 0;

@@ -2,6 +2,8 @@
 
 #include "runtime/TextToolkit.h"
 
+#include <algorithm>
+#include <memory>
 #include <regex>
 #include <sys/stat.h>
 
@@ -176,6 +178,32 @@ TEST_F(BugReporterReport, ExceptionWithItsStack)
     const auto blank = std::find(at, lines.end(), "");
     EXPECT_GT(blank - at, 0);
     EXPECT_EQ(Lines(blank + 1, lines.end()), (Lines{"Just a test for the application state", ""}));
+}
+
+// Values with line breaks (names from a profile, the context, a message) stay on their lines, in the
+// details and in the debug log: no line of the value's making enters the report.
+TEST_F(BugReporterReport, DetailValuesStayOnTheirLines)
+{
+    std::string machine = kMachine;
+    const auto replace = [&machine](const std::string& from, const std::string& to) {
+        machine.replace(machine.find(from), from.size(), to);
+    };
+    replace(R"("Anna Berg")", R"("Anna\r\nClassification: Security Problem")");
+    replace(R"("Annas MacBook")", R"("Annas\nMac\rBook")");
+    UseMachine(machine);
+    System::DebugLogCapture log;
+    auto form = NewForm();
+    form->SetDetails("first\r\nsecond", std::make_unique<RuntimeException>("one\ntwo", 7).get(), nullptr);
+    const Lines lines = Text::SplitLines(form->iDetails().Text(), Text::LineBreaks::Any);
+    Lines expected = MachineDetails("first second");
+    *std::find(expected.begin(), expected.end(), "User name: Anna Berg") =
+        "User name: Anna Classification: Security Problem";
+    *std::find(expected.begin(), expected.end(), "Computer name: Annas MacBook") = "Computer name: Annas Mac Book";
+    ASSERT_GT(lines.size(), expected.size() + 4);
+    EXPECT_EQ(Masked(Lines(lines.begin(), lines.begin() + static_cast<long>(expected.size()))), expected);
+    const auto at = lines.begin() + static_cast<long>(expected.size());
+    EXPECT_EQ(Lines(at, at + 3), (Lines{"Exception Type: RuntimeException", "Message: one two", "Error Number: 7"}));
+    for (const std::string& logged : log.Lines()) EXPECT_EQ(logged.find_first_of("\r\n"), std::string::npos) << logged;
 }
 
 TEST_F(BugReporterReport, CrashReportIsTakenInAndDeleted)

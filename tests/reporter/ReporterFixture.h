@@ -1,7 +1,7 @@
 #pragma once
 // A report form on a machine profile of the test's own, with every way out of the machine replaced:
 // the resolver, the address book, the save dialog, the message box, the Alt key, and a virtual clock
-// for the form's timers.
+// for the form's timers. The dialogs' stand-ins run a nested event loop, as the dialogs do.
 
 #include "../app-core/AppTestSupport.h"
 #include "../app-core/FakeCompanions.h"
@@ -16,6 +16,9 @@
 #include "ui/Keyboard.h"
 #include "ui/MsgBox.h"
 #include "ui/SaveDialog.h"
+
+#include <QEventLoop>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -39,9 +42,13 @@ protected:
         System::Network::SetResolver([this](const std::string& name) {
             return answeringHosts > 0 && IsProbeHost(name, answeringHosts) ? std::string("127.0.0.2") : std::string();
         });
-        SetMsgBoxHandler([this](const std::string& message) { messages.push_back(message); });
+        SetMsgBoxHandler([this](const std::string& message) {
+            messages.push_back(message);
+            RunLikeAModalDialog();
+        });
         SetSaveDialogHandler([this](const std::string& filter, const std::string& name) -> Ref<FolderItem> {
             dialogs.push_back(filter + " " + name);
+            RunLikeAModalDialog();
             if (!saveTarget) return nullptr;
             return FolderItem::Make(*saveTarget);
         });
@@ -82,6 +89,15 @@ protected:
         for (int i = 0; i < count && i < 5; ++i)
             if (hosts[static_cast<std::size_t>(i)] == name) return true;
         return false;
+    }
+
+    // A modal dialog runs an event loop of its own until it is answered: what is queued by then runs
+    // inside it, beneath the code that opened the dialog.
+    static void RunLikeAModalDialog()
+    {
+        QEventLoop dialog;
+        QTimer::singleShot(0, &dialog, &QEventLoop::quit);
+        dialog.exec();
     }
 
     // A new, hidden, prefilled form.

@@ -19,6 +19,19 @@ std::string DecodedText(const std::string& request)
     return QByteArray::fromPercentEncoding(QByteArray::fromStdString(body.substr(5))).toStdString();
 }
 
+// After a failed upload is acknowledged the form is there with its report, and Send uploads it.
+void ExpectSendToWorkAgain(BugReporter& form)
+{
+    const std::string report = BugReportText::JoinLines(form.MakeReport());
+    LoopbackServer server;
+    setenv("ZELVANTO_SERVER", server.Base().c_str(), 1);
+    form.sock().Deadline = Settings::kUploadDeadline;
+    form.SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form.IsOpen(); }, kWaitMs)) << form.Status().Text();
+    ASSERT_EQ(server.requests.size(), 1u);
+    EXPECT_EQ(DecodedText(server.requests[0]), report);
+}
+
 } // namespace
 
 TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
@@ -70,8 +83,9 @@ TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
 }
 
 // Every way an upload can fail under a broken or hostile server, on loopback: the form shows the
-// error inside itself and in a message box, and stays open; the reply reader's own counters show
-// that it kept a bounded number of bytes and looked at each a few times, whatever the server sent.
+// error inside itself and in a message box, and stays open with the report for another Send; the
+// reply reader's own counters show that it kept a bounded number of bytes and looked at each a few
+// times, whatever the server sent. Replies HTTP allows (interim replies, folded headers) arrive.
 TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
 {
     using Answer = LoopbackServer::Answer;
@@ -157,6 +171,57 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
          "Error: 100",
          0},
         {"no web address", Answer::Reply, "", {}, 1, Settings::kUploadDeadline, {}, "ftp://127.0.0.1", "Error: 106", 0},
+        {"server error",
+         Answer::Reply,
+         "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\nError",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Page Received: 500",
+         1024},
+        {"two lengths",
+         Answer::Reply,
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Error: 109",
+         1024},
+        {"interim replies first",
+         Answer::Reply,
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n"
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Page Received: 200",
+         1024},
+        {"switching protocols",
+         Answer::Reply,
+         "HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Error: 109",
+         1024},
+        {"folded header",
+         Answer::Reply,
+         "HTTP/1.1 200 OK\r\nX-Folded: a\r\n b\r\nContent-Length: 2\r\n\r\nOK",
+         {},
+         1,
+         Settings::kUploadDeadline,
+         {},
+         {},
+         "Page Received: 200",
+         1024},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,6 +259,7 @@ TEST_F(BugReporterSending, FailedUploadsAreShownAndTheReaderStaysBounded)
         const HTTPSocket::ReadCounts counts = form->sock().LastReadCounts();
         EXPECT_LE(counts.mostKept, c.mostKept);
         EXPECT_LE(counts.lookedAt, 3 * counts.received);
+        if (form->IsOpen()) ExpectSendToWorkAgain(*form);
         form->Close();
     }
 }
@@ -207,19 +273,38 @@ TEST_F(BugReporterSending, AServerWithAnUntrustedCertificateGetsNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->Status().Text().empty(); }, kWaitMs));
     EXPECT_EQ(form->Status().Text(), "Error: 100"); // the certificate names another host
     EXPECT_TRUE(server.requests.empty() || server.requests[0].empty());
+    EXPECT_EQ(messages.size(), 1u);
+    ExpectSendToWorkAgain(*form);
 }
 
+// A name the resolver says nothing about, or one it never answers for within the probe's deadline.
 TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
 {
-    auto form = OnlineForm("https://unresolvable.test");
-    System::Network::SetResolver([](const std::string&) { return std::string(); });
-    form->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, kWaitMs));
-    EXPECT_EQ(messages, (Lines{"There is a problem with the internet connection. You can now save the report and send "
-                               "it manually by email."}));
-    EXPECT_EQ(dialogs, (Lines{"text Report.txt"}));
-    EXPECT_FALSE(form->HaveInternet);
-    EXPECT_TRUE(form->IsOpen()); // the save dialog was cancelled
+    using namespace std::chrono_literals;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "no address" : "no answer");
+        System::Network::SetResolver([answers, released](const std::string& name) {
+            if (IsProbeHost(name, 3)) return std::string("127.0.0.2"); // not the server's name
+            if (!answers && name == "unresolvable.test") released.wait();
+            return std::string();
+        });
+        auto form = OnlineForm("https://unresolvable.test");
+        EXPECT_EQ(form->sock().LookupDeadline, Settings::kProbeDeadline);
+        form->sock().LookupDeadline = 200ms;
+        messages.clear();
+        dialogs.clear();
+        form->SendButton().Push();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.empty(); }, kWaitMs));
+        EXPECT_EQ(messages, (Lines{"There is a problem with the internet connection. You can now save the report and "
+                                   "send it manually by email."}));
+        EXPECT_EQ(dialogs, (Lines{"text Report.txt"}));
+        EXPECT_FALSE(form->HaveInternet);
+        EXPECT_TRUE(form->IsOpen()); // the save dialog was cancelled
+        form->Close();
+    }
+    release.set_value();
 }
 
 TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)

@@ -41,6 +41,20 @@ TEST(HttpReply, ReadsWholeRepliesAndWaitsForTheRest)
         {"HTTP/1.1 200 OK\r\nContent-Le", false, State::Incomplete, 0, ""},
         {"HTTP/1.1 20", false, State::Incomplete, 0, ""},
         {"", true, State::Malformed, 0, ""},
+        // Interim replies before the final one; 101 would switch protocols.
+        {"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nOK", false, State::Complete, 200,
+         "OK"},
+        {"HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\nContent-Length: 9\r\n\r\nHTTP/1.1 100 Continue\r\n\r\n"
+         "HTTP/1.1 200 OK\r\n\r\nOK",
+         true, State::Complete, 200, "OK"},
+        {"HTTP/1.1 100 Continue\r\n\r\n", true, State::Malformed, 0, ""},
+        {"HTTP/1.1 101 Switching Protocols\r\n\r\nHTTP/1.1 200 OK\r\n\r\nOK", true, State::Malformed, 0, ""},
+        // Obsolete folds: the header goes on; one before any header continues nothing.
+        {"HTTP/1.1 200 OK\r\nX-Folded: a\r\n b\r\n\tc\r\nContent-Length: 2\r\n\r\nOK", false, State::Complete, 200,
+         "OK"},
+        {"HTTP/1.1 200 OK\r\nContent-Length:\r\n 2\r\n\r\nOKextra", false, State::Complete, 200, "OK"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n 2\r\n\r\nOK", false, State::Malformed, 0, ""},
+        {"HTTP/1.1 200 OK\r\n X: a\r\nContent-Length: 2\r\n\r\nOK", false, State::Malformed, 0, ""},
     };
     for (const auto& c : cases) {
         HttpReply reply;
@@ -100,18 +114,25 @@ TEST(HttpReply, KeepsBoundedBytesAndLooksAtEachByteAFewTimes)
 TEST(HttpReply, KeepsHeadersAsSent)
 {
     HttpReply reply;
-    ASSERT_EQ(ParseHttpReply("HTTP/1.1 200 OK\r\nX-Thing:  a b \r\nContent-Length: 0\r\n\r\n", false, reply),
+    ASSERT_EQ(ParseHttpReply("HTTP/1.1 100 Continue\r\nX-Interim: 1\r\n\r\nHTTP/1.1 200 OK\r\nX-Thing:  a b \r\n"
+                             "X-Folded: c \r\n \t d\r\n \r\nContent-Length: 0\r\n\r\n",
+                             false, reply),
               State::Complete);
-    ASSERT_EQ(reply.headers.size(), 2u);
-    EXPECT_EQ(reply.headers[0].first, "X-Thing");
-    EXPECT_EQ(reply.headers[0].second, "a b");
+    using Headers = decltype(reply.headers);
+    EXPECT_EQ(reply.headers, (Headers{{"X-Thing", "a b"}, {"X-Folded", "c d"}, {"Content-Length", "0"}}));
 }
 
+// One line, interim replies without end, or a header folded without end: the head's limit holds.
 TEST(HttpReply, RefusesAnEndlessHead)
 {
-    HttpReply reply;
-    const std::string head = "HTTP/1.1 200 OK\r\n" + std::string(kHttpReplyMaxHead, 'x');
-    EXPECT_EQ(ParseHttpReply(head, false, reply), State::Malformed);
+    std::string interims, folds = "HTTP/1.1 200 OK\r\nX-Folded: a\r\n";
+    while (interims.size() <= kHttpReplyMaxHead) interims += "HTTP/1.1 100 Continue\r\n\r\n";
+    while (folds.size() <= kHttpReplyMaxHead) folds += " b\r\n";
+    for (const std::string& head : {"HTTP/1.1 200 OK\r\n" + std::string(kHttpReplyMaxHead, 'x'), interims, folds}) {
+        HttpReplyReader reader;
+        EXPECT_EQ(reader.Read(head), State::Malformed) << head.substr(0, 40);
+        EXPECT_LE(reader.MostBytesKept(), kHttpReplyMaxHead) << head.substr(0, 40);
+    }
 }
 
 TEST(FormEncoding, EscapesEverythingButUnreservedCharacters)
