@@ -38,6 +38,8 @@ public:
     // an X server or Wayland compositor that accepts a connection now. The headless platforms
     // (offscreen, minimal) count as none.
     static bool DisplayAvailable();
+    // Whether QT_QPA_PLATFORM chose a headless platform (offscreen, minimal), which needs no display.
+    static bool HeadlessChosen();
 
     // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),
     // where a modal box would wait for ever.
