@@ -5,17 +5,20 @@
 #include "RegularFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <utility>
 
 #include <dlfcn.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace BundleLibrary {
 namespace {
 
-Loaded Refused(PluginFailure failure, std::string error) { return {nullptr, failure, std::move(error)}; }
+Checked Refused(PluginFailure failure, std::string error) { return {-1, failure, std::move(error)}; }
 
-Loaded NotOpened(const RegularFile::Open& open)
+Checked NotOpened(const RegularFile::Open& open)
 {
     switch (open.status) {
     case RegularFile::Status::CannotOpen:
@@ -32,7 +35,7 @@ Loaded NotOpened(const RegularFile::Open& open)
 }
 
 // Why the open file may not be loaded; nothing when it may.
-std::optional<Loaded> Refusal(int fd, std::uint64_t size, const PluginSeal::Record* record)
+std::optional<Checked> Refusal(int fd, std::uint64_t size, const PluginSeal::Record* record)
 {
     // The sealed size first: it catches a file cut short without reading it.
     if (record && size != record->size)
@@ -48,25 +51,65 @@ std::optional<Loaded> Refusal(int fd, std::uint64_t size, const PluginSeal::Reco
     return std::nullopt;
 }
 
+// The loader names the library by what it was given, /proc/self/fd/N, which means nothing to the tools
+// that name stack frames through it (dladdr, backtrace_symbols, gdb, the sanitizers' symbolizer):
+// they get the file's own path instead. The old name stays allocated: a reader may hold it.
+void NameAfterFile(void* handle, const std::string& descriptorName)
+{
+    link_map* map = nullptr;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return;
+    char path[PATH_MAX];
+    const ssize_t length = readlink(descriptorName.c_str(), path, sizeof path - 1);
+    if (length <= 0) return;
+    path[length] = '\0';
+    if (char* name = strdup(path)) map->l_name = name; // released by dlclose, as the loader's own name is
+}
+
 } // namespace
 
-Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags)
+Checked::Checked(int fd, PluginFailure failure, std::string error) : failure(failure), error(std::move(error)), fd_(fd)
+{
+}
+
+Checked::~Checked()
+{
+    if (fd_ >= 0) close(fd_);
+}
+
+Checked::Checked(Checked&& other) noexcept
+    : failure(other.failure), error(std::move(other.error)), fd_(std::exchange(other.fd_, -1))
+{
+}
+
+Checked Check(const std::filesystem::path& file, const PluginSeal::Record* record)
 {
     const RegularFile::Open open = RegularFile::OpenRegular(file);
     if (open.fd < 0) return NotOpened(open);
-    if (std::optional<Loaded> refused = Refusal(open.fd, open.size, record)) {
+    if (std::optional<Checked> refused = Refusal(open.fd, open.size, record)) {
         close(open.fd);
         return std::move(*refused);
     }
-    const std::string name = "/proc/self/fd/" + std::to_string(open.fd);
+    return {open.fd, PluginFailure::None, {}};
+}
+
+Loaded Load(Checked checked, int flags)
+{
+    if (checked.fd_ < 0) return {nullptr, checked.failure, std::move(checked.error)};
+    const std::string name = "/proc/self/fd/" + std::to_string(checked.fd_);
     dlerror();
     void* handle = dlopen(name.c_str(), flags);
     if (!handle) {
         const char* why = dlerror();
-        close(open.fd);
-        return Refused(PluginFailure::NotLoadable, why ? why : "cannot be loaded");
+        return {nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};
     }
+    checked.fd_ = -1; // kept open: see the header
+    NameAfterFile(handle, name);
     return {handle, PluginFailure::None, {}};
+}
+
+Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags)
+{
+    return Load(Check(file, record), flags);
 }
 
 } // namespace BundleLibrary

@@ -19,9 +19,31 @@ struct Loaded {
     std::string error; // why it was refused, for the log
 };
 
-// record: the seal's record of the file, nullptr when it has none. flags: dlopen's.
-// A descriptor that dlopen accepted stays open for the life of the process: the loader knows the
-// library by its /proc/self/fd name, which must never come to mean another file.
+// The file open and checked: a descriptor when it may be loaded, else why not.
+class Checked {
+public:
+    Checked(int fd, PluginFailure failure, std::string error);
+    ~Checked();
+    Checked(Checked&& other) noexcept;
+    Checked(const Checked&) = delete;
+    Checked& operator=(const Checked&) = delete;
+    Checked& operator=(Checked&&) = delete;
+
+    PluginFailure failure;
+    std::string error;
+
+private:
+    friend Loaded Load(Checked checked, int flags);
+    int fd_;
+};
+
+// record: the seal's record of the file, nullptr when it has none.
+Checked Check(const std::filesystem::path& file, const PluginSeal::Record* record);
+// dlopen (with flags) of the checked descriptor. One that dlopen accepted stays open for the life of
+// the process: the loader knows the library by its /proc/self/fd name, which must never come to
+// mean another file.
+Loaded Load(Checked checked, int flags);
+// Both.
 Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags);
 
 } // namespace BundleLibrary
