@@ -24,6 +24,7 @@
 #include "ui/PictureObject.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -44,8 +45,16 @@ std::optional<std::string> MissingBundleFolder()
            resources.string() + " is missing)";
 }
 
-// The toolkit ends the process (SIGABRT) when the display it is to use does not answer.
-bool ToolkitCanStart() { return Application::HeadlessChosen() || Application::DisplayAvailable(); }
+// Instead of the toolkit's abort: it could not reach a display.
+[[noreturn]] void NoDisplay(const char* reason)
+{
+    // Its own words advise reinstalling: for the debug log only.
+    System::DebugLog(std::string("The toolkit cannot start: ") + reason);
+    Startup::ReportFailure("Zelvanto cannot start: it needs a display, and none answers. Run it under Xvfb "
+                           "(xvfb-run -a) or on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen).",
+                           false);
+    std::_Exit(1); // inside the toolkit's constructor: nothing may be torn down
+}
 
 } // namespace
 
@@ -54,12 +63,7 @@ namespace Startup {
 int Main(int argc, char** argv)
 {
     if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
-    if (!ToolkitCanStart()) {
-        ReportFailure("Zelvanto cannot start: it needs a display, and none answers. Run it under Xvfb (xvfb-run -a) "
-                      "or on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen).",
-                      false);
-        return 1;
-    }
+    Application::SetToolkitFailureHandler(&NoDisplay);
     bool initialised = false;
     {
         // The font configuration (dozens of files) is read while the plug-ins are checked and loaded.

@@ -8,8 +8,8 @@ namespace Startup {
 
 enum class OpenOrder { WindowFirst, ApplicationFirst };
 
-// The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code, 1
-// (with a message) when no display answers and no headless platform was chosen.
+// The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code; ends
+// with code 1 (and a message) when the toolkit finds no display.
 int Main(int argc, char** argv);
 
 // The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with

@@ -33,13 +33,14 @@ public:
     // Creates the toolkit's application once, before any window. Installs the message box that
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
+    // Runs in place of the toolkit's abort when it cannot start (no display answers), with the
+    // toolkit's reason; it must end the process. Without one the toolkit aborts.
+    static void SetToolkitFailureHandler(void (*handler)(const char* reason));
 
     // Whether a window can reach a screen, asked before the toolkit starts (which aborts without one):
     // an X server or Wayland compositor that accepts a connection now. The headless platforms
     // (offscreen, minimal) count as none.
     static bool DisplayAvailable();
-    // Whether QT_QPA_PLATFORM chose a headless platform (offscreen, minimal), which needs no display.
-    static bool HeadlessChosen();
 
     // Whether windows reach a screen: false for the headless toolkit platforms (offscreen, minimal),
     // where a modal box would wait for ever.

@@ -45,25 +45,13 @@ bool WaylandAnswers()
     return answers;
 }
 
-// The platform QT_QPA_PLATFORM names, without its options.
-std::string_view ChosenPlatform()
-{
-    const std::string_view platform = Variable("QT_QPA_PLATFORM");
-    return platform.substr(0, platform.find(':'));
-}
-
 } // namespace
-
-bool Application::HeadlessChosen()
-{
-    const std::string_view platform = ChosenPlatform();
-    return platform == "offscreen" || platform == "minimal";
-}
 
 bool Application::DisplayAvailable()
 {
-    const std::string_view platform = ChosenPlatform();
-    if (HeadlessChosen()) return false;
+    std::string_view platform = Variable("QT_QPA_PLATFORM");
+    platform = platform.substr(0, platform.find(':'));
+    if (platform == "offscreen" || platform == "minimal") return false;
     if (platform == "xcb") return XServerAnswers();
     if (platform.starts_with("wayland")) return WaylandAnswers();
     if (platform.empty()) return WaylandAnswers() || XServerAnswers();
