@@ -2,6 +2,7 @@
 // is not a complete library of this machine is refused before the system loader maps it, and a
 // file put in its place after the check is not the one loaded. Loads run in forked children, so
 // that a loader crash or a hang fails the case instead of the run.
+#include "FixturePlugins.h"
 #include "ForkedChild.h"
 
 #include "runtime/BundleLibrary.h"
@@ -27,25 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FixtureFolder()
-{
-    const char* folder = std::getenv("RUNTIME_FIXTURE_PLUGINS");
-    return folder ? folder : "";
-}
-
-const char* KindName(PluginFailure failure)
-{
-    switch (failure) {
-    case PluginFailure::None: return "loaded";
-    case PluginFailure::Missing: return "missing";
-    case PluginFailure::Damaged: return "damaged";
-    case PluginFailure::NotInSeal: return "not in seal";
-    case PluginFailure::NotLoadable: return "not loadable";
-    case PluginFailure::NoEntryPoint: return "no entry point";
-    }
-    return "?";
-}
-
+// A folder of the test's own for libraries made from the fixtures.
 class LibraryFolder {
 public:
     LibraryFolder() { fs::create_directories(folder_); }

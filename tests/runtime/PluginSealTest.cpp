@@ -1,6 +1,7 @@
 // The seal of a plug-in folder: a library that does not match its record is skipped before the
 // system loader sees it (a damaged one can crash the loader), and a sealed one that is gone is named.
 // Each load runs in a forked child, so that a loader crash fails the case instead of the run.
+#include "FixturePlugins.h"
 #include "ForkedChild.h"
 
 #include "runtime/FileSha256.h"
@@ -25,26 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FixtureFolder()
-{
-    const char* folder = std::getenv("RUNTIME_FIXTURE_PLUGINS");
-    return folder ? folder : "";
-}
-
-// The failure kind as the child prints it, apart from the log's wording.
-const char* KindName(PluginFailure failure)
-{
-    switch (failure) {
-    case PluginFailure::None: return "loaded";
-    case PluginFailure::Missing: return "missing";
-    case PluginFailure::Damaged: return "damaged";
-    case PluginFailure::NotInSeal: return "not in seal";
-    case PluginFailure::NotLoadable: return "not loadable";
-    case PluginFailure::NoEntryPoint: return "no entry point";
-    }
-    return "?";
-}
 
 // A folder with a copy of a fixture library, Alpha13.so, and a seal made from the intact copy.
 class SealedFolder {
