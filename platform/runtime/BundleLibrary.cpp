@@ -57,7 +57,8 @@ std::optional<Checked> Refusal(int fd, std::uint64_t size, const PluginSeal::Rec
 void NameAfterFile(void* handle, const std::string& descriptorName)
 {
     link_map* map = nullptr;
-    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map) return;
+    if (dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name || map->l_name != descriptorName)
+        return; // loaded before, and named then
     char path[PATH_MAX];
     const ssize_t length = readlink(descriptorName.c_str(), path, sizeof path - 1);
     if (length <= 0) return;
@@ -92,24 +93,29 @@ Checked Check(const std::filesystem::path& file, const PluginSeal::Record* recor
     return {open.fd, PluginFailure::None, {}};
 }
 
-Loaded Load(Checked checked, int flags)
+Loaded Load(Checked checked, int flags, const char* entry)
 {
-    if (checked.fd_ < 0) return {nullptr, checked.failure, std::move(checked.error)};
+    if (checked.fd_ < 0) return {nullptr, nullptr, checked.failure, std::move(checked.error)};
     const std::string name = "/proc/self/fd/" + std::to_string(checked.fd_);
     dlerror();
     void* handle = dlopen(name.c_str(), flags);
     if (!handle) {
         const char* why = dlerror();
-        return {nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};
+        return {nullptr, nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};
     }
     checked.fd_ = -1; // kept open: see the header
+    void* function = dlsym(handle, entry);
+    if (!function) {
+        dlclose(handle);
+        return {nullptr, nullptr, PluginFailure::NoEntryPoint, std::string("no ") + entry};
+    }
     NameAfterFile(handle, name);
-    return {handle, PluginFailure::None, {}};
+    return {handle, function, PluginFailure::None, {}};
 }
 
-Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags)
+Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags, const char* entry)
 {
-    return Load(Check(file, record), flags);
+    return Load(Check(file, record), flags, entry);
 }
 
 } // namespace BundleLibrary

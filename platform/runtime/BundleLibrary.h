@@ -15,6 +15,7 @@ namespace BundleLibrary {
 
 struct Loaded {
     void* handle = nullptr; // dlopen's; nullptr when refused
+    void* entry = nullptr;  // the library's entry function
     PluginFailure failure = PluginFailure::None;
     std::string error; // why it was refused, for the log
 };
@@ -33,17 +34,18 @@ public:
     std::string error;
 
 private:
-    friend Loaded Load(Checked checked, int flags);
+    friend Loaded Load(Checked checked, int flags, const char* entry);
     int fd_;
 };
 
 // record: the seal's record of the file, nullptr when it has none.
 Checked Check(const std::filesystem::path& file, const PluginSeal::Record* record);
-// dlopen (with flags) of the checked descriptor. One that dlopen accepted stays open for the life of
-// the process: the loader knows the library by its /proc/self/fd name, which must never come to
-// mean another file.
-Loaded Load(Checked checked, int flags);
+// dlopen (with flags) of the checked descriptor, and its entry function, named entry: a library
+// without one is closed again (NoEntryPoint). A descriptor that dlopen accepted stays open for the
+// life of the process: the loader knows the library by its /proc/self/fd name, which must never come
+// to mean another file.
+Loaded Load(Checked checked, int flags, const char* entry);
 // Both.
-Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags);
+Loaded Load(const std::filesystem::path& file, const PluginSeal::Record* record, int flags, const char* entry);
 
 } // namespace BundleLibrary

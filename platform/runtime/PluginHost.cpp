@@ -43,16 +43,11 @@ namespace PluginHost {
 LoadResult LoadLibrary(const std::filesystem::path& path, const PluginSeal::Record* record)
 {
     std::lock_guard lock(gLoadMutex);
-    const BundleLibrary::Loaded loaded = BundleLibrary::Load(path, record, RTLD_NOW | RTLD_LOCAL);
+    const BundleLibrary::Loaded loaded = BundleLibrary::Load(path, record, RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
     if (!loaded.handle) return Skipped(path, loaded.failure, loaded.error);
-    void* handle = loaded.handle;
-    if (gLoaded.count(handle)) return {path, PluginFailure::None, {}}; // already running: never call the entry twice
-    auto entry = reinterpret_cast<REALPluginMainProc>(dlsym(handle, "REALPluginMain"));
-    if (!entry) {
-        dlclose(handle);
-        return Skipped(path, PluginFailure::NoEntryPoint, "no REALPluginMain");
-    }
-    gLoaded.insert(handle);
+    // Already running: never call the entry twice.
+    if (!gLoaded.insert(loaded.handle).second) return {path, PluginFailure::None, {}};
+    const auto entry = reinterpret_cast<REALPluginMainProc>(loaded.entry);
     HostServices::TakeAnnouncedLayout();
     PendingException::Scope scope;
     entry(Resolver::Function());

@@ -29,12 +29,8 @@ void* BundleModule::Load()
     };
     if (path.empty()) return fail("the running executable is unknown");
     // Resolved when first used, as the engine's libraries are many: what start-up never pays for.
-    const BundleLibrary::Loaded library = BundleLibrary::Load(path, nullptr, RTLD_LAZY | RTLD_LOCAL);
+    const BundleLibrary::Loaded library = BundleLibrary::Load(path, nullptr, RTLD_LAZY | RTLD_LOCAL, entry_.c_str());
     if (!library.handle) return fail(library.error);
-    function_ = dlsym(library.handle, entry_.c_str());
-    if (!function_) {
-        dlclose(library.handle);
-        return fail("it has no " + entry_);
-    }
+    function_ = library.entry;
     return function_;
 }

@@ -156,10 +156,11 @@ TEST(BundleLibrary, TheFileCheckedIsTheFileLoaded)
     const ChildOutcome outcome = RunInChild([&] {
         BundleLibrary::Checked checked = BundleLibrary::Check(library, nullptr);
         fs::rename(other, library);
-        const BundleLibrary::Loaded loaded = BundleLibrary::Load(std::move(checked), RTLD_NOW | RTLD_LOCAL);
+        const BundleLibrary::Loaded loaded =
+            BundleLibrary::Load(std::move(checked), RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
         if (!loaded.handle) return 3;
         Dl_info info{};
-        if (!dladdr(dlsym(loaded.handle, "REALPluginMain"), &info)) return 4;
+        if (!dladdr(loaded.entry, &info)) return 4;
         std::printf("%s\n", MappedFile(info.dli_fbase).c_str());
         return 0;
     });
