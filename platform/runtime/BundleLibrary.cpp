@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <dlfcn.h>
@@ -63,7 +65,7 @@ void NameAfterFile(void* handle, const std::string& descriptorName)
     const ssize_t length = readlink(descriptorName.c_str(), path, sizeof path - 1);
     if (length <= 0) return;
     path[length] = '\0';
-    if (char* name = strdup(path)) map->l_name = name; // released by dlclose, as the loader's own name is
+    if (char* name = strdup(path)) map->l_name = name; // only libraries that stay loaded are named so
 }
 
 } // namespace
