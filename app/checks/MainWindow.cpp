@@ -185,6 +185,11 @@ void MainWindow::TestVRAM()
 
 void MainWindow::TestCL()
 {
+    if (!OpenCLQXT::Available()) {
+        // Without Corvalin the row keeps "?" and no light, as the start-up notice told the user.
+        System::DebugLog("MainWindow.TestCL: OpenCL not tested, Corvalin is not loaded");
+        return;
+    }
     RunTest("TestCL", iOpenCL(), oCL(), [] {
         const auto devices = Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(4)));
         return RequirementRatings::OpenCL(NotNil(devices).UBound());

@@ -24,6 +24,7 @@
 #include "ui/PictureObject.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -39,7 +40,20 @@ std::optional<std::string> MissingBundleFolder()
     if (!executable) return "the running executable is unknown";
     const std::filesystem::path resources = executable->Path().parent_path().parent_path() / "Resources";
     if (FolderItem::Make(resources)->Directory()) return std::nullopt;
-    return "no bundle folder: " + resources.string() + " is missing";
+    return "its executable must lie in Zelvanto.app/Contents/MacOS, beside the bundle's Resources, PlugIns and "
+           "Frameworks (no bundle folder: " +
+           resources.string() + " is missing)";
+}
+
+// Instead of the toolkit's abort: it could not reach a display.
+[[noreturn]] void NoDisplay(const char* reason)
+{
+    // Its own words advise reinstalling: for the debug log only.
+    System::DebugLog(std::string("The toolkit cannot start: ") + reason);
+    Startup::ReportFailure("Zelvanto cannot start: it needs a display, and none answers. Run it under Xvfb "
+                           "(xvfb-run -a) or on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen).",
+                           false);
+    std::_Exit(1); // inside the toolkit's constructor: nothing may be torn down
 }
 
 } // namespace
@@ -49,6 +63,7 @@ namespace Startup {
 int Main(int argc, char** argv)
 {
     if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
+    Application::SetToolkitFailureHandler(&NoDisplay);
     bool initialised = false;
     {
         // The font configuration (dozens of files) is read while the plug-ins are checked and loaded.
@@ -66,13 +81,13 @@ int Main(int argc, char** argv)
 bool Initialise(int& argc, char** argv)
 {
     Application::InitialiseToolkit(argc, argv);
+    if (const std::optional<std::string> missing = MissingBundleFolder()) {
+        // Outside its bundle the app has no pictures and no plug-ins, and could show no window.
+        ReportFailure("Zelvanto cannot start: " + *missing, Application::HasDisplay());
+        return false;
+    }
     NSExceptionQXTClass::Register(); // before the companions, so that it carries our C++ type
     const std::vector<PluginHost::LoadResult> plugins = PluginHost::LoadBundlePlugins();
-    // Said once, by the app itself; a report process has a crash to show instead.
-    if (!CrashedProcess::Current()) {
-        if (const std::optional<std::string> notice = PluginNotice::Text(plugins))
-            ReportFailure(*notice, Application::HasDisplay());
-    }
     MySignalHandlerQXT::RegisterClass();
     MyGlobalExceptionHandlerQXT::RegisterClass();
     try {
@@ -83,10 +98,10 @@ bool Initialise(int& argc, char** argv)
         ReportFailure(std::string("Zelvanto cannot start: ") + error.what(), Application::HasDisplay());
         return false;
     }
-    if (const std::optional<std::string> missing = MissingBundleFolder()) {
-        // Outside its bundle the app has no pictures and no plug-ins, and could show no window.
-        ReportFailure("Zelvanto cannot start: " + *missing, Application::HasDisplay());
-        return false;
+    // Said once the app is sure to start, by the app itself; a report process has a crash to show instead.
+    if (!CrashedProcess::Current()) {
+        if (const std::optional<std::string> notice = PluginNotice::Text(plugins))
+            ReportFailure(*notice, Application::HasDisplay());
     }
     return true;
 }

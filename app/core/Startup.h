@@ -8,12 +8,13 @@ namespace Startup {
 
 enum class OpenOrder { WindowFirst, ApplicationFirst };
 
-// The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code.
+// The whole run: toolkit, plug-ins, start-up, event loop, finalisation. Returns the exit code; ends
+// with code 1 (and a message) when the toolkit finds no display.
 int Main(int argc, char** argv);
 
 // The toolkit, the plug-ins, the app's subclasses of plug-in classes and the companions; false (with
-// a message) when the machine profile is unusable or the executable lies in no bundle. A plug-in
-// that did not load is named (PluginNotice) and start-up goes on.
+// one message) when the executable lies in no bundle, checked first, or the machine profile is
+// unusable. A plug-in that did not load is named (PluginNotice) and start-up goes on.
 bool Initialise(int& argc, char** argv);
 
 // Why the app cannot start, or what it lacks, told in the debug log and on standard error, and in a

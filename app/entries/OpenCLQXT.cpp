@@ -15,4 +15,6 @@ REALobjectArray AllDevices(std::int64_t types)
     return gAllDevices(types);
 }
 
+bool Available() { return gAllDevices.Supplied(); }
+
 } // namespace OpenCLQXT

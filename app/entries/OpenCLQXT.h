@@ -14,5 +14,7 @@ inline constexpr char kAllDevices[] = "OpenCLQXT.AllDevices(types as Int64) as C
 // is missing. Our signal handlers are installed again afterwards: the OpenCL runtime may have
 // replaced them with its own.
 REALobjectArray AllDevices(std::int64_t types);
+// Whether Corvalin supplied AllDevices: without it a call raises RuntimeException.
+bool Available();
 
 } // namespace OpenCLQXT

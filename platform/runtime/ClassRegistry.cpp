@@ -19,8 +19,10 @@ ClassInfo::Factory FactoryOf(const ClassInfo* info)
 
 ClassRegistry& ClassRegistry::Instance()
 {
-    static ClassRegistry registry;
-    return registry;
+    // Never destroyed: the crash hooks look events up here until the process's last moment, after
+    // the exit-time destructors.
+    static ClassRegistry* const registry = new ClassRegistry;
+    return *registry;
 }
 
 ClassRegistry::ClassRegistry() { RegisterBuiltinClasses(*this); }

@@ -1,5 +1,6 @@
 #include "PluginHost.h"
 
+#include "BundleLibrary.h"
 #include "ClassInfo.h"
 #include "Exceptions.h"
 #include "HostServices.h"
@@ -39,22 +40,14 @@ PluginHost::LoadResult Skipped(const std::filesystem::path& path, PluginFailure 
 
 namespace PluginHost {
 
-LoadResult LoadLibrary(const std::filesystem::path& path)
+LoadResult LoadLibrary(const std::filesystem::path& path, const PluginSeal::Record* record)
 {
     std::lock_guard lock(gLoadMutex);
-    dlerror();
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        return Skipped(path, PluginFailure::NotLoadable, why ? why : "cannot be loaded");
-    }
-    if (gLoaded.count(handle)) return {path, PluginFailure::None, {}}; // already running: never call the entry twice
-    auto entry = reinterpret_cast<REALPluginMainProc>(dlsym(handle, "REALPluginMain"));
-    if (!entry) {
-        dlclose(handle);
-        return Skipped(path, PluginFailure::NoEntryPoint, "no REALPluginMain");
-    }
-    gLoaded.insert(handle);
+    const BundleLibrary::Loaded loaded = BundleLibrary::Load(path, record, RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
+    if (!loaded.handle) return Skipped(path, loaded.failure, loaded.error);
+    // Already running: never call the entry twice.
+    if (!gLoaded.insert(loaded.handle).second) return {path, PluginFailure::None, {}};
+    const auto entry = reinterpret_cast<REALPluginMainProc>(loaded.entry);
     HostServices::TakeAnnouncedLayout();
     PendingException::Scope scope;
     entry(Resolver::Function());
@@ -83,11 +76,17 @@ std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const Pl
     std::sort(libraries.begin(), libraries.end(),
               [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
     std::vector<LoadResult> results;
-    for (const auto& path : libraries) {
-        const std::optional<PluginSeal::Refusal> refused = seal ? seal->Check(path) : std::nullopt;
-        results.push_back(refused ? Skipped(path, refused->failure, refused->error) : LoadLibrary(path));
+    if (!seal) {
+        for (const auto& path : libraries) results.push_back(LoadLibrary(path));
+        return results;
     }
-    if (!seal) return results;
+    for (const std::string& line : seal->unreadable)
+        System::DebugLog("Plug-in seal " + (folder / PluginSeal::kFileName).string() + ", " + line);
+    for (const auto& path : libraries) {
+        const PluginSeal::Record* record = seal->Find(path.filename().string());
+        results.push_back(record ? LoadLibrary(path, record)
+                                 : Skipped(path, PluginFailure::NotInSeal, "not in the bundle's seal"));
+    }
     for (const PluginSeal::Record& record : seal->records) {
         const std::filesystem::path path = folder / record.name;
         if (std::find(libraries.begin(), libraries.end(), path) == libraries.end())
@@ -109,7 +108,7 @@ std::vector<LoadResult> LoadBundlePlugins()
     std::filesystem::path folder = BundlePluginsFolder();
     System::DebugLog("Loading plug-ins from " + folder.string());
     const std::optional<PluginSeal> seal = PluginSeal::Read(folder / PluginSeal::kFileName);
-    if (!seal) System::DebugLog("Plug-ins not checked: no readable seal in " + folder.string());
+    if (!seal) System::DebugLog("Plug-ins checked without a seal: no readable seal in " + folder.string());
     return LoadFolder(folder, seal ? &*seal : nullptr);
 }
 

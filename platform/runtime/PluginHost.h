@@ -19,17 +19,19 @@ struct LoadResult {
     bool Loaded() const { return failure == PluginFailure::None; }
 };
 
-// Every ".so" in folder, sorted by name: dlopen(RTLD_NOW | RTLD_LOCAL), then REALPluginMain once.
-// A library that does not load or lacks the entry point is logged and skipped. With a seal, a
-// library that does not match its record is skipped before it is opened, and each sealed library
-// that is not there is named as Missing.
+// Every ".so" in folder, sorted by name, loaded as a BundleLibrary (RTLD_NOW | RTLD_LOCAL), then
+// REALPluginMain once. A library that is refused, does not load or lacks the entry point is logged
+// and skipped. With a seal, a library must match its record, one without a record is skipped,
+// each sealed library that is not there is named as Missing, and the seal's unreadable lines are
+// logged.
 std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const PluginSeal* seal = nullptr);
-LoadResult LoadLibrary(const std::filesystem::path& path);
+// One library, checked against record when there is one.
+LoadResult LoadLibrary(const std::filesystem::path& path, const PluginSeal::Record* record = nullptr);
 
 // <executable dir>/../PlugIns: Contents/PlugIns of the running bundle.
 std::filesystem::path BundlePluginsFolder();
 // Loads the bundle's plug-ins, logging each library, checked against the folder's seal when it has
-// one (a bundle without a seal loads unchecked, and the log says so).
+// a readable one (without, each is still checked as a library of this machine, and the log says so).
 std::vector<LoadResult> LoadBundlePlugins();
 
 // What "RuntimeMsgBox" does (the UI installs a message box; until then, and on any thread but the

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <system_error>
+#include <variant>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,6 +37,21 @@ std::vector<std::string_view> Words(std::string_view line)
     return words;
 }
 
+// A record, or why the line gives none.
+std::variant<PluginSeal::Record, std::string> ParseLine(std::string_view line)
+{
+    const std::vector<std::string_view> fields = Words(line);
+    if (fields.size() != 3) return "not a name, a size and a hash";
+    PluginSeal::Record record;
+    record.name = fields[0];
+    const auto size = Text::WholeNumber<decltype(record.size)>(fields[1]);
+    if (!size) return record.name + ": its size is no whole number";
+    record.size = *size;
+    record.sha256 = fields[2];
+    if (!IsSha256(record.sha256)) return record.name + ": its hash is not 64 lower-case hexadecimal digits";
+    return record;
+}
+
 } // namespace
 
 std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
@@ -44,40 +59,27 @@ std::optional<PluginSeal> PluginSeal::Read(const std::filesystem::path& file)
     const RegularFile read = RegularFile::Read(file, kMaxSealBytes);
     if (read.status != RegularFile::Status::Read) return std::nullopt;
     PluginSeal seal;
+    std::size_t number = 0;
     for (std::string_view rest = read.text; !rest.empty();) {
         const std::string_view line = Text::TakeLine(rest, Text::LineBreaks::LineFeed);
-        if (line.empty()) continue;
-        const std::vector<std::string_view> fields = Words(line);
-        if (fields.size() != 3) return std::nullopt;
-        Record record;
-        record.name = fields[0];
-        record.sha256 = fields[2];
-        const auto sizeRead = Text::WholeNumber<decltype(record.size)>(fields[1]);
-        if (!sizeRead || !IsSha256(record.sha256)) return std::nullopt;
-        record.size = *sizeRead;
-        if (seal.records.size() == kMaxRecords) return std::nullopt;
-        seal.records.push_back(std::move(record));
+        ++number;
+        if (Text::TrimStart(line).empty()) continue;
+        std::variant<Record, std::string> parsed = ParseLine(line);
+        if (const Record* record = std::get_if<Record>(&parsed)) {
+            if (seal.Find(record->name)) parsed = "a second record of " + record->name;
+            else if (seal.records.size() == kMaxRecords) parsed = "more records than a bundle has";
+        }
+        if (Record* record = std::get_if<Record>(&parsed)) seal.records.push_back(std::move(*record));
+        else seal.unreadable.push_back("line " + std::to_string(number) + ": " + std::get<std::string>(parsed));
     }
     return seal;
 }
 
-std::optional<PluginSeal::Refusal> PluginSeal::Check(const std::filesystem::path& library) const
+const PluginSeal::Record* PluginSeal::Find(std::string_view name) const
 {
-    const std::string name = library.filename().string();
-    for (const Record& record : records) {
-        if (record.name != name) continue;
-        std::error_code ec;
-        const std::uintmax_t size = std::filesystem::file_size(library, ec);
-        if (ec) return Refusal{PluginFailure::Damaged, "damaged: " + ec.message()};
-        // The size first: it catches a truncated file without reading it.
-        if (size != record.size)
-            return Refusal{PluginFailure::Damaged,
-                           "damaged: " + std::to_string(size) + " bytes, sealed with " + std::to_string(record.size)};
-        if (FileSha256(library) != record.sha256)
-            return Refusal{PluginFailure::Damaged, "damaged: its content differs from the seal"};
-        return std::nullopt;
-    }
-    return Refusal{PluginFailure::NotInSeal, "not in the bundle's seal"};
+    const auto found =
+        std::find_if(records.begin(), records.end(), [&](const Record& record) { return record.name == name; });
+    return found == records.end() ? nullptr : &*found;
 }
 
 std::string PluginSeal::FileSha256(const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -17,4 +18,13 @@ struct RegularFile {
     static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
     static RegularFile Read(const std::filesystem::path& file, std::size_t maxBytes);
+
+    // The file open for reading in the same way, for callers that go on through the descriptor.
+    struct Open {
+        int fd = -1;                        // close-on-exec, the caller's to close; -1 when not open
+        Status status = Status::CannotOpen; // Read when open, else why not
+        int error = 0;                      // errno with CannotOpen and CannotRead
+        std::uint64_t size = 0;             // when open
+    };
+    static Open OpenRegular(const std::filesystem::path& file);
 };

@@ -3,9 +3,9 @@
 #include "DebugLog.h"
 #include "ExecutablePath.h"
 
-#include <QLibrary>
+#include "runtime/BundleLibrary.h"
 
-#include <system_error>
+#include <dlfcn.h>
 
 BundleModule::BundleModule(std::string user, std::string what, std::string file, std::string entry)
     : user_(std::move(user)), what_(std::move(what)), file_(std::move(file)), entry_(std::move(entry))
@@ -28,14 +28,9 @@ void* BundleModule::Load()
         return nullptr;
     };
     if (path.empty()) return fail("the running executable is unknown");
-    // Said here: the loader's own message would name the last of the file names it tried instead.
-    if (std::error_code error; !std::filesystem::exists(path, error)) return fail("there is no such file");
-    QLibrary library(QString::fromStdString(path.string()));
-    if (!library.load()) return fail(library.errorString().toStdString());
-    function_ = reinterpret_cast<void*>(library.resolve(entry_.c_str()));
-    if (!function_) {
-        library.unload();
-        return fail("it has no " + entry_);
-    }
+    // Resolved when first used, as the engine's libraries are many: what start-up never pays for.
+    const BundleLibrary::Loaded library = BundleLibrary::Load(path, nullptr, RTLD_LAZY | RTLD_LOCAL, entry_.c_str());
+    if (!library.handle) return fail(library.error);
+    function_ = library.entry;
     return function_;
 }

@@ -7,7 +7,7 @@
 // needs it, never at start-up, and keeps for the rest of its run: the web engine, and Qt Network
 // with the Kerberos and proxy libraries behind it, are paid for only by the processes that use them.
 // Each module exports one entry function, named with the boundary's version, so a module of another
-// build is refused, not called.
+// build is refused, not called; it is loaded as a BundleLibrary, so a damaged one is refused too.
 class BundleModule {
 public:
     // user and what name the module in the debug log: "HTMLViewer: the web view cannot be loaded ...".
@@ -15,7 +15,7 @@ public:
 
     std::filesystem::path Path() const;
 
-    // The module's entry function; nullptr when the module is missing or broken. Why goes to the
+    // The module's entry function; nullptr when the module is missing, damaged or of another build. Why goes to the
     // debug log; the next call tries again.
     template <class Function>
     Function Entry()

@@ -21,6 +21,15 @@ std::shared_ptr<Application> gApplication;
 std::optional<int> gPendingExit;
 bool gLoopRunning = false;
 VersionInfo gVersion;
+void (*gToolkitFailed)(const char* reason) = nullptr;
+QtMessageHandler gToolkitMessages = nullptr;
+
+// While the toolkit starts: its fatal message (the platform cannot start) ends the process our way.
+void ToolkitStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && gToolkitFailed) gToolkitFailed(message.toLocal8Bit().constData());
+    if (gToolkitMessages) gToolkitMessages(type, context, message);
+}
 
 } // namespace
 
@@ -33,12 +42,16 @@ void Application::InitialiseToolkit(int& argc, char** argv)
     if (!QApplication::instance()) {
         // The web engine behind HTMLViewer shares graphics contexts, which must be asked for first.
         QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        gToolkitMessages = qInstallMessageHandler(&ToolkitStartMessage);
         new QApplication(argc, argv); // lives until the process ends
+        qInstallMessageHandler(gToolkitMessages);
     }
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
     PictureServices::Install();
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });
 }
+
+void Application::SetToolkitFailureHandler(void (*handler)(const char* reason)) { gToolkitFailed = handler; }
 
 bool Application::HasDisplay()
 {

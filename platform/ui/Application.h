@@ -33,6 +33,9 @@ public:
     // Creates the toolkit's application once, before any window. Installs the message box that
     // plug-ins reach through the host, and the event guard for the services' events.
     static void InitialiseToolkit(int& argc, char** argv);
+    // Runs in place of the toolkit's abort when it cannot start (no display answers), with the
+    // toolkit's reason; it must end the process. Without one the toolkit aborts.
+    static void SetToolkitFailureHandler(void (*handler)(const char* reason));
 
     // Whether a window can reach a screen, asked before the toolkit starts (which aborts without one):
     // an X server or Wayland compositor that accepts a connection now. The headless platforms

@@ -34,7 +34,8 @@ enum class Updater { Missing, Loads, RaisesCocoaException, RaisesRuntimeExceptio
 inline Updater gUpdater = Updater::Missing;
 inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
-inline intptr_t gGpuDevices = 0; // what OpenCLQXT.AllDevices finds; below 0 it answers nil
+inline intptr_t gGpuDevices = 0;      // what OpenCLQXT.AllDevices finds; below 0 it answers nil
+inline bool gWithoutCorvalin = false; // set before the first Install: nothing supplies OpenCLQXT.AllDevices
 
 inline void Raise(const char* className, const char* message)
 {
@@ -76,7 +77,7 @@ inline void Install()
         registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
         registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
         registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
-        registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
+        if (!gWithoutCorvalin) registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", []() -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
         // The reporter's hooks, which App's Open event installs, on the real signal and exception

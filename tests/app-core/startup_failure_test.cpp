@@ -30,18 +30,28 @@ TEST(StartupFailure, AnUnusableProfileOrNoBundleEndsStartUpWithCodeOneAndTheReas
     SetMsgBoxHandler([&](const std::string& message) { boxes.push_back(message); });
 
     TempBundle bundle;
-    fs::remove(bundle.Resources());
     struct Case {
         const char* profile;
+        bool resources;
         std::string reason;
     };
     const std::string example = std::string(std::getenv("ZELVANTO_SOURCE")) + "/examples/machines/MacBookPro8,1.json";
-    for (const Case& c : {Case{"/dev/zero", "machine profile: /dev/zero is not a regular file"},
-                          Case{example.c_str(), "no bundle folder: " + bundle.Resources().string() + " is missing"}}) {
+    // Outside a bundle the executable has no plug-ins either: one message says where it must lie,
+    // before any about the plug-ins or the profile.
+    const std::string outside = "its executable must lie in Zelvanto.app/Contents/MacOS, beside the bundle's "
+                                "Resources, PlugIns and Frameworks (no bundle folder: " +
+                                bundle.Resources().string() + " is missing)";
+    for (const Case& c : {Case{"/dev/zero", true, "machine profile: /dev/zero is not a regular file"},
+                          Case{example.c_str(), false, outside}, Case{"/dev/zero", false, outside}}) {
+        if (!c.resources) fs::remove(bundle.Resources());
         ::setenv("ZELVANTO_MACHINE", c.profile, 1);
         zelvanto::machine::replaceCurrentMachine(nullptr);
         System::DebugLogCapture log;
+        ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunMain(), 1) << c.profile;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Zelvanto cannot start: " + c.reason + "\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find("Zelvanto läuft ohne"), std::string::npos) << said;
         EXPECT_TRUE(log.Contains("Zelvanto cannot start: " + c.reason)) << c.profile;
     }
     EXPECT_FALSE(Application::HasDisplay());

@@ -41,15 +41,18 @@ void ExpectReport(const ChildOutcome& outcome, const FaultCase& c)
     }
 }
 
+// On the main thread and on a thread the C++ library started, and in the process's last destructor,
+// after the exit-time destructors.
 TEST(CrashReport, EveryHookedFaultShowsTheFormAndEndsWithCodeOne)
 {
     const FaultCase cases[] = {
-        {"segv", SignalReason(SIGSEGV), true},     {"bus", SignalReason(SIGBUS), true},
-        {"fpe", SignalReason(SIGFPE), true},       {"ill", SignalReason(SIGILL), true},
-        {"trap", SignalReason(SIGTRAP), true},     {"abort", SignalReason(SIGABRT), true},
-        {"term", SignalReason(SIGTERM), false},    {"alrm", SignalReason(SIGALRM), false},
-        {"overflow", SignalReason(SIGSEGV), true}, {"throw-main", "C++ exception", true},
-        {"throw-thread", "C++ exception", true},
+        {"segv", SignalReason(SIGSEGV), true},         {"bus", SignalReason(SIGBUS), true},
+        {"fpe", SignalReason(SIGFPE), true},           {"ill", SignalReason(SIGILL), true},
+        {"trap", SignalReason(SIGTRAP), true},         {"abort", SignalReason(SIGABRT), true},
+        {"term", SignalReason(SIGTERM), false},        {"alrm", SignalReason(SIGALRM), false},
+        {"overflow", SignalReason(SIGSEGV), true},     {"throw-main", "C++ exception", true},
+        {"throw-thread", "C++ exception", true},       {"overflow-thread", SignalReason(SIGSEGV), true},
+        {"segv-at-exit", SignalReason(SIGSEGV), true}, {"term-at-exit", SignalReason(SIGTERM), false},
     };
     for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);

@@ -44,6 +44,29 @@ volatile bool gDeeper = true;
 
 [[gnu::noinline]] void Overflow() { Recurse(0); }
 
+// A thread the C++ library starts, without anything of ours in its body.
+[[gnu::noinline]] void OverflowOnWorker()
+{
+    std::thread worker(&Overflow);
+    worker.join();
+}
+
+// The signal the process's last destructor raises: it runs after every exit-time destructor of C++
+// objects, as a library's destructor does.
+volatile std::sig_atomic_t gSignalAtExit = 0;
+
+[[gnu::destructor, gnu::noinline]] void FaultAtExit()
+{
+    if (gSignalAtExit == SIGSEGV) NullWrite();
+    else if (gSignalAtExit != 0) raise(gSignalAtExit);
+}
+
+template <int Signal>
+void AtExit()
+{
+    gSignalAtExit = Signal;
+}
+
 [[gnu::noinline]] void ThrowHere() { throw std::runtime_error("uncaught"); }
 
 [[gnu::noinline]] void ThrowOnWorker()
@@ -78,6 +101,9 @@ bool Commit(std::string_view name)
         {"overflow", &Overflow},
         {"throw-main", &ThrowHere},
         {"throw-thread", &ThrowOnWorker},
+        {"overflow-thread", &OverflowOnWorker},
+        {"segv-at-exit", &AtExit<SIGSEGV>},
+        {"term-at-exit", &AtExit<SIGTERM>},
     };
     const auto fault = table.find(name);
     if (fault == table.end()) return false;

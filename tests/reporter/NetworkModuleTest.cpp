@@ -17,7 +17,7 @@ TEST_F(BugReporterSending, WithoutTheNetworkModuleTheUploadFailsAndTheReportStay
     const fs::path frameworks = bundle_->Contents() / "Frameworks";
     const fs::path module = frameworks / "HTTPSocketNetwork.so";
     LoopbackServer server;
-    for (const BrokenModule& c : BrokenModules("ZelvantoCreateConnection_1")) {
+    for (const BrokenModule& c : BrokenModules("ZelvantoCreateConnection_1", "HTTPSocketNetwork.so")) {
         SCOPED_TRACE(c.name);
         fs::remove_all(frameworks);
         fs::create_directories(frameworks);

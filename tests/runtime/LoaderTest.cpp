@@ -82,7 +82,7 @@ TEST_F(Loader, LoadsLibrariesByNameAndSkipsTheRestWithALogLine)
         PluginFailure failure;
     } expected[] = {{"Alpha13.so", PluginFailure::None},
                     {"Beta9.so", PluginFailure::None},
-                    {"Delta-NotALibrary.so", PluginFailure::NotLoadable},
+                    {"Delta-NotALibrary.so", PluginFailure::Damaged},
                     {"Gamma-NoEntry.so", PluginFailure::NoEntryPoint}};
     for (std::size_t i = 0; i < results.size(); ++i) {
         EXPECT_EQ(results[i].path.filename(), expected[i].name);

@@ -1,11 +1,13 @@
 // The seal of a plug-in folder: a library that does not match its record is skipped before the
 // system loader sees it (a damaged one can crash the loader), and a sealed one that is gone is named.
 // Each load runs in a forked child, so that a loader crash fails the case instead of the run.
+#include "FixturePlugins.h"
 #include "ForkedChild.h"
 
 #include "runtime/FileSha256.h"
 #include "runtime/PluginHost.h"
 #include "runtime/PluginSeal.h"
+#include "services/DebugLog.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path FixtureFolder()
-{
-    const char* folder = std::getenv("RUNTIME_FIXTURE_PLUGINS");
-    return folder ? folder : "";
-}
-
-// The failure kind as the child prints it, apart from the log's wording.
-const char* KindName(PluginFailure failure)
-{
-    switch (failure) {
-    case PluginFailure::None: return "loaded";
-    case PluginFailure::Missing: return "missing";
-    case PluginFailure::Damaged: return "damaged";
-    case PluginFailure::NotInSeal: return "not in seal";
-    case PluginFailure::NotLoadable: return "not loadable";
-    case PluginFailure::NoEntryPoint: return "no entry point";
-    }
-    return "?";
-}
-
 // A folder with a copy of a fixture library, Alpha13.so, and a seal made from the intact copy.
 class SealedFolder {
 public:
@@ -60,16 +42,20 @@ public:
     ~SealedFolder() { fs::remove_all(folder_); }
 
     fs::path Library() const { return folder_ / "Alpha13.so"; }
+    fs::path Seal() const { return folder_ / PluginSeal::kFileName; }
 
-    // "<file>: [<kind>] <error>", a line for each result, from a child.
+    // "<file>: [<kind>] <error>", a line for each result, then the log's lines about the seal, from a
+    // child; as at start-up, a seal that cannot be read is none.
     ChildOutcome Load() const
     {
         return RunInChild([this] {
-            const auto seal = PluginSeal::Read(folder_ / PluginSeal::kFileName);
-            if (!seal) return 3;
-            for (const auto& result : PluginHost::LoadFolder(folder_, &*seal))
+            const System::DebugLogCapture log;
+            const auto seal = PluginSeal::Read(Seal());
+            for (const auto& result : PluginHost::LoadFolder(folder_, seal ? &*seal : nullptr))
                 std::printf("%s: [%s] %s\n", result.path.filename().c_str(), KindName(result.failure),
                             result.error.c_str());
+            for (const std::string& line : log.Lines())
+                if (line.rfind("Plug-in seal ", 0) == 0) std::printf("%s\n", line.c_str());
             return 0;
         });
     }
@@ -116,36 +102,95 @@ TEST(PluginSeal, ADamagedLibraryIsSkippedAndNamedAndTheRestGoesOn)
     }
 }
 
-// The records as "<name> <size> <digest>;" each, or "no seal".
+// Whatever state the seal is in, a library cut short never reaches the loader; a line of the seal
+// that cannot be read is named, and the other records hold.
+TEST(PluginSeal, NoStateOfTheSealLetsADamagedLibraryThrough)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& seal)> make;
+        std::string alpha;
+    };
+    const std::string damaged = "Alpha13.so: [damaged] damaged: ";
+    const Case cases[] = {
+        {"missing", [](const fs::path& seal) { fs::remove(seal); }, damaged + "not a complete ELF file"},
+        {"a folder",
+         [](const fs::path& seal) {
+             fs::remove(seal);
+             fs::create_directory(seal);
+         },
+         damaged + "not a complete ELF file"},
+        {"1 GiB", [](const fs::path& seal) { fs::resize_file(seal, std::uintmax_t{1} << 30); },
+         damaged + "not a complete ELF file"},
+        {"a bad line for another library",
+         [](const fs::path& seal) {
+             std::ofstream(seal, std::ios::app) << "Other.so 12 " << std::string(64, 'A') << "\n";
+         },
+         damaged + "1000 bytes, sealed with "},
+        {"a bad line for it",
+         [](const fs::path& seal) { std::ofstream(seal) << "Alpha13.so 1000 " << std::string(64, 'A') << "\n"; },
+         "Alpha13.so: [not in seal] not in the bundle's seal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SealedFolder folder;
+        fs::resize_file(folder.Library(), 1000);
+        c.make(folder.Seal());
+        const ChildOutcome outcome = folder.Load();
+        ASSERT_TRUE(outcome.exited) << Describe(outcome);
+        EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
+        EXPECT_NE(outcome.out.find(c.alpha), std::string::npos) << Describe(outcome);
+    }
+
+    const SealedFolder folder;
+    std::ofstream(folder.Seal(), std::ios::app) << "Other.so twelve " << std::string(64, 'a') << "\n";
+    const ChildOutcome outcome = folder.Load();
+    EXPECT_NE(outcome.out.find("Alpha13.so: [loaded] \n"), std::string::npos) << Describe(outcome);
+    EXPECT_NE(outcome.out.find("Gone.so: [missing] missing\n"), std::string::npos) << Describe(outcome);
+    EXPECT_NE(outcome.out.find("Plug-in seal " + folder.Seal().string() +
+                               ", line 3: Other.so: its size is no whole number\n"),
+              std::string::npos)
+        << Describe(outcome);
+}
+
+// The records as "<name> <size> <digest>;" each, then the unreadable lines as "!<line>;", or "no seal".
 std::string Records(const std::optional<PluginSeal>& seal)
 {
     if (!seal) return "no seal";
     std::string text;
     for (const PluginSeal::Record& record : seal->records)
         text += record.name + " " + std::to_string(record.size) + " " + record.sha256 + ";";
+    for (const std::string& line : seal->unreadable) text += "!" + line + ";";
     return text;
 }
 
-TEST(PluginSeal, ReadsRecordsAndRefusesWhatIsNoSeal)
+// A line that cannot be read is named and costs only its own record; only a file that cannot be
+// read whole is no seal.
+TEST(PluginSeal, ReadsEachLineOnItsOwnAndRefusesWhatIsNoSeal)
 {
     const fs::path file = fs::temp_directory_path() / ("seal-" + std::to_string(getpid()));
     const std::string digest(64, 'a');
     const std::string other(64, 'b');
+    const std::string good = "B.so 0 " + other + "\n";
+    const std::string kept = "B.so 0 " + other + ";";
     struct Case {
         std::string text;
         std::string records;
     };
     const Case cases[] = {
         {"", ""},
-        {"A.so 12 " + digest + "\n\nB.so 0 " + other + "\n", "A.so 12 " + digest + ";B.so 0 " + other + ";"},
-        {"  A.so\t12 \t" + digest + "\r\nB.so 0 " + other, "A.so 12 " + digest + ";B.so 0 " + other + ";"},
-        {"A.so 12 " + digest + "\n  \n", "no seal"},
-        {"A.so 12\n", "no seal"},
-        {"A.so twelve " + digest + "\n", "no seal"},
-        {"A.so -1 " + digest + "\n", "no seal"},
-        {"A.so 12 " + digest + " extra\n", "no seal"},
-        {"A.so 12 " + std::string(64, 'A') + "\n", "no seal"},
-        {"A.so 12 " + digest.substr(1) + "\n", "no seal"},
+        {"A.so 12 " + digest + "\n\n" + good, "A.so 12 " + digest + ";" + kept},
+        {"  A.so\t12 \t" + digest + "\r\nB.so 0 " + other, "A.so 12 " + digest + ";" + kept},
+        {"A.so 12 " + digest + "\n  \n", "A.so 12 " + digest + ";"},
+        {"A.so 12\n" + good, kept + "!line 1: not a name, a size and a hash;"},
+        {good + "A.so twelve " + digest + "\n", kept + "!line 2: A.so: its size is no whole number;"},
+        {"A.so -1 " + digest + "\n" + good, kept + "!line 1: A.so: its size is no whole number;"},
+        {"A.so 12 " + digest + " extra\n" + good, kept + "!line 1: not a name, a size and a hash;"},
+        {"A.so 12 " + std::string(64, 'A') + "\n" + good,
+         kept + "!line 1: A.so: its hash is not 64 lower-case hexadecimal digits;"},
+        {good + "A.so 12 " + digest.substr(1) + "\n",
+         kept + "!line 2: A.so: its hash is not 64 lower-case hexadecimal digits;"},
+        {good + "B.so 1 " + digest + "\n", kept + "!line 2: a second record of B.so;"},
         {std::string(70000, 'x'), "no seal"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,172 @@
+// A library of the bundle is opened once, checked through that descriptor and loaded from it: what
+// is not a complete library of this machine is refused before the system loader maps it, and a
+// file put in its place after the check is not the one loaded. Loads run in forked children, so
+// that a loader crash or a hang fails the case instead of the run.
+#include "FixturePlugins.h"
+#include "ForkedChild.h"
+
+#include "runtime/BundleLibrary.h"
+#include "runtime/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own for libraries made from the fixtures.
+class LibraryFolder {
+public:
+    LibraryFolder() { fs::create_directories(folder_); }
+    ~LibraryFolder() { fs::remove_all(folder_); }
+    LibraryFolder(const LibraryFolder&) = delete;
+    LibraryFolder& operator=(const LibraryFolder&) = delete;
+
+    fs::path Copy(const char* fixture, const char* as) const
+    {
+        fs::copy_file(FixtureFolder() / fixture, folder_ / as);
+        return folder_ / as;
+    }
+    fs::path Path(const char* name) const { return folder_ / name; }
+
+private:
+    const fs::path folder_ = fs::temp_directory_path() / ("bundle-library-" + std::to_string(getpid()));
+};
+
+// Overwrites bytes of a file at offset.
+template <class T>
+void Patch(const fs::path& file, std::streamoff offset, const T& value)
+{
+    std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(offset);
+    stream.write(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+TEST(BundleLibrary, WhatIsNoCompleteLibraryOfThisMachineIsRefusedBeforeTheLoaderSeesIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const LibraryFolder&, const fs::path&)> make; // the library at the path
+        std::string expected;                                            // "[kind] error"
+    };
+    const auto copy = [](const LibraryFolder& folder, const fs::path&) { folder.Copy("Alpha13.so", "Lib.so"); };
+    const Case cases[] = {
+        {"intact", copy, "[loaded] "},
+        {"cut to 1,000 bytes",
+         [&](const LibraryFolder& folder, const fs::path& library) {
+             copy(folder, library);
+             fs::resize_file(library, 1000);
+         },
+         "[damaged] damaged: not a complete ELF file: segment "},
+        {"cut to 4,096 bytes",
+         [&](const LibraryFolder& folder, const fs::path& library) {
+             copy(folder, library);
+             fs::resize_file(library, 4096);
+         },
+         "[damaged] damaged: not a complete ELF file: segment "},
+        {"its program headers past its end",
+         [&](const LibraryFolder& folder, const fs::path& library) {
+             copy(folder, library);
+             Patch(library, offsetof(ElfW(Ehdr), e_phoff), static_cast<ElfW(Off)>(fs::file_size(library)));
+         },
+         "[damaged] damaged: not a complete ELF file: its program headers end past its "},
+        {"of another machine",
+         [&](const LibraryFolder& folder, const fs::path& library) {
+             copy(folder, library);
+             Patch(library, offsetof(ElfW(Ehdr), e_machine), static_cast<ElfW(Half)>(EM_S390));
+         },
+         "[not loadable] not a library of this machine: "},
+        {"a text file", [](const LibraryFolder&, const fs::path& library) { std::ofstream(library) << "kein ELF"; },
+         "[damaged] damaged: not a complete ELF file: 8 bytes, shorter than an ELF header"},
+        {"empty", [](const LibraryFolder&, const fs::path& library) { std::ofstream{library}; },
+         "[damaged] damaged: not a complete ELF file: 0 bytes"},
+        {"a named pipe", [](const LibraryFolder&, const fs::path& library) { mkfifo(library.c_str(), 0600); },
+         "[damaged] damaged: not a regular file"},
+        {"a folder", [](const LibraryFolder&, const fs::path& library) { fs::create_directory(library); },
+         "[damaged] damaged: a folder, not a file"},
+        {"a dangling link",
+         [](const LibraryFolder& folder, const fs::path& library) {
+             fs::create_symlink(folder.Path("Gone.so"), library);
+         },
+         "[missing] there is no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LibraryFolder folder;
+        const fs::path library = folder.Path("Lib.so");
+        c.make(folder, library);
+        const ChildOutcome outcome = RunInChild(
+            [&] {
+                const PluginHost::LoadResult result = PluginHost::LoadLibrary(library);
+                std::printf("[%s] %s\n", KindName(result.failure), result.error.c_str());
+                return 0;
+            },
+            std::chrono::seconds(10));
+        ASSERT_TRUE(outcome.exited) << Describe(outcome);
+        EXPECT_EQ(outcome.out.rfind(c.expected, 0), 0u) << Describe(outcome);
+    }
+}
+
+// The device and inode of the file mapped at base, from /proc/self/maps; "" when none is.
+std::string MappedFile(const void* base)
+{
+    std::ifstream maps("/proc/self/maps");
+    char start[32];
+    std::snprintf(start, sizeof start, "%lx-", reinterpret_cast<unsigned long>(base));
+    for (std::string line; std::getline(maps, line);) {
+        if (line.rfind(start, 0) != 0) continue;
+        unsigned long inode = 0;
+        char device[16] = {};
+        if (std::sscanf(line.c_str(), "%*s %*s %*s %15s %lu", device, &inode) == 2)
+            return std::string(device) + " " + std::to_string(inode);
+    }
+    return {};
+}
+
+std::string FileIdentity(const fs::path& file)
+{
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0) return {};
+    char device[16];
+    std::snprintf(device, sizeof device, "%02x:%02x", major(info.st_dev), minor(info.st_dev));
+    return std::string(device) + " " + std::to_string(info.st_ino);
+}
+
+// Another library renamed into the checked one's place before the load: the checked one is loaded.
+TEST(BundleLibrary, TheFileCheckedIsTheFileLoaded)
+{
+    const LibraryFolder folder;
+    const fs::path library = folder.Copy("Alpha13.so", "Lib.so");
+    const fs::path other = folder.Copy("Beta9.so", "Other.so");
+    const std::string checkedFile = FileIdentity(library);
+    const ChildOutcome outcome = RunInChild([&] {
+        BundleLibrary::Checked checked = BundleLibrary::Check(library, nullptr);
+        fs::rename(other, library);
+        const BundleLibrary::Loaded loaded =
+            BundleLibrary::Load(std::move(checked), RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
+        if (!loaded.handle) return 3;
+        Dl_info info{};
+        if (!dladdr(loaded.entry, &info)) return 4;
+        std::printf("%s\n", MappedFile(info.dli_fbase).c_str());
+        return 0;
+    });
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
+    EXPECT_EQ(outcome.out, checkedFile + "\n");
+}
+
+} // namespace
