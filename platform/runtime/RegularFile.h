@@ -17,4 +17,6 @@ struct RegularFile {
     static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
     static RegularFile Read(const std::filesystem::path& file, std::size_t maxBytes);
+    // The same from a descriptor the caller opened (without blocking) and keeps.
+    static RegularFile Read(int descriptor, std::size_t maxBytes);
 };
