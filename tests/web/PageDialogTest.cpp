@@ -176,4 +176,25 @@ TEST_F(PageDialogTest, ConfirmAndPromptAnswerAndASeriesCanBeStopped)
     EXPECT_TRUE(offered[1]);
 }
 
+// The window goes while the engine still waits on the page's dialog: the engine's call returns
+// before the page is deleted, and nothing is left showing.
+TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
+{
+    OpenForumOn(kAlertLoop);
+    Script script({
+        [&] {
+            if (!ShownPageDialog()) return false;
+            forum_->Close();
+            forum_.reset();
+            // Still inside the dialog's event loop: the window is destroyed here.
+            QTest::qWait(100);
+            return true;
+        },
+    });
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    EXPECT_TRUE(WaitFor([] { return !ShownPageDialog() && !Window::Find<ForumFenster>(); }));
+    RealClick(main_->PPCButton());
+    EXPECT_TRUE(WaitFor([] { return Window::Find<Programme>() != nullptr; }));
+}
+
 } // namespace
