@@ -81,7 +81,8 @@ Descriptor Resolve(int rootFd, const fs::path& relative, int flags)
         how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
         const fs::path name = relative.empty() ? fs::path(".") : relative;
         const long fd = ::syscall(SYS_openat2, rootFd, name.c_str(), &how, sizeof how);
-        if (fd >= 0 || errno != ENOSYS) return Descriptor(static_cast<int>(fd));
+        // EAGAIN: a rename on the way kept the kernel from vouching for a "..": the walk decides.
+        if (fd >= 0 || (errno != ENOSYS && errno != EAGAIN)) return Descriptor(static_cast<int>(fd));
     }
     return Walk(rootFd, relative, flags);
 }
