@@ -51,6 +51,8 @@ Descriptor Walk(int rootFd, const fs::path& relative, int flags)
         if (!at) return {};
         struct stat info {};
         if (::fstat(at.get(), &info) != 0) return {};
+        if (S_ISLNK(info.st_mode) && pending.empty() && (flags & O_NOFOLLOW))
+            return Descriptor(::openat(current(), part.c_str(), flags));
         if (S_ISLNK(info.st_mode)) {
             if (++links > kMaxLinks) return Failed(ELOOP);
             std::string target(PATH_MAX, '\0');

@@ -27,8 +27,8 @@ private:
 };
 
 // `path`, a path on this machine at or below `root`, opened with open(2)'s `flags`; a final link is
-// followed under the root too. Without a descriptor (errno set) when a part is missing, the links
-// loop, or the path does not lie below the root (EXDEV).
+// followed under the root too, unless the flags say O_NOFOLLOW. Without a descriptor (errno set) when a part is
+// missing, the links loop, or the path does not lie below the root (EXDEV).
 Descriptor openUnderRoot(const std::filesystem::path& root, const std::filesystem::path& path, int flags);
 
 // The same under the machine's root folder: for every path taken from the Mac's disk.

@@ -35,7 +35,7 @@ struct Place {
 };
 
 // A path on the Mac's disk opened under its root; any other as the host opens it.
-Descriptor Open(const fs::path& path, int flags)
+Descriptor OpenItem(const fs::path& path, int flags)
 {
     try {
         Descriptor fd = zelvanto::machine::openOnDisk(path, flags);
@@ -51,7 +51,7 @@ std::optional<Place> Locate(const fs::path& path)
     constexpr int kFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
     const bool top = path == path.root_path() || !path.has_relative_path();
     const fs::path folder = top ? path : path.parent_path();
-    Descriptor fd = Open(folder, kFlags);
+    Descriptor fd = OpenItem(folder, kFlags);
     if (!fd) return std::nullopt;
     return Place{std::move(fd), top ? std::string(".") : path.filename().string()};
 }
@@ -199,10 +199,20 @@ std::optional<FolderItem::Time> FolderItem::CreationDate() const
     return FromTimespec(timespec{t.tv_sec, static_cast<long>(t.tv_nsec)});
 }
 
+Descriptor FolderItem::Open(int flags) const { return OpenItem(path_, flags); }
+
+std::optional<fs::path> FolderItem::RealPath() const
+{
+    const Descriptor fd = Open(O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    std::error_code ec;
+    fs::path real = fd ? fs::read_symlink("/proc/self/fd/" + std::to_string(fd.get()), ec) : fs::path();
+    if (!fd || ec) return std::nullopt;
+    return real;
+}
+
 RegularFile FolderItem::Read(std::size_t maxBytes) const
 {
-    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    const Descriptor fd = Open(path_, kFlags);
+    const Descriptor fd = Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (!fd) {
         RegularFile failed;
         failed.error = errno;

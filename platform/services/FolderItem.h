@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/UnderRoot.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/RegularFile.h"
@@ -53,7 +54,12 @@ public:
     std::optional<Time> ModificationDate() const;
     std::optional<Time> CreationDate() const;
     bool Delete() const; // a file, a link, or an empty folder
-    // The whole file, read as RegularFile reads it (a link leads where it would on the Mac).
+    // The item opened with open(2)'s flags; a link leads where it would on the Mac.
+    zelvanto::machine::Descriptor Open(int flags) const;
+    // Where the item lies on this machine, every link on the way to it resolved (as Open resolves
+    // them), the item itself not: for programs that take a path and would resolve it as the host does.
+    std::optional<std::filesystem::path> RealPath() const;
+    // The whole file, read as RegularFile reads it.
     RegularFile Read(std::size_t maxBytes) const;
 
     std::string POSIXPath() const; // "/Users/anna/Rechnung.pdf"

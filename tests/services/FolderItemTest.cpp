@@ -142,6 +142,9 @@ TEST_F(FolderItemTest, FoldersLinkedOffTheDiskLeadWhereTheyWouldOnTheMac)
         EXPECT_EQ(logs->Count(), c.content ? 1 : 0) << c.layout;
         EXPECT_EQ(log->Exists(), c.content != nullptr) << c.layout;
         EXPECT_EQ(log->Length(), c.content ? 3 : 0) << c.layout;
+        EXPECT_EQ(log->RealPath(),
+                  c.content ? std::optional(fs::canonical(root_) / "Shared/Library/Logs/crash.log") : std::nullopt)
+            << c.layout;
         EXPECT_EQ(text.status == RegularFile::Status::Read ? text.text : "", c.content ? c.content : "") << c.layout;
         EXPECT_EQ(log->Delete(), c.content != nullptr) << c.layout;
         EXPECT_EQ(fs::exists(root_ / "Shared/Library/Logs/crash.log"), c.content == nullptr) << c.layout;
