@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
@@ -195,6 +196,34 @@ TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
     EXPECT_TRUE(WaitFor([] { return !ShownPageDialog() && !Window::Find<ForumFenster>(); }));
     RealClick(main_->PPCButton());
     EXPECT_TRUE(WaitFor([] { return Window::Find<Programme>() != nullptr; }));
+}
+
+// The question before leaving a page the user has touched: in the app's words, with a button that
+// says what it does, and never with the offer to stop the page's dialogs.
+TEST_F(PageDialogTest, TheQuestionBeforeLeavingIsTheAppsAndLetsThePageGo)
+{
+    OpenForumOn("<title>Entwurf</title><body style='margin:0;height:400px'><script>"
+                "onbeforeunload = event => { event.preventDefault(); event.returnValue = ''; }</script></body>");
+    ASSERT_TRUE(WaitFor([&] { return forum_->Title() == "Entwurf"; }));
+    // The engine asks only when the user has touched the page.
+    QWidget* view = forum_->web().EngineWidget();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, {}, QPoint(50, 50));
+    server_.AddPage("/other", "<title>Andere</title>");
+    std::string question;
+    bool offered = true;
+    Script script({[&] {
+        QDialog* dialog = ShownPageDialog();
+        if (!dialog) return false;
+        question = dialog->findChild<QLabel*>()->text().toStdString();
+        offered = dialog->findChild<QCheckBox*>() != nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Verlassen") button->click();
+        return true;
+    }});
+    forum_->web().LoadURL(server_.Url("/other"));
+    EXPECT_TRUE(WaitFor([&] { return script.Done() && forum_->Title() == "Andere"; })) << forum_->Title();
+    EXPECT_EQ(question, "Möchten Sie diese Seite verlassen? Ihre Änderungen werden möglicherweise nicht gespeichert.");
+    EXPECT_FALSE(offered);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "../WebEngineView.h"
 #include "PageDialogs.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -57,9 +58,13 @@ protected:
     {
         Dialog(PageDialogs::Kind::Alert, origin, message);
     }
+    // The question before the page is left comes this way too, in the engine's own words.
     bool javaScriptConfirm(const QUrl& origin, const QString& message) override
     {
-        return Dialog(PageDialogs::Kind::Confirm, origin, message).accepted;
+        static const QString leave = QCoreApplication::translate(
+            "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        const auto kind = message == leave ? PageDialogs::Kind::Leave : PageDialogs::Kind::Confirm;
+        return Dialog(kind, origin, message).accepted;
     }
     bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultText,
                           QString* result) override

@@ -18,6 +18,9 @@ constexpr qint64 kSeriesMs = 3000;
 // A page's text is the page's to choose; the box shows no more than this of it.
 constexpr qsizetype kMaxShownCharacters = 2000;
 
+constexpr char kLeaveQuestion[] =
+    "Möchten Sie diese Seite verlassen? Ihre Änderungen werden möglicherweise nicht gespeichert.";
+
 QString Shown(const QString& text)
 {
     return text.size() <= kMaxShownCharacters ? text : text.left(kMaxShownCharacters) + QChar(0x2026);
@@ -52,14 +55,14 @@ private:
 PageDialogs::Answer PageDialogs::Run(Kind kind, const QUrl& origin, const QString& message, const QString& defaultText)
 {
     const QPointer<QWidget> view = view_;
-    if (stopped_ || running_ || !view || !view->isVisible()) return {};
+    if (stopped_ || running_ || !view || !view->isVisible()) return {kind == Kind::Leave, {}};
     QWidget* window = view->window();
     auto* dialog = new QDialog(window);
     dialog->setObjectName("PageDialog");
     const QString from = origin.host();
     dialog->setWindowTitle(from.isEmpty() ? QStringLiteral("Diese Seite meldet") : from + QStringLiteral(" meldet"));
     auto* layout = new QVBoxLayout(dialog);
-    auto* text = new QLabel(Shown(message), dialog);
+    auto* text = new QLabel(kind == Kind::Leave ? QString::fromUtf8(kLeaveQuestion) : Shown(message), dialog);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -71,13 +74,17 @@ PageDialogs::Answer PageDialogs::Run(Kind kind, const QUrl& origin, const QStrin
         layout->addWidget(input);
     }
     QCheckBox* stop = nullptr;
-    if (lastClosed_.isValid() && lastClosed_.elapsed() < kSeriesMs) {
+    if (kind != Kind::Leave && lastClosed_.isValid() && lastClosed_.elapsed() < kSeriesMs) {
         stop = new QCheckBox(QStringLiteral("Keine weiteren Dialoge dieser Seite anzeigen"), dialog);
         layout->addWidget(stop);
     }
     auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    if (kind != Kind::Alert) buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    const bool leave = kind == Kind::Leave;
+    buttons->addButton(leave ? QStringLiteral("Verlassen") : QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
+        ->setDefault(true);
+    if (kind != Kind::Alert)
+        buttons->addButton(leave ? QStringLiteral("Bleiben") : QStringLiteral("Abbrechen"),
+                           QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(buttons);

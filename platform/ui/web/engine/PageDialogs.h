@@ -14,7 +14,8 @@ class QWidget;
 
 class PageDialogs {
 public:
-    enum class Kind { Alert, Confirm, Prompt };
+    // Leave: the question before the page is left, whose OK lets it go.
+    enum class Kind { Alert, Confirm, Prompt, Leave };
     struct Answer {
         bool accepted = false;
         QString text; // what the user typed into a prompt
@@ -23,8 +24,8 @@ public:
     explicit PageDialogs(QWidget* view) : view_(view) {}
 
     // Shows the dialog and waits for it in an event loop of its own; the engine asks for an answer
-    // before it goes on. Answered as cancelled, without a dialog, when the view is not shown or the
-    // user stopped them.
+    // before it goes on. Answered without a dialog when the view is not shown or the user stopped
+    // them: as cancelled, except that the page may then be left.
     Answer Run(Kind kind, const QUrl& origin, const QString& message, const QString& defaultText = {});
     bool Running() const { return running_; }
     // The view goes away: a dialog still open is cancelled.
