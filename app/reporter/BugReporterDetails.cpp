@@ -45,7 +45,7 @@ std::string Decimal(std::int64_t value) { return Text::Str(value); }
 // folder must not hold the form.
 std::optional<std::string> ReadFile(const FolderItem& file)
 {
-    RegularFile read = RegularFile::Read(file.Path(), RegularFile::kNoLimit);
+    RegularFile read = file.Read(RegularFile::kNoLimit);
     if (read.status != RegularFile::Status::Read) return std::nullopt;
     return std::move(read.text);
 }

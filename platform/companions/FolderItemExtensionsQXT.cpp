@@ -6,12 +6,14 @@
 #include "runtime/HostString.h"
 #include "services/FolderItem.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMimeDatabase>
 
 #include <mutex>
+
+#include <fcntl.h>
 
 using namespace Companion;
 namespace fs = std::filesystem;
@@ -57,6 +59,18 @@ REALstring DisplayPath(REALobject item, REALstring delimiter)
 
 REALstring Unixpath(REALobject item) { return HostString::FromUTF8(MacPath(Self<FolderItem>(item), "/")).Release(); }
 
+// The item's type by its name and, where that does not tell, by its first bytes, read through the
+// item itself: its path is the Mac disk's, which the toolkit would resolve as the host does.
+QMimeType TypeOf(const FolderItem& file)
+{
+    const QMimeDatabase types;
+    if (file.Directory()) return types.mimeTypeForName("inode/directory");
+    const zelvanto::machine::Descriptor fd = file.Open(O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    QFile content;
+    if (fd) content.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    return types.mimeTypeForFileNameAndData(QString::fromStdString(file.Name()), &content);
+}
+
 // The desktop icon theme's icon for the item's type, or nil.
 REALpicture Icon(REALobject item, intptr_t width, intptr_t)
 {
@@ -67,7 +81,7 @@ REALpicture Icon(REALobject item, intptr_t width, intptr_t)
         maker = gPictureMaker;
     }
     if (!maker || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || width <= 0) return nullptr;
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(QFileInfo(QString::fromStdString(file.POSIXPath())));
+    const QMimeType type = TypeOf(file);
     const QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName()));
     if (icon.isNull()) return nullptr;
     const int side = Saturate<int>(width);

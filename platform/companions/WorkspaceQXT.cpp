@@ -18,8 +18,13 @@ namespace {
 // The desktop's file manager shows the item selected; without one, its folder is opened.
 RBBoolean SelectFile(REALobject item)
 {
+    // The file manager is given the item's real path: it would resolve links in a Mac disk's path
+    // as the host does.
     const FolderItem& file = Self<FolderItem>(item);
-    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(file.POSIXPath()));
+    const auto local = [](const FolderItem& at) {
+        return QUrl::fromLocalFile(QString::fromStdString(at.RealPath().value_or(at.Path()).string()));
+    };
+    const QUrl url = local(file);
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
                                                        "org.freedesktop.FileManager1", "ShowItems");
     call << QStringList{url.toString()} << QString();
@@ -27,7 +32,7 @@ RBBoolean SelectFile(REALobject item)
     if (reply.type() == QDBusMessage::ReplyMessage) return true;
     Ref<FolderItem> parent = file.Parent();
     if (!parent) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(parent->POSIXPath())));
+    return QDesktopServices::openUrl(local(*parent));
 }
 
 // Launch Services by bundle identifier alone: the creator and name are not used.

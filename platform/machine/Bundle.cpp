@@ -1,21 +1,22 @@
 #include "Bundle.h"
 
-#include "Machine.h"
+#include "UnderRoot.h"
+
+#include "runtime/RegularFile.h"
 
 #include <plist/plist.h>
 
 #include <cstring>
-#include <deque>
-#include <fstream>
-#include <iterator>
 #include <memory>
+
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 
 namespace zelvanto::machine {
 
 namespace {
-constexpr std::uintmax_t kMaxInfoPlistBytes = 16u << 20;
+constexpr std::size_t kMaxInfoPlistBytes = 16u << 20;
 
 struct PlistFree {
     void operator()(plist_t p) const { plist_free(p); }
@@ -24,12 +25,11 @@ using PlistPtr = std::unique_ptr<std::remove_pointer_t<plist_t>, PlistFree>;
 
 std::optional<std::map<std::string, std::string>> readStrings(const fs::path& file)
 {
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec || size == 0 || size > kMaxInfoPlistBytes) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in && !in.eof()) return std::nullopt;
+    const Descriptor fd = openOnDisk(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (!fd) return std::nullopt;
+    const RegularFile read = RegularFile::Read(fd.get(), kMaxInfoPlistBytes);
+    if (read.status != RegularFile::Status::Read || read.text.empty()) return std::nullopt;
+    const std::string& data = read.text;
     plist_t raw = nullptr;
     if (plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size())))
         plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &raw);
@@ -49,59 +49,6 @@ std::optional<std::map<std::string, std::string>> readStrings(const fs::path& fi
     }
     return strings;
 }
-
-constexpr int kMaxLinks = 40; // as many as the kernel follows on one path
-
-// Where the link at `link` leads on the Mac whose file system starts at `root`: an absolute target
-// starts at root, ".." never climbs above it, and every link on the way is followed the same way.
-// nullopt for a link outside root, a missing part, or too many links.
-std::optional<fs::path> resolveUnderRoot(fs::path root, const fs::path& link)
-{
-    root = root.lexically_normal();
-    if (!root.has_filename() && root != root.root_path()) root = root.parent_path();
-    const fs::path folder = link.parent_path().lexically_relative(root);
-    if (folder.empty() || *folder.begin() == "..") return std::nullopt;
-    std::vector<fs::path> resolved; // the parts below root, none of them a link
-    for (const fs::path& part : folder)
-        if (part != ".") resolved.push_back(part);
-    const auto here = [&] {
-        fs::path at = root;
-        for (const fs::path& part : resolved) at /= part;
-        return at;
-    };
-    std::deque<fs::path> pending;
-    int links = 0;
-    const auto follow = [&](const fs::path& at) {
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(at, ec);
-        if (ec || target.empty() || ++links > kMaxLinks) return false;
-        if (target.is_absolute()) resolved.clear();
-        const fs::path parts = target.relative_path();
-        pending.insert(pending.begin(), parts.begin(), parts.end());
-        return true;
-    };
-    if (!follow(link)) return std::nullopt;
-    while (!pending.empty()) {
-        const fs::path part = std::move(pending.front());
-        pending.pop_front();
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!resolved.empty()) resolved.pop_back();
-            continue;
-        }
-        const fs::path at = here() / part;
-        std::error_code ec;
-        const auto status = fs::symlink_status(at, ec);
-        if (fs::is_symlink(status)) {
-            if (!follow(at)) return std::nullopt;
-        } else if (fs::exists(status)) {
-            resolved.push_back(part);
-        } else {
-            return std::nullopt;
-        }
-    }
-    return here();
-}
 } // namespace
 
 Bundle::Bundle(fs::path folder, std::map<std::string, std::string> strings)
@@ -111,8 +58,6 @@ Bundle::Bundle(fs::path folder, std::map<std::string, std::string> strings)
 
 std::optional<Bundle> Bundle::open(const fs::path& folder)
 {
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return std::nullopt;
     auto strings = readStrings(folder / "Contents" / "Info.plist");
     if (!strings) return std::nullopt;
     return Bundle(folder, std::move(*strings));
@@ -131,10 +76,7 @@ std::optional<fs::path> Bundle::executable() const
     const std::string& name = it->second;
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return std::nullopt;
     fs::path file = folder_ / "Contents" / "MacOS" / name;
-    std::error_code ec;
-    const auto status = fs::symlink_status(file, ec);
-    if (fs::is_symlink(status)) return resolveUnderRoot(currentMachine().rootFolder(), file);
-    if (!fs::exists(status)) return std::nullopt;
+    if (!openOnDisk(file, O_PATH | O_CLOEXEC)) return std::nullopt;
     return file;
 }
 

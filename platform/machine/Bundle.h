@@ -10,15 +10,17 @@ namespace zelvanto::machine {
 
 class Bundle {
 public:
-    // nullopt when the folder is no bundle: not a folder, or no readable Info.plist dictionary.
+    // nullopt when the folder is no bundle: not a folder on the Mac's disk, or no readable Info.plist
+    // dictionary there.
     static std::optional<Bundle> open(const std::filesystem::path& folder);
 
     const std::filesystem::path& folder() const { return folder_; }
     std::optional<std::string> identifier() const;
 
-    // Contents/MacOS/<CFBundleExecutable> when it exists. A name with "/", or "." or "..", is
-    // refused, so a bundle cannot point outside itself by name. An executable that is a symbolic link
-    // leads where it would on the Mac: resolved under the machine's root folder, never outside it.
+    // Contents/MacOS/<CFBundleExecutable>, as named, when it leads to something on the Mac's disk.
+    // A name with "/", or "." or "..", is refused, so a bundle cannot point outside itself by name;
+    // links on the way lead where they would on the Mac (openOnDisk), never off the disk. Whoever
+    // opens the file opens it with openOnDisk as well.
     std::optional<std::filesystem::path> executable() const;
 
 private:

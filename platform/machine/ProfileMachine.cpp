@@ -2,6 +2,7 @@
 
 #include "CompanionMembers.h"
 #include "Sysctl.h"
+#include "UnderRoot.h"
 
 #include "runtime/RegularFile.h"
 
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+
+#include <fcntl.h>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -415,9 +418,8 @@ std::optional<fs::path> ProfileMachine::logsFolder() const
     if (!root_) return LiveMachine::logsFolder();
     // The user's own Logs folder, as on the Mac: "/Library/Logs" is the machine's.
     std::string home = homeFolder_ ? *homeFolder_ : "/Users/" + loginName();
-    std::error_code ec;
     fs::path logs = hostPath(home + "/Library/Logs");
-    return fs::is_directory(logs, ec) ? std::optional(logs) : std::nullopt;
+    return openUnderRoot(*root_, logs, O_PATH | O_DIRECTORY | O_CLOEXEC) ? std::optional(logs) : std::nullopt;
 }
 
 std::optional<VMStatistics> ProfileMachine::vmStatistics() const { return vmStatistics_; }

@@ -7,6 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// What an open descriptor is: Read for a regular file (its size in *size), else why it is not read.
+RegularFile::Status KindOf(int fd, int& error, std::uint64_t* size = nullptr)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        error = errno;
+        return RegularFile::Status::CannotRead;
+    }
+    if (S_ISDIR(info.st_mode)) return RegularFile::Status::Folder;
+    if (!S_ISREG(info.st_mode)) return RegularFile::Status::NotRegular;
+    if (size) *size = static_cast<std::uint64_t>(info.st_size);
+    return RegularFile::Status::Read;
+}
+
+} // namespace
+
 RegularFile::Open RegularFile::OpenRegular(const std::filesystem::path& file)
 {
     Open open;
@@ -15,33 +33,38 @@ RegularFile::Open RegularFile::OpenRegular(const std::filesystem::path& file)
         open.error = errno;
         return open;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        open.status = Status::CannotRead;
-        open.error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        open.status = Status::Folder;
-    } else if (!S_ISREG(info.st_mode)) {
-        open.status = Status::NotRegular;
-    } else {
-        open.fd = fd;
-        open.status = Status::Read;
-        open.size = static_cast<std::uint64_t>(info.st_size);
-        return open;
-    }
-    ::close(fd);
+    open.status = KindOf(fd, open.error, &open.size);
+    if (open.status == Status::Read) open.fd = fd;
+    else ::close(fd);
     return open;
 }
 
 RegularFile RegularFile::Read(const std::filesystem::path& file, std::size_t maxBytes)
 {
-    RegularFile result;
     const Open open = OpenRegular(file);
-    result.status = open.status;
-    result.error = open.error;
-    if (open.fd < 0) return result;
+    if (open.fd < 0) {
+        RegularFile result;
+        result.status = open.status;
+        result.error = open.error;
+        return result;
+    }
+    RegularFile result = ReadToEnd(open.fd, maxBytes);
+    ::close(open.fd);
+    return result;
+}
+
+RegularFile RegularFile::Read(int descriptor, std::size_t maxBytes)
+{
+    RegularFile result;
+    result.status = KindOf(descriptor, result.error);
+    if (result.status != Status::Read) return result;
+    return ReadToEnd(descriptor, maxBytes);
+}
+
+RegularFile RegularFile::ReadToEnd(int descriptor, std::size_t maxBytes)
+{
+    RegularFile result;
     const auto ended = [&](Status status, int error = 0) {
-        ::close(open.fd);
         result.status = status;
         result.error = error;
         if (status != Status::Read) result.text.clear();
@@ -49,7 +72,7 @@ RegularFile RegularFile::Read(const std::filesystem::path& file, std::size_t max
     };
     char piece[1 << 16];
     for (;;) {
-        const ssize_t got = ::read(open.fd, piece, sizeof piece);
+        const ssize_t got = ::read(descriptor, piece, sizeof piece);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return ended(Status::CannotRead, errno);
         if (got == 0) return ended(Status::Read);

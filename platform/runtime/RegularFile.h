@@ -27,4 +27,10 @@ struct RegularFile {
         std::uint64_t size = 0;             // when open
     };
     static Open OpenRegular(const std::filesystem::path& file);
+
+    // The same from a descriptor the caller opened (without blocking) and keeps.
+    static RegularFile Read(int descriptor, std::size_t maxBytes);
+
+private:
+    static RegularFile ReadToEnd(int descriptor, std::size_t maxBytes);
 };

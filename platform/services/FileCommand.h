@@ -8,7 +8,8 @@
 
 namespace FileCommand {
 
-// The report on file; empty when the tool is missing, fails, or outlives the time-out.
+// The report on file, a path on the Mac's disk; empty when it is no regular file there, or the tool
+// is missing, fails, or outlives the time-out.
 std::string Describe(const std::filesystem::path& file);
 
 // The program run ("file", found on PATH) and its time-out in milliseconds; tests put stand-ins.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "machine/UnderRoot.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/RegularFile.h"
 
 #include <chrono>
 #include <cstdint>
@@ -13,7 +15,9 @@
 
 // The framework's file or folder: a path on this machine, which may or may not exist. Host class
 // "FolderItem", so companions take it as an object. Nothing here follows a symbolic link: a link is
-// an item of its own, never a folder, and a walk never goes through it.
+// an item of its own, never a folder, and a walk never goes through it. An item on the Mac's disk is
+// reached as the Mac would reach it: links in the folders above it lead where they would on the Mac,
+// never off the disk.
 class FolderItem : public Object {
 public:
     using Time = std::chrono::system_clock::time_point;
@@ -50,6 +54,13 @@ public:
     std::optional<Time> ModificationDate() const;
     std::optional<Time> CreationDate() const;
     bool Delete() const; // a file, a link, or an empty folder
+    // The item opened with open(2)'s flags; a link leads where it would on the Mac.
+    zelvanto::machine::Descriptor Open(int flags) const;
+    // Where the item lies on this machine, every link on the way to it resolved (as Open resolves
+    // them), the item itself not: for programs that take a path and would resolve it as the host does.
+    std::optional<std::filesystem::path> RealPath() const;
+    // The whole file, read as RegularFile reads it.
+    RegularFile Read(std::size_t maxBytes) const;
 
     std::string POSIXPath() const; // "/Users/anna/Rechnung.pdf"
     std::string ShellPath() const; // the POSIX path quoted for a shell command line

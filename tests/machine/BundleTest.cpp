@@ -1,6 +1,7 @@
 #include "Bundle.h"
 #include "Machine.h"
 #include "ProfileMachine.h"
+#include "UnderRoot.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -10,6 +11,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using zelvanto::machine::Bundle;
@@ -151,40 +155,51 @@ TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac)
 {
     const fs::path root = folder_ / "mac";
     fs::create_directories(root / "usr/local/bin");
-    std::ofstream(root / "usr/local/bin/tool") << "#!";
+    std::ofstream(root / "usr/local/bin/tool") << "local";
     fs::create_directories(root / "opt/real");
-    std::ofstream(root / "opt/real/tool") << "#!";
+    std::ofstream(root / "opt/real/tool") << "real";
     fs::create_directory_symlink("/opt/real", root / "opt/linked");
     fs::create_directories(folder_ / "outside");
-    std::ofstream(folder_ / "outside/evil") << "#!";
+    std::ofstream(folder_ / "outside/evil") << "evil";
     const fs::path profile = folder_ / "machine.json";
     std::ofstream(profile) << "{\"root\": \"" << root.string() << "/\"}\n";
     zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
 
-    const fs::path macos = root / "Applications/Linked.app/Contents/MacOS";
+    // What the file the executable's path leads to holds, read as the scanners read it.
+    const auto contentAt = [](const fs::path& file) {
+        const zelvanto::machine::Descriptor fd = zelvanto::machine::openOnDisk(file, O_RDONLY);
+        char text[16] = {};
+        return fd && ::read(fd.get(), text, sizeof text - 1) > 0 ? std::string(text) : std::string("<unreadable>");
+    };
     const struct {
         std::string target;
-        std::optional<fs::path> leadsTo;
+        const char* content; // nullptr: no executable
     } cases[] = {
-        {"/usr/local/bin/tool", root / "usr/local/bin/tool"},
-        {"Tool", macos / "Tool"},
-        {"../MacOS/./Tool", macos / "Tool"},
-        {"/opt/linked/tool", root / "opt/real/tool"},                     // a link on the way, followed under root
-        {"/../../../../usr/local/bin/tool", root / "usr/local/bin/tool"}, // ".." stops at the root
-        {"../../../../../../../../outside/evil", std::nullopt},           // not in the Mac's tree
-        {"/outside/evil", std::nullopt},
-        {(folder_ / "outside/evil").string(), std::nullopt}, // the host's path means nothing on the Mac
-        {"/usr/local/bin/missing", std::nullopt},
-        {"Self", std::nullopt}, // a loop
+        {"/usr/local/bin/tool", "local"},
+        {"Tool", "#!"},
+        {"../MacOS/./Tool", "#!"},
+        {"/opt/linked/tool", "real"},                      // a link on the way, followed under root
+        {"/../../../../usr/local/bin/tool", "local"},      // ".." stops at the root
+        {"../../../../../../../../outside/evil", nullptr}, // not in the Mac's tree
+        {"/outside/evil", nullptr},
+        {(folder_ / "outside/evil").string(), nullptr}, // the host's path means nothing on the Mac
+        {"/usr/local/bin/missing", nullptr},
+        {"Self", nullptr}, // a loop
     };
-    for (const auto& c : cases) {
-        const fs::path folder = make("mac/Applications/Linked.app", binary("com.example.linked", "Self"));
-        fs::remove(folder / "Contents/MacOS/Self");
-        fs::create_symlink(c.target, folder / "Contents/MacOS/Self");
-        const auto bundle = Bundle::open(folder);
-        ASSERT_TRUE(bundle) << c.target;
-        EXPECT_EQ(bundle->executable(), c.leadsTo) << c.target;
+    for (const bool kernel : {true, false}) {
+        zelvanto::machine::useKernelResolution(kernel);
+        for (const auto& c : cases) {
+            const fs::path folder = make("mac/Applications/Linked.app", binary("com.example.linked", "Self"));
+            fs::remove(folder / "Contents/MacOS/Self");
+            fs::create_symlink(c.target, folder / "Contents/MacOS/Self");
+            const auto bundle = Bundle::open(folder);
+            ASSERT_TRUE(bundle) << c.target;
+            const auto executable = bundle->executable();
+            EXPECT_EQ(executable ? contentAt(*executable) : std::string(), c.content ? c.content : "")
+                << c.target << (kernel ? " (kernel)" : " (walk)");
+        }
     }
+    zelvanto::machine::useKernelResolution(true);
     zelvanto::machine::replaceCurrentMachine(nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include "entries/NSExceptionQXT.h"
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
+#include "machine/UnderRoot.h"
 #include "runtime/EntryTable.h"
 #include "scanners/ApplicationScan.h"
 #include "scanners/ExtensionScan.h"
@@ -17,6 +18,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace MachO;
 
@@ -163,6 +167,73 @@ TEST_F(ScanQueueTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(step->row);
     EXPECT_FALSE(scan.Running());
+}
+
+// Hostile bundles whose folders lead off the Mac's disk to a PowerPC program of the host's. Neither
+// scan lists them, and nothing below the host's folder is opened or read.
+TEST_F(ScanQueueTest, BundlesLinkedOffTheDiskOpenNothingThere)
+{
+    std::string pattern = (fs::temp_directory_path() / "zelvanto-outside-XXXXXX").string();
+    const fs::path outside = mkdtemp(pattern.data());
+    Bundle(outside / "Elsewhere.app", "Tool", kPPCCode);
+    const fs::path contents = outside / "Elsewhere.app/Contents";
+    fs::create_symlink("Tool", contents / "MacOS/Link");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    for (const fs::path& folder : {outside, outside / "Elsewhere.app", contents, contents / "MacOS"})
+        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
+    const auto opened = [&] {
+        alignas(inotify_event) char events[4096];
+        bool any = false;
+        while (read(watch, events, sizeof events) > 0) any = true;
+        return any;
+    };
+    // Up from the bundle past any root, then down the host's path.
+    std::string up;
+    for (int i = 0; i < 30; ++i) up += "../";
+    const std::string pastRoot = up + contents.relative_path().string();
+    // Beside the root on the host; on the Mac, ".." stops at the root, where a folder of that name is a
+    // link back to the bundle's MacOS.
+    const std::string sibling = "../../../../" + outside.filename().string() + "/Elsewhere.app/Contents";
+
+    const struct {
+        const char* layout;
+        const char* link; // in the bundle, relative to it
+        std::string target;
+        const char* executable;
+    } cases[] = {
+        {"Contents absolutely", "Contents", contents.string(), "Tool"},
+        {"Contents past the root", "Contents", pastRoot, "Tool"},
+        {"MacOS absolutely", "Contents/MacOS", (contents / "MacOS").string(), "Tool"},
+        {"MacOS past the root", "Contents/MacOS", pastRoot + "/MacOS", "Tool"},
+        {"MacOS in a loop", "Contents/MacOS", sibling + "/MacOS", "Tool"},
+        {"the executable a link beside it, out there", "Contents/MacOS", (contents / "MacOS").string(), "Link"},
+    };
+    for (const bool kernel : {true, false}) {
+        zelvanto::machine::useKernelResolution(kernel);
+        for (const auto& c : cases) {
+            const std::string row = std::string(c.layout) + (kernel ? " (kernel)" : " (walk)");
+            for (const fs::path& bundle : {Mac("/Applications/Hostile.app"), Mac("/Library/Extensions/Hostile.kext")}) {
+                fs::remove_all(bundle);
+                Bundle(bundle, c.executable, kIntelCode);
+                fs::remove_all(bundle / c.link);
+                fs::create_symlink(c.target, bundle / c.link);
+            }
+            fs::remove_all(Mac("/") / outside.filename());
+            fs::create_directory_symlink("/Applications/Hostile.app/Contents/MacOS", Mac("/") / outside.filename());
+            opened();
+            ApplicationScan applications;
+            applications.Start(SpecialFolder::Applications());
+            EXPECT_TRUE(Rows(applications).empty()) << row;
+            ExtensionScan extensions;
+            extensions.Start();
+            EXPECT_TRUE(Rows(extensions).empty()) << row;
+            EXPECT_FALSE(opened()) << row << ": a file off the disk was opened";
+        }
+    }
+    zelvanto::machine::useKernelResolution(true);
+    close(watch);
+    fs::remove_all(outside);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -102,6 +103,56 @@ TEST_F(FolderItemTest, VolumeZeroAndMacPathsFollowTheMachine)
     EXPECT_EQ(apps->Path(), root_ / "Applications");
     EXPECT_EQ(apps->Parent()->Path(), root_);
     EXPECT_EQ(FolderItem::FromMacPath("/../../etc")->Path(), root_ / "etc");
+}
+
+// A folder above an item of the Mac's disk that is a link: it leads where it would on the Mac, and
+// nothing below the host's folder of the same path is listed, opened, read or deleted.
+TEST_F(FolderItemTest, FoldersLinkedOffTheDiskLeadWhereTheyWouldOnTheMac)
+{
+    zelvanto::machine::replaceCurrentMachine(zelvanto::machine::parseProfile(R"({"root": "."})", root_));
+    const fs::path outside = root_.string() + "-outside";
+    fs::create_directories(outside / "Logs");
+    std::ofstream(outside / "Logs/crash.log") << "host";
+    fs::create_directories(root_ / "Shared/Library/Logs");
+    fs::create_directories(root_ / "Users/anna");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, outside.c_str(), IN_OPEN | IN_ACCESS), 0);
+    ASSERT_GE(inotify_add_watch(watch, (outside / "Logs").c_str(), IN_OPEN | IN_ACCESS | IN_DELETE), 0);
+    std::string up;
+    for (int i = 0; i < 30; ++i) up += "../";
+
+    const struct {
+        const char* layout;
+        std::string target;  // of /Users/anna/Library
+        const char* content; // of its Logs/crash.log on the Mac; nullptr: none there
+    } cases[] = {
+        {"absolutely, to the host's path", outside.string(), nullptr},
+        {"relatively, past the root", up + outside.relative_path().string(), nullptr},
+        {"absolutely, on the Mac", "/Shared/Library", "mac"},
+        {"past the root, on the Mac", up + "Shared/Library", "mac"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root_ / "Shared/Library/Logs/crash.log") << "mac";
+        fs::remove(root_ / "Users/anna/Library");
+        fs::create_directory_symlink(c.target, root_ / "Users/anna/Library");
+        const Ref<FolderItem> logs = FolderItem::FromMacPath("/Users/anna/Library/Logs");
+        const Ref<FolderItem> log = FolderItem::FromMacPath("/Users/anna/Library/Logs/crash.log");
+        const RegularFile text = log->Read(100);
+        EXPECT_EQ(logs->Count(), c.content ? 1 : 0) << c.layout;
+        EXPECT_EQ(log->Exists(), c.content != nullptr) << c.layout;
+        EXPECT_EQ(log->Length(), c.content ? 3 : 0) << c.layout;
+        EXPECT_EQ(log->RealPath(),
+                  c.content ? std::optional(fs::canonical(root_) / "Shared/Library/Logs/crash.log") : std::nullopt)
+            << c.layout;
+        EXPECT_EQ(text.status == RegularFile::Status::Read ? text.text : "", c.content ? c.content : "") << c.layout;
+        EXPECT_EQ(log->Delete(), c.content != nullptr) << c.layout;
+        EXPECT_EQ(fs::exists(root_ / "Shared/Library/Logs/crash.log"), c.content == nullptr) << c.layout;
+        alignas(inotify_event) char events[4096];
+        EXPECT_LE(::read(watch, events, sizeof events), 0) << c.layout << ": the host's folder was touched";
+    }
+    close(watch);
+    fs::remove_all(outside);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The web view on Qt WebEngine: the module HTMLViewer loads when the first viewer is made.
 #include "../WebEngineView.h"
+#include "PageDialogs.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -27,21 +29,64 @@ QString OwnTitle(const QString& title, const QUrl& url)
 
 class EngineView;
 
-// The engine's page, which asks the view before it opens a window or navigates.
+// The engine's page, which asks the view before it opens a window or navigates, and shows the
+// page's own dialogs.
 class ViewerPage : public QWebEnginePage {
 public:
-    ViewerPage(EngineView* view, QObject* parent)
-        : QWebEnginePage(QWebEngineProfile::defaultProfile(), parent), view_(view)
+    ViewerPage(EngineView* view, QWidget* widget)
+        : QWebEnginePage(QWebEngineProfile::defaultProfile(), widget), view_(view), dialogs_(widget)
     {
     }
-    void Forget() { view_ = nullptr; }
+    // The view is going. The engine's widget, this page's parent, must outlive a dialog the engine
+    // still waits on: it is taken out of its window then and deleted once the dialog has returned.
+    void Forget(QWidget* widget)
+    {
+        view_ = nullptr;
+        if (!dialogs_.Running()) return;
+        widget->hide();
+        widget->setParent(nullptr);
+        orphan_ = widget;
+        dialogs_.Cancel();
+    }
+    void AllowDialogs() { dialogs_.Allow(); }
 
 protected:
     QWebEnginePage* createWindow(WebWindowType) override;
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
+    void javaScriptAlert(const QUrl& origin, const QString& message) override
+    {
+        Dialog(PageDialogs::Kind::Alert, origin, message);
+    }
+    // The question before the page is left comes this way too, in the engine's own words.
+    bool javaScriptConfirm(const QUrl& origin, const QString& message) override
+    {
+        static const QString leave = QCoreApplication::translate(
+            "QWebEnginePage", "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        const auto kind = message == leave ? PageDialogs::Kind::Leave : PageDialogs::Kind::Confirm;
+        return Dialog(kind, origin, message).accepted;
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& message, const QString& defaultText,
+                          QString* result) override
+    {
+        const PageDialogs::Answer answer = Dialog(PageDialogs::Kind::Prompt, origin, message, defaultText);
+        if (answer.accepted && result) *result = answer.text;
+        return answer.accepted;
+    }
+
 private:
+    PageDialogs::Answer Dialog(PageDialogs::Kind kind, const QUrl& origin, const QString& message,
+                               const QString& defaultText = {})
+    {
+        PageDialogs::Answer answer = dialogs_.Run(kind, origin, message, defaultText);
+        // Deleted by the event loop the dialog returns to, after the engine's call has ended.
+        if (orphan_) orphan_->deleteLater();
+        return answer;
+    }
+
     EngineView* view_;
+    PageDialogs dialogs_;
+    QPointer<QWidget> orphan_;
 };
 
 class EngineView final : public WebEngine::View {
@@ -57,13 +102,17 @@ public:
     }
     ~EngineView() override
     {
-        if (page_) page_->Forget();
+        if (page_) page_->Forget(view_);
     }
 
     QWidget* Widget() const override { return view_; }
     QWebEnginePage* Page() const { return page_; }
 
-    void Load(const std::string& url) override { view_->load(QUrl(QString::fromStdString(url))); }
+    void Load(const std::string& url) override
+    {
+        page_->AllowDialogs();
+        view_->load(QUrl(QString::fromStdString(url)));
+    }
 
     void Run(WebEngine::Command command) override
     {

@@ -1,0 +1,229 @@
+// A page's own dialogs (alert, confirm, prompt) in the forum window, opened from the main window on a
+// loopback server: they hold the page, never the app.
+
+#include "LoopbackServer.h"
+#include "WebTestSupport.h"
+
+#include "../checks/MainWindowFixture.h"
+
+#include "reporter/ForumFenster.h"
+#include "scanners/Programme.h"
+#include "scanners/SystemExtensionsWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
+
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr char kAlertLoop[] = "<title>Schleife</title><script>"
+                              "setTimeout(() => { for (;;) alert('Zelvanto: Fehler 17') }, 300)</script>";
+// Asks once of each kind, then counts the alerts of a series of twenty that were answered.
+constexpr char kQuestions[] = "<title>Fragen</title><script>setTimeout(() => {"
+                              "  const c = confirm('Weiter?'); const p = prompt('Name?', 'Anna');"
+                              "  let n = 0; for (let i = 0; i < 20; ++i) { alert('Nummer ' + i); ++n; }"
+                              "  document.title = [c, p, n].join(' ');"
+                              "}, 300)</script>";
+
+QDialog* ShownPageDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == "PageDialog" && widget->isVisible()) return qobject_cast<QDialog*>(widget);
+    return nullptr;
+}
+
+// Steps run by a timer, each until it returns true, so that they also run while a page's dialog waits
+// in an event loop of its own, where the test's own code does not get control.
+class Script {
+public:
+    explicit Script(std::deque<std::function<bool()>> steps) : steps_(std::move(steps))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (!steps_.empty() && steps_.front()()) steps_.pop_front();
+        });
+        timer_.start(20);
+    }
+    bool Done() const { return steps_.empty(); }
+
+private:
+    std::deque<std::function<bool()>> steps_;
+    QTimer timer_;
+};
+
+class PageDialogTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        bundle_->LinkBuiltFrameworks();
+        setenv("ZELVANTO_SERVER", server_.Base().c_str(), 1);
+        UseMachine(SupportedMac());
+        main_ = MainWindow::Get();
+    }
+
+    void TearDown() override
+    {
+        unsetenv("ZELVANTO_SERVER");
+        main_.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    // Pressed and released through the window system, as the user's mouse would: a window that a
+    // modal dialog blocks never sees it.
+    static void RealClick(const Control& button)
+    {
+        QWidget* widget = button.Widget();
+        QWindow* window = widget->window()->windowHandle();
+        QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
+    }
+
+    void OpenForumOn(const char* page)
+    {
+        server_.AddPage("/Zelvanto/Feedback", page);
+        main_->FehlerButton().Push();
+        forum_ = Window::Find<ForumFenster>();
+        ASSERT_NE(forum_, nullptr);
+    }
+
+    LoopbackServer server_;
+    std::shared_ptr<MainWindow> main_;
+    std::shared_ptr<ForumFenster> forum_;
+};
+
+TEST_F(PageDialogTest, AnAlertLoopLeavesTheMainWindowUsableAndTheForumWindowClosable)
+{
+    OpenForumOn(kAlertLoop);
+    QWidget* forumWidget = forum_->Widget();
+    QString message;
+    bool ownedByForum = false;
+    bool appModal = true;
+    bool pageShut = false;
+    Script script({
+        [&] {
+            QDialog* dialog = ShownPageDialog();
+            if (!dialog) return false;
+            message = dialog->findChild<QLabel*>()->text();
+            ownedByForum = dialog->parentWidget() == forumWidget;
+            appModal = dialog->isModal() || dialog->windowModality() != Qt::NonModal;
+            pageShut = !forum_->web().EngineWidget()->isEnabled();
+            return true;
+        },
+        [&] {
+            RealClick(main_->ExtensionsButton());
+            return true;
+        },
+        [&] { return Window::Find<SystemExtensionsWindow>() != nullptr; },
+        [&] {
+            // The close command through the window system, into the forum window.
+            forumWidget->activateWindow();
+            QTest::keyClick(forumWidget->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+            return true;
+        },
+        [&] { return !forum_->IsOpen(); },
+    });
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    forum_.reset();
+    EXPECT_EQ(message, "Zelvanto: Fehler 17");
+    EXPECT_TRUE(ownedByForum);
+    EXPECT_FALSE(appModal);
+    EXPECT_TRUE(pageShut) << "the page takes no input while its dialog is open";
+    EXPECT_TRUE(WaitFor([] { return !ShownPageDialog() && !Window::Find<ForumFenster>(); }));
+
+    // And the main window answers on.
+    RealClick(main_->PPCButton());
+    EXPECT_TRUE(WaitFor([] { return Window::Find<Programme>() != nullptr; }));
+}
+
+TEST_F(PageDialogTest, ConfirmAndPromptAnswerAndASeriesCanBeStopped)
+{
+    OpenForumOn(kQuestions);
+    std::vector<bool> offered; // per dialog: whether it offered to stop the page's dialogs
+    const auto answer = [&](const std::function<void(QDialog&)>& act) {
+        return [&, act] {
+            QDialog* dialog = ShownPageDialog();
+            if (!dialog) return false;
+            QCheckBox* stop = dialog->findChild<QCheckBox*>();
+            offered.push_back(stop != nullptr);
+            act(*dialog);
+            return true;
+        };
+    };
+    Script script({
+        answer([](QDialog& dialog) { dialog.accept(); }),
+        answer([](QDialog& dialog) {
+            dialog.findChild<QLineEdit*>()->setText("Bernd");
+            dialog.accept();
+        }),
+        answer([](QDialog& dialog) { dialog.accept(); }),
+        answer([](QDialog& dialog) {
+            dialog.findChild<QCheckBox*>()->setChecked(true);
+            dialog.accept();
+        }),
+    });
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    EXPECT_TRUE(WaitFor([&] { return forum_->Title() == "true Bernd 20"; })) << forum_->Title();
+    EXPECT_FALSE(ShownPageDialog());
+    ASSERT_EQ(offered.size(), 4u);
+    EXPECT_FALSE(offered[0]) << "the first dialog offers nothing";
+    EXPECT_TRUE(offered[1]);
+}
+
+// The window goes while the engine still waits on the page's dialog: the engine's call returns
+// before the page is deleted, and nothing is left showing.
+TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
+{
+    OpenForumOn(kAlertLoop);
+    Script script({
+        [&] {
+            if (!ShownPageDialog()) return false;
+            forum_->Close();
+            forum_.reset();
+            // Still inside the dialog's event loop: the window is destroyed here.
+            QTest::qWait(100);
+            return true;
+        },
+    });
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    EXPECT_TRUE(WaitFor([] { return !ShownPageDialog() && !Window::Find<ForumFenster>(); }));
+    RealClick(main_->PPCButton());
+    EXPECT_TRUE(WaitFor([] { return Window::Find<Programme>() != nullptr; }));
+}
+
+// The question before leaving a page the user has touched: in the app's words, with a button that
+// says what it does, and never with the offer to stop the page's dialogs.
+TEST_F(PageDialogTest, TheQuestionBeforeLeavingIsTheAppsAndLetsThePageGo)
+{
+    OpenForumOn("<title>Entwurf</title><body style='margin:0;height:400px'><script>"
+                "onbeforeunload = event => { event.preventDefault(); event.returnValue = ''; }</script></body>");
+    ASSERT_TRUE(WaitFor([&] { return forum_->Title() == "Entwurf"; }));
+    // The engine asks only when the user has touched the page.
+    QWidget* view = forum_->web().EngineWidget();
+    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, {}, QPoint(50, 50));
+    server_.AddPage("/other", "<title>Andere</title>");
+    std::string question;
+    bool offered = true;
+    Script script({[&] {
+        QDialog* dialog = ShownPageDialog();
+        if (!dialog) return false;
+        question = dialog->findChild<QLabel*>()->text().toStdString();
+        offered = dialog->findChild<QCheckBox*>() != nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == "Verlassen") button->click();
+        return true;
+    }});
+    forum_->web().LoadURL(server_.Url("/other"));
+    EXPECT_TRUE(WaitFor([&] { return script.Done() && forum_->Title() == "Andere"; })) << forum_->Title();
+    EXPECT_EQ(question, "Möchten Sie diese Seite verlassen? Ihre Änderungen werden möglicherweise nicht gespeichert.");
+    EXPECT_FALSE(offered);
+}
+
+} // namespace
