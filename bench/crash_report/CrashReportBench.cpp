@@ -98,6 +98,7 @@ std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int
 struct Platform {
     const char* name;
     std::vector<std::string> environment;
+    bool ratioGoal; // on X only: offscreen paints into memory and has no OpenGL
     std::vector<double> reportMs, reportMB, bareMs, bareMB;
 };
 
@@ -110,8 +111,13 @@ bool ReportPlatform(const Platform& p, int rounds)
     std::printf("  SIGSEGV to report form on screen  %7.1f ms %6.1f MB (slowest %.1f ms, goal < %.0f ms)\n",
                 Median(p.reportMs), Median(p.reportMB), slowest, kGoalMs);
     std::printf("  bare Qt window, form widgets      %7.1f ms %6.1f MB\n", Median(p.bareMs), Median(p.bareMB));
-    std::printf("  the report process takes %.2fx the time and %.2fx the memory of the bare window (goal <= %.2fx)\n",
-                timeRatio, memoryRatio, kGoalRatio);
+    std::printf("  the report process takes %.2fx the time and %.2fx the memory of the bare window", timeRatio,
+                memoryRatio);
+    if (!p.ratioGoal) {
+        std::printf("\n");
+        return slowest < kGoalMs;
+    }
+    std::printf(" (goal <= %.2fx)\n", kGoalRatio);
     return slowest < kGoalMs && timeRatio <= kGoalRatio && memoryRatio <= kGoalRatio;
 }
 
@@ -129,8 +135,8 @@ int main(int argc, char** argv)
     const PrivateXServer x;
     if (x.Display().empty()) return 1;
     std::vector<Platform> platforms = {
-        {"X", Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), {}, {}, {}, {}},
-        {"offscreen", Environment({"QT_QPA_PLATFORM=offscreen"}), {}, {}, {}, {}},
+        {"X", Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), true, {}, {}, {}, {}},
+        {"offscreen", Environment({"QT_QPA_PLATFORM=offscreen"}), false, {}, {}, {}, {}},
     };
     std::printf("X display %s\n", x.Display().c_str());
     for (int i = 0; i < rounds; ++i) {

@@ -136,8 +136,10 @@ void AddVariants(std::vector<Variant>& variants, const char* platform, const std
     variants.push_back({"bare Qt window" + on, ZELVANTO_BARE_WINDOW, Environment(display), {}, {}});
 }
 
-// The medians of one platform's three variants against its bare window; whether the goals are met.
-bool ReportPlatform(const std::vector<Variant>& variants, std::size_t first, const char* platform)
+// The medians of one platform's three variants against its bare window; whether the goals are met. The
+// ratios are goals on X only: offscreen paints into memory and has no OpenGL, so its ratios are shown
+// to compare with, not what a user sees.
+bool ReportPlatform(const std::vector<Variant>& variants, std::size_t first, const char* platform, bool ratioGoal)
 {
     const Variant& bare = variants[first + 2];
     const double bareMs = Median(bare.times), bareMB = Median(bare.peaks);
@@ -154,9 +156,13 @@ bool ReportPlatform(const std::vector<Variant>& variants, std::size_t first, con
     }
     const Variant& plain = variants[first];
     const double timeRatio = Median(plain.times) / bareMs, memoryRatio = Median(plain.peaks) / bareMB;
-    std::printf("  %s, without an OpenCL platform: %.2fx the time and %.2fx the memory of the bare window "
-                "(goal <= %.1fx)\n",
-                platform, timeRatio, memoryRatio, kGoalRatio);
+    std::printf("  %s, without an OpenCL platform: %.2fx the time and %.2fx the memory of the bare window", platform,
+                timeRatio, memoryRatio);
+    if (!ratioGoal) {
+        std::printf("\n");
+        return met;
+    }
+    std::printf(" (goal <= %.1fx)\n", kGoalRatio);
     return met && timeRatio <= kGoalRatio && memoryRatio <= kGoalRatio;
 }
 
@@ -195,7 +201,7 @@ int main(int argc, char** argv)
 
     std::printf("\nmedians over %d rounds, start to the rated main window on screen (goal < %.0f ms, < %.0f MB):\n",
                 rounds, kGoalMs, kGoalMB);
-    const bool onX = ReportPlatform(variants, 0, "X");
-    const bool offscreen = ReportPlatform(variants, 3, "offscreen");
+    const bool onX = ReportPlatform(variants, 0, "X", true);
+    const bool offscreen = ReportPlatform(variants, 3, "offscreen", false);
     return onX && offscreen ? 0 : 2;
 }
