@@ -11,6 +11,7 @@
 // time counts from its start. The report process looks up no names: the connectivity probe's own
 // time comes on top with a real resolver. Offscreen has no OpenGL: only X shows what a GL driver costs.
 #include "PrivateXServer.h"
+#include "ProcessEnvironment.h"
 #include "ProcessRun.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -45,26 +44,12 @@ long long Now()
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
 
-// This process's environment with the platform's entries (QT_QPA_PLATFORM, DISPLAY) in place of its own.
-std::vector<std::string> Environment(const std::vector<std::string>& platform)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
-    }
-    env.insert(env.end(), platform.begin(), platform.end());
-    return env;
-}
-
 // Runs program with argument and reads its standard output; the time counts from "Fault at" when the
 // program prints one, else from its start. nullopt when the run failed.
 std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int expectedExit,
                                   const std::vector<std::string>& environment)
 {
-    std::vector<char*> envp;
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> envp = SpawnEnvironment(environment);
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;

@@ -13,6 +13,7 @@
 // same lines at the same points. Then the process ends with SIGKILL (which no hook can catch) and its
 // peak resident size comes from wait4. Offscreen has no OpenGL: only X shows what a GL driver costs.
 #include "PrivateXServer.h"
+#include "ProcessEnvironment.h"
 #include "ProcessRun.h"
 
 #include <algorithm>
@@ -32,8 +33,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -51,21 +50,6 @@ struct Variant {
     std::vector<double> times, peaks;
 };
 
-// The environment of this process with the given entries in place of its own.
-std::vector<std::string> Environment(const std::vector<std::string>& replaced)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const bool replacedHere = std::any_of(replaced.begin(), replaced.end(), [&](const std::string& r) {
-            return entry.compare(0, r.find('=') + 1, r, 0, r.find('=') + 1) == 0;
-        });
-        if (!replacedHere) env.push_back(entry);
-    }
-    env.insert(env.end(), replaced.begin(), replaced.end());
-    return env;
-}
-
 // One run; nullopt (with a message) when the app did not get there.
 std::optional<ProcessRun> RunOnce(const std::string& executable, const std::vector<std::string>& environment)
 {
@@ -77,9 +61,7 @@ std::optional<ProcessRun> RunOnce(const std::string& executable, const std::vect
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
 
     std::vector<char*> argv{const_cast<char*>(executable.c_str()), nullptr};
-    std::vector<char*> envp;
-    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    std::vector<char*> envp = SpawnEnvironment(environment);
 
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
