@@ -18,6 +18,13 @@ bool IsApplicationType(const FolderItem& item)
     return type.size() == 4 && Text::BeginsWith(type, "APPL");
 }
 
+// The file a queued element stands for: a find's file, or the walk's item itself.
+Ref<FolderItem> FileOf(const Ref<Object>& element)
+{
+    if (const auto found = RefCast<SpotlightItem>(element)) return found->File();
+    return RefCast<FolderItem>(element);
+}
+
 ScanRow RowFor(const Ref<FolderItem>& item, const Ref<FolderItem>& parent)
 {
     return {item, {item->DisplayName(), folderitemMacOSXExtensionQXT::UnixpathQXT(parent)}};
@@ -71,9 +78,14 @@ void ApplicationScan::Close()
 
 std::optional<ScanRow> ApplicationScan::CheckElement(const Ref<Object>& element)
 {
-    if (const auto found = RefCast<SpotlightItem>(element)) return Check(found->File());
-    if (const auto file = RefCast<FolderItem>(element)) return Check(file);
+    if (const Ref<FolderItem> file = FileOf(element)) return Check(file);
     return std::nullopt;
+}
+
+bool ApplicationScan::CheckedBefore(const Ref<Object>& element) const
+{
+    const Ref<FolderItem> file = FileOf(element);
+    return file && dic_.HasKey(file->URLPath());
 }
 
 std::optional<ScanRow> ApplicationScan::Check(const Ref<FolderItem>& item)

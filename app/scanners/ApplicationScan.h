@@ -1,6 +1,7 @@
 // The PowerPC scanner without widgets: a walk of /Applications (three levels deep) and the metadata
 // query's finds feed one queue; every item is examined once (seen set keyed by URL path), an "APPL"
-// file qualifies at once, a bundle by what `file` says of its executable.
+// file qualifies at once, a bundle by what `file` says of its executable. An item the query finds
+// again after the walk queued it costs no step of its own.
 #pragma once
 
 #include "ScanQueue.h"
@@ -30,6 +31,7 @@ public:
 
 protected:
     std::optional<ScanRow> CheckElement(const Ref<Object>& element) override;
+    bool CheckedBefore(const Ref<Object>& element) const override;
 
 private:
     Dictionary dic_;

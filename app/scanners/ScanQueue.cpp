@@ -5,6 +5,10 @@
 
 std::optional<ScanQueue::Step> ScanQueue::Next()
 {
+    while (!items_.empty() && CheckedBefore(items_.back())) {
+        items_.pop_back();
+        ++barValue_;
+    }
     if (items_.empty()) {
         running_ = false;
         barValue_ = barMaximum_;

@@ -34,7 +34,8 @@ public:
     std::int32_t barValue() const { return barValue_; }     // taken out of the queue
     std::int32_t barMaximum() const { return barMaximum_; } // put into the queue
 
-    // One step; nothing at all (not even a finished step) once the scan says so.
+    // One step: passes over the items at the top that need no check, then checks the next one (or
+    // finds the queue empty); nothing at all (not even a finished step) once the scan says so.
     virtual std::optional<Step> Next();
     // The window closes: no more steps.
     virtual void Close() { running_ = false; }
@@ -45,6 +46,9 @@ protected:
     void ClearQueue() { items_.clear(); }
     // Checks one element taken out of the queue.
     virtual std::optional<ScanRow> CheckElement(const Ref<Object>& element) = 0;
+    // Whether an element would be checked for nothing (it was checked before): it only advances the
+    // bar, and the step goes on to the next one, so that repeats cost no step of their own.
+    virtual bool CheckedBefore(const Ref<Object>& /*element*/) const { return false; }
     // What `file` says of the bundle's main executable; nullopt when the bundle names none or it is
     // not there.
     static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);

@@ -1,8 +1,9 @@
 // The yardstick for the crash-report benchmark: a bare Qt program showing a window with the report
 // form's widgets (three tabs, 12 labels, 6 text fields, 3 text areas, a popup menu, 2 buttons, at
-// 600 x 500). Once the window is shown it prints the moment and its peak memory, as the crasher's
-// report process does, and ends.
+// 600 x 500). Once the window is on screen (its first expose handled) it prints the moment and its
+// peak memory, as the crasher's report process does, and ends.
 #include "BareTabWindow.h"
+#include "ui/FirstExposure.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <cstdio>
 #include <sys/resource.h>
@@ -28,7 +28,7 @@ int main(int argc, char** argv)
     new QPushButton("Send", &window);
     new QPushButton("Cancel", &window);
     window.show();
-    QTimer::singleShot(0, [] {
+    FirstExposure::Watch(window.windowHandle(), [] {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
         rusage usage{};

@@ -1,14 +1,17 @@
-// Time from a delivered SIGSEGV until the report form is shown in the fresh report process, and that
-// process's peak memory, against a bare Qt program showing a window with the form's widgets
-// (BareForm.cpp), alternating, over several rounds: a crash must never leave the user looking at a
-// frozen window.
+// Time from a delivered SIGSEGV until the report form is on screen in the fresh report process, and
+// that process's peak memory, against a bare Qt program showing a window with the form's widgets
+// (BareForm.cpp), alternating, over several rounds, on a private X server (Xvfb, no TCP) and on the
+// offscreen platform: a crash must never leave the user looking at a frozen window.
 //
 //   bench_crash_report [rounds] [crasher]
 //
 // The crasher prints "Fault at <ns>" just before its null write and its report process prints
-// "Shown at <ns>" and "Peak memory: <kB> kB" once the form is visible (CLOCK_MONOTONIC). The bare
-// window's time counts from its start. The report process looks up no names: the connectivity
-// probe's own time comes on top with a real resolver.
+// "Shown at <ns>" and "Peak memory: <kB> kB" once the form's first expose after show() is handled,
+// that is once it is painted (CLOCK_MONOTONIC); the bare window prints the same at the same point. Its
+// time counts from its start. The report process looks up no names: the connectivity probe's own
+// time comes on top with a real resolver. Offscreen has no OpenGL: only X shows what a GL driver costs.
+#include "PrivateXServer.h"
+#include "ProcessEnvironment.h"
 #include "ProcessRun.h"
 
 #include <algorithm>
@@ -23,11 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
 
 constexpr double kGoalMs = 500;
+constexpr double kGoalRatio = 1.15;
 
 long long After(const std::string& text, const std::string& label)
 {
@@ -44,8 +46,10 @@ long long Now()
 
 // Runs program with argument and reads its standard output; the time counts from "Fault at" when the
 // program prints one, else from its start. nullopt when the run failed.
-std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int expectedExit)
+std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int expectedExit,
+                                  const std::vector<std::string>& environment)
 {
+    std::vector<char*> envp = SpawnEnvironment(environment);
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -55,7 +59,7 @@ std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int
     char* const argv[] = {const_cast<char*>(program), const_cast<char*>(argument), nullptr};
     const long long started = Now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -76,6 +80,32 @@ std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int
     return ProcessRun{static_cast<double>(shown - from) / 1e6, static_cast<double>(peak) / 1024};
 }
 
+struct Platform {
+    const char* name;
+    std::vector<std::string> environment;
+    bool ratioGoal; // on X only: offscreen paints into memory and has no OpenGL
+    std::vector<double> reportMs, reportMB, bareMs, bareMB;
+};
+
+// The medians of one platform; whether the form came in time and within the ratio to the bare window.
+bool ReportPlatform(const Platform& p, int rounds)
+{
+    const double slowest = *std::max_element(p.reportMs.begin(), p.reportMs.end());
+    const double timeRatio = Median(p.reportMs) / Median(p.bareMs), memoryRatio = Median(p.reportMB) / Median(p.bareMB);
+    std::printf("\n%s, medians over %d rounds:\n", p.name, rounds);
+    std::printf("  SIGSEGV to report form on screen  %7.1f ms %6.1f MB (slowest %.1f ms, goal < %.0f ms)\n",
+                Median(p.reportMs), Median(p.reportMB), slowest, kGoalMs);
+    std::printf("  bare Qt window, form widgets      %7.1f ms %6.1f MB\n", Median(p.bareMs), Median(p.bareMB));
+    std::printf("  the report process takes %.2fx the time and %.2fx the memory of the bare window", timeRatio,
+                memoryRatio);
+    if (!p.ratioGoal) {
+        std::printf("\n");
+        return slowest < kGoalMs;
+    }
+    std::printf(" (goal <= %.2fx)\n", kGoalRatio);
+    return slowest < kGoalMs && timeRatio <= kGoalRatio && memoryRatio <= kGoalRatio;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -87,28 +117,32 @@ int main(int argc, char** argv)
     if (argc < 3) return 2;
     const char* crasher = argv[2];
 #endif
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::vector<double> reportMs, reportMB, bareMs, bareMB;
+    const PrivateXServer x;
+    if (x.Display().empty()) return 1;
+    std::vector<Platform> platforms = {
+        {"X", Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), true, {}, {}, {}, {}},
+        {"offscreen", Environment({"QT_QPA_PLATFORM=offscreen"}), false, {}, {}, {}, {}},
+    };
+    std::printf("X display %s\n", x.Display().c_str());
     for (int i = 0; i < rounds; ++i) {
-        const std::optional<ProcessRun> report = RunOnce(crasher, "segv", 1);
-        const std::optional<ProcessRun> bare = RunOnce(ZELVANTO_BARE_FORM, nullptr, 0);
-        if (!report || !bare) {
-            std::fprintf(stderr, "round %d failed\n", i + 1);
-            return 1;
+        std::printf("round %2d:", i + 1);
+        for (Platform& p : platforms) {
+            const std::optional<ProcessRun> report = RunOnce(crasher, "segv", 1, p.environment);
+            const std::optional<ProcessRun> bare = RunOnce(ZELVANTO_BARE_FORM, nullptr, 0, p.environment);
+            if (!report || !bare) {
+                std::fprintf(stderr, "\nround %d failed on %s\n", i + 1, p.name);
+                return 1;
+            }
+            std::printf("  %s: form %6.1f ms %5.1f MB, bare %6.1f ms %5.1f MB", p.name, report->milliseconds,
+                        report->peakMB, bare->milliseconds, bare->peakMB);
+            p.reportMs.push_back(report->milliseconds);
+            p.reportMB.push_back(report->peakMB);
+            p.bareMs.push_back(bare->milliseconds);
+            p.bareMB.push_back(bare->peakMB);
         }
-        std::printf("round %2d: report form %7.1f ms %6.1f MB   bare window %7.1f ms %6.1f MB\n", i + 1,
-                    report->milliseconds, report->peakMB, bare->milliseconds, bare->peakMB);
-        reportMs.push_back(report->milliseconds);
-        reportMB.push_back(report->peakMB);
-        bareMs.push_back(bare->milliseconds);
-        bareMB.push_back(bare->peakMB);
+        std::printf("\n");
     }
-    const double slowest = *std::max_element(reportMs.begin(), reportMs.end());
-    std::printf("\nmedians over %d rounds:\n", rounds);
-    std::printf("  SIGSEGV to shown report form  %7.1f ms %6.1f MB (slowest %.1f ms, goal < %.0f ms)\n",
-                Median(reportMs), Median(reportMB), slowest, kGoalMs);
-    std::printf("  bare Qt window, form widgets  %7.1f ms %6.1f MB\n", Median(bareMs), Median(bareMB));
-    std::printf("  the report process takes %.2fx the time and %.2fx the memory of the bare window\n",
-                Median(reportMs) / Median(bareMs), Median(reportMB) / Median(bareMB));
-    return slowest < kGoalMs ? 0 : 1;
+    bool met = true;
+    for (const Platform& p : platforms) met = ReportPlatform(p, rounds) && met;
+    return met ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // The two scanners on a generated Mac tree, each through its real window under the offscreen
-// platform: the time from opening the window to the finished list against what the 10 ms tick
-// allows (one tick per item), the longest event the scan raised (a tick is one), and peak memory.
+// platform: the time from opening the window to the finished list, and to the stopped scan, against
+// what the 10 ms tick allows (one tick per distinct item: the query's repeats of the walk's items
+// cost none), the longest event the scan raised (a tick is one), and peak memory.
 //
 //   bench_scanners [applications] [extensions]     (defaults 2000 and 500)
 //
@@ -39,6 +40,7 @@ namespace {
 
 constexpr double kTickMs = 10;
 constexpr double kGoalFactor = 1.15;
+constexpr double kGoalStoppedFactor = 1.1;
 constexpr double kGoalLongestMs = 16;
 
 std::vector<double> gEventMs; // every event of the current scan
@@ -117,7 +119,8 @@ void Report(const char* what, int items, const Result& result)
     std::printf("%s: %d items, %d listed\n", what, items, result.rows);
     std::printf("  finished list   %8.0f ms  = %.3f x %d x 10 ms (goal at most %.2f)\n", result.listMs,
                 result.listMs / allowed, items, kGoalFactor);
-    std::printf("  scan stopped    %8.0f ms\n", result.idleMs);
+    std::printf("  scan stopped    %8.0f ms  = %.3f x %d x 10 ms (goal at most %.2f)\n", result.idleMs,
+                result.idleMs / allowed, items, kGoalStoppedFactor);
     std::vector<double> events = gEventMs;
     std::sort(events.begin(), events.end());
     const auto at = [&](double share) {

@@ -1,7 +1,8 @@
 // The yardstick for the start-up benchmark: a bare Qt program showing a window with the main window's
 // widgets (its menu bar, two tabs, 97 labels, 3 buttons, at the main window's size), which writes the
-// line the benchmark waits for once the window is shown.
+// lines the benchmark waits for as the app does: once the window is shown, and once it is on screen.
 #include "BareTabWindow.h"
+#include "ui/FirstExposure.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -33,6 +34,10 @@ int main(int argc, char** argv)
     const char* buttons[] = {"PPC-Programme suchen", "Extensions suchen", "Fehler melden"};
     for (int i = 0; i < 3; ++i) new QPushButton(buttons[i], &window);
     window.show();
+    FirstExposure::Watch(window.windowHandle(), [] {
+        std::fputs("Window shown: Zelvanto\n", stderr);
+        std::fflush(stderr);
+    });
     std::fputs("MainWindow.Open 2\n", stderr);
     std::fflush(stderr);
     return app.exec();

@@ -40,8 +40,8 @@ Application::~Application() = default;
 void Application::InitialiseToolkit(int& argc, char** argv)
 {
     if (!QApplication::instance()) {
-        // The web engine behind HTMLViewer shares graphics contexts, which must be asked for first.
-        QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // No graphics-context sharing is asked for here: it would make an OpenGL context at once. The
+        // web view sets it up when it first loads the engine.
         gToolkitMessages = qInstallMessageHandler(&ToolkitStartMessage);
         new QApplication(argc, argv); // lives until the process ends
         qInstallMessageHandler(gToolkitMessages);

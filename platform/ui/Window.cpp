@@ -3,12 +3,14 @@
 #include "Application.h"
 #include "Control.h"
 #include "EventGuard.h"
+#include "FirstExposure.h"
 #include "MenuBarBuilder.h"
 #include "MenuItem.h"
 #include "WidgetColour.h"
 #include "WindowWidget.h"
 
 #include "runtime/TextToolkit.h"
+#include "services/DebugLog.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -208,7 +210,13 @@ void Window::Show()
     // A minimized window stays visible to the toolkit; showing it again must bring it back.
     if (widget_->isMinimized()) widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
     widget_->show();
-    if (wasVisible) widget_->raise(); // to the front; a window just shown is there already
+    if (wasVisible) {
+        widget_->raise(); // to the front; a window just shown is there already
+    } else {
+        // The moment the user sees the window: what the start-up and crash benchmarks wait for.
+        FirstExposure::Watch(widget_->windowHandle(),
+                             [title = Title()] { System::DebugLog("Window shown: " + title); });
+    }
     widget_->activateWindow();
 }
 

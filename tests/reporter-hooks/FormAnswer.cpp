@@ -1,12 +1,14 @@
 #include "FormAnswer.h"
 
 #include "reporter/BugReporter.h"
+#include "services/DebugLog.h"
 #include "services/Timer.h"
 #include "ui/Label.h"
 #include "ui/TextArea.h"
 #include "ui/Window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -21,6 +23,8 @@
 namespace FormAnswer {
 namespace {
 
+std::atomic<long long> gFormOnScreen{-1};
+
 void SecondFault()
 {
     const pid_t crashed = getppid();
@@ -34,8 +38,8 @@ class Watcher : public Timer {
     void Event_Action() override
     {
         for (const auto& window : Window::OpenWindows()) {
-            if (window->Title() != "BugReporter" || !window->Visible()) continue;
-            const long long shown = Now();
+            if (window->Title() != "BugReporter" || !window->Visible() || gFormOnScreen < 0) continue;
+            const long long shown = gFormOnScreen;
             const auto form = std::dynamic_pointer_cast<BugReporter>(window);
             const Label* reason = form ? &form->Reason() : nullptr;
             const TextArea* details = form ? &form->iDetails() : nullptr;
@@ -58,6 +62,10 @@ class Watcher : public Timer {
 
 void Arm()
 {
+    // The crasher's debug log goes nowhere else: the report process writes nothing to syslog.
+    System::SetDebugLogSink([](std::string_view line) {
+        if (line == "Window shown: BugReporter" && gFormOnScreen < 0) gFormOnScreen = Now();
+    });
     static Watcher watcher;
     watcher.SetPeriod(2);
     watcher.SetMode(Timer::kModeMultiple);

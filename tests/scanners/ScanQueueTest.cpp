@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/inotify.h>
@@ -100,6 +101,30 @@ TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(scan.Running());
+}
+
+TEST_F(ScanQueueTest, RepeatsOfCheckedItemsTakeNoStepOfTheirOwn)
+{
+    const fs::path apps = Mac("/Applications");
+    for (const char* name : {"A", "B", "C"}) Bundle(apps / (std::string(name) + ".app"), name, kPPCCode);
+    ApplicationScan scan;
+    scan.Start(SpecialFolder::Applications());
+    // The query finds the walk's three again: they are checked first, and the walk's turns are repeats.
+    scan.Found({SpotlightItem::Make(FolderItem::Make(apps / "A.app")),
+                SpotlightItem::Make(FolderItem::Make(apps / "B.app")),
+                SpotlightItem::Make(FolderItem::Make(apps / "C.app"))});
+    // Each step as the bar's value after it and whether it ended the scan.
+    std::vector<std::pair<int, bool>> steps;
+    std::vector<std::string> rows;
+    for (int guard = 0; guard < 100 && scan.Running(); ++guard) {
+        const std::optional<ScanQueue::Step> step = scan.Next();
+        ASSERT_TRUE(step);
+        steps.emplace_back(scan.barValue(), step->finished);
+        if (step->row) rows.push_back(step->row->cells.at(0));
+    }
+    EXPECT_EQ(steps, (std::vector<std::pair<int, bool>>{{1, false}, {2, false}, {3, false}, {6, true}}));
+    EXPECT_EQ(rows, (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(scan.barMaximum(), 6);
 }
 
 TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)

@@ -9,19 +9,39 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QStackedWidget>
 
 #include <unistd.h>
+
+// Exported by Qt Gui without a public declaration; the toolkit calls it itself when the sharing
+// attribute is set before the application object is made.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace {
 
 constexpr char kNoEngine[] = "Die Webansicht kann nicht geladen werden.";
 
-// The engine's sandbox refuses to start as root, which leaves no page shown at all. It is switched off
-// for root only, before the engine starts with the first viewer.
+// The engine draws through an OpenGL context that shares with the toolkit's global one, which it
+// expects to exist when its library loads. Asking the toolkit for it at start-up would make every
+// process map the GL driver and hold a context, though only a web view needs one; so it is made
+// here, as the toolkit would have made it, before the module (and with it the engine) is loaded.
+void ShareGraphicsContexts()
+{
+    if (QOpenGLContext::globalShareContext()) return;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    auto* context = new QOpenGLContext; // lives until the process ends, as the toolkit's own would
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    if (!context->create()) System::DebugLog("HTMLViewer: no OpenGL context to share with the web engine");
+    qt_gl_set_global_share_context(context);
+}
+
+// Before the engine starts with the first viewer: the shared graphics context, and the engine's
+// sandbox, which refuses to start as root and so leaves no page shown at all, switched off for root.
 void PrepareEngine()
 {
     static const bool prepared = [] {
+        ShareGraphicsContexts();
         if (geteuid() == 0) {
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
             System::DebugLog("HTMLViewer: running as root, the web engine's sandbox is off");
