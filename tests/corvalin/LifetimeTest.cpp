@@ -72,27 +72,36 @@ private:
     Ref<HostArray> list_ = HostArray::New(kREALArrayObject);
 };
 
-void expectEnqueued() { ASSERT_EQ(queue::fields.lastError(Lifetimes::queue()), CL_SUCCESS); }
-
-std::vector<unsigned char> readAll(REALobject buffer)
+// Enqueues a command behind a gate and, when dropping, lets go with letGo while it waits; then
+// opens the gate.
+template <class Enqueue, class LetGo>
+void behindGate(bool dropping, Enqueue enqueue, LetGo letGo)
 {
-    Ref<MemoryBlock> back = MemoryBlock::New(kSize);
-    queue::ReadBufferShort(Lifetimes::queue(), buffer, 0, kSize, back.Get());
-    return bytesOf(back.Get(), kSize);
-}
-
-void readNotBlocking(bool dropping)
-{
-    Ref<Object> buffer = newBuffer(Lifetimes::context(), kSize, CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR,
-                                   blockOf(pattern(kSize, 3)).Get());
-    Ref<MemoryBlock> into = MemoryBlock::New(kSize);
     Gate gate;
     OutEvent done;
-    queue::ReadBuffer(Lifetimes::queue(), buffer.Get(), false, 0, kSize, into.Get(), gate.list(), &done);
-    expectEnqueued();
-    if (dropping) into = nullptr;
+    enqueue(gate.list(), &done);
+    EXPECT_EQ(queue::fields.lastError(Lifetimes::queue()), CL_SUCCESS);
+    if (dropping) letGo();
     gate.open();
-    if (!dropping) {
+}
+
+using LetGo = void (*)(Ref<Object>& buffer, Ref<MemoryBlock>& into);
+
+// Reads the whole of a buffer made over a block (flags: copied, or used in place) into another
+// block without blocking; the host program drops its block of the buffer at once, and lets go
+// with letGo while the read waits. A block still held then has every byte.
+void readWhole(bool dropping, std::uint64_t flags, LetGo letGo)
+{
+    Ref<Object> buffer =
+        newBuffer(Lifetimes::context(), kSize, CL_MEM_READ_WRITE | flags, blockOf(pattern(kSize, 3)).Get());
+    Ref<MemoryBlock> into = MemoryBlock::New(kSize);
+    behindGate(
+        dropping,
+        [&](Events waits, EventVariable done) {
+            queue::ReadBuffer(Lifetimes::queue(), buffer.Get(), false, 0, kSize, into.Get(), waits, done);
+        },
+        [&] { letGo(buffer, into); });
+    if (into) {
         EXPECT_EQ(bytesOf(into.Get(), kSize), pattern(kSize, 3));
     }
 }
@@ -101,13 +110,15 @@ void writeNotBlocking(bool dropping)
 {
     Ref<Object> buffer = newBuffer(Lifetimes::context(), kSize);
     Ref<MemoryBlock> from = blockOf(pattern(kSize, 4));
-    Gate gate;
-    OutEvent done;
-    queue::WriteBuffer(Lifetimes::queue(), buffer.Get(), false, 0, kSize, from.Get(), gate.list(), &done);
-    expectEnqueued();
-    if (dropping) from = nullptr;
-    gate.open();
-    EXPECT_EQ(readAll(buffer.Get()), pattern(kSize, 4)) << "every byte written, block dropped or not";
+    behindGate(
+        dropping,
+        [&](Events waits, EventVariable done) {
+            queue::WriteBuffer(Lifetimes::queue(), buffer.Get(), false, 0, kSize, from.Get(), waits, done);
+        },
+        [&] { from = nullptr; });
+    Ref<MemoryBlock> back = MemoryBlock::New(kSize);
+    queue::ReadBufferShort(Lifetimes::queue(), buffer.Get(), 0, kSize, back.Get());
+    EXPECT_EQ(bytesOf(back.Get(), kSize), pattern(kSize, 4)) << "every byte written, block dropped or not";
 }
 
 void imageReadNotBlocking(bool dropping)
@@ -117,32 +128,16 @@ void imageReadNotBlocking(bool dropping)
     queue::WriteImageShort(Lifetimes::queue(), image.Get(), 0, 0, 0, kSide, kSide, 1, 0, 0,
                            blockOf(pattern(kBytes, 5)).Get());
     Ref<MemoryBlock> into = MemoryBlock::New(kBytes);
-    Gate gate;
-    OutEvent done;
-    queue::ReadImage(Lifetimes::queue(), image.Get(), false, 0, 0, 0, kSide, kSide, 1, 0, 0, into.Get(), gate.list(),
-                     &done);
-    expectEnqueued();
-    if (dropping) into = nullptr;
-    gate.open();
+    behindGate(
+        dropping,
+        [&](Events waits, EventVariable done) {
+            queue::ReadImage(Lifetimes::queue(), image.Get(), false, 0, 0, 0, kSide, kSide, 1, 0, 0, into.Get(), waits,
+                             done);
+        },
+        [&] { into = nullptr; });
     if (!dropping) {
         EXPECT_EQ(bytesOf(into.Get(), kBytes), pattern(kBytes, 5));
     }
-}
-
-// A memory object over a block the host program dropped right after the constructor; a read from
-// the object waits while the host program lets go of the object with letGo.
-void readFromObjectInPlace(bool dropping, void (*letGo)(Ref<Object>& object))
-{
-    Ref<Object> object = newBuffer(Lifetimes::context(), kSize, CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR,
-                                   blockOf(pattern(kSize, 6)).Get());
-    Ref<MemoryBlock> into = MemoryBlock::New(kSize);
-    Gate gate;
-    OutEvent done;
-    queue::ReadBuffer(Lifetimes::queue(), object.Get(), false, 0, kSize, into.Get(), gate.list(), &done);
-    expectEnqueued();
-    if (dropping) letGo(object);
-    gate.open();
-    EXPECT_EQ(bytesOf(into.Get(), kSize), pattern(kSize, 6)) << "read from the block in place";
 }
 
 void memoryArgumentDropped(bool dropping)
@@ -155,7 +150,7 @@ void memoryArgumentDropped(bool dropping)
     ASSERT_EQ(kernel::fields.lastError(kernel.Get()), CL_SUCCESS);
     if (dropping) buffer = nullptr;
     queue::NDRangeShort(Lifetimes::queue(), kernel.Get(), kCount, 0);
-    expectEnqueued();
+    EXPECT_EQ(queue::fields.lastError(Lifetimes::queue()), CL_SUCCESS);
     queue::Finish(Lifetimes::queue());
     if (dropping) return;
     Ref<MemoryBlock> back = MemoryBlock::New(kCount * sizeof(cl_int));
@@ -175,15 +170,20 @@ TEST_P(Lifetimes, WhatOpenCLStillUsesOutlivesTheHostProgramsReference)
 }
 
 const Row kRows[] = {
-    {"ReadNotBlocking", &readNotBlocking},
+    {"ReadNotBlocking",
+     [](bool dropping) {
+         readWhole(dropping, CL_MEM_COPY_HOST_PTR, [](Ref<Object>&, Ref<MemoryBlock>& into) { into = nullptr; });
+     }},
     {"WriteNotBlocking", &writeNotBlocking},
     {"ImageReadNotBlocking", &imageReadNotBlocking},
     {"ObjectInPlaceDropped",
-     [](bool dropping) { readFromObjectInPlace(dropping, [](Ref<Object>& object) { object = nullptr; }); }},
+     [](bool dropping) {
+         readWhole(dropping, CL_MEM_USE_HOST_PTR, [](Ref<Object>& buffer, Ref<MemoryBlock>&) { buffer = nullptr; });
+     }},
     {"ObjectInPlaceConstructedAgain",
      [](bool dropping) {
-         readFromObjectInPlace(dropping, [](Ref<Object>& object) {
-             mem::Buffer(object.Get(), Lifetimes::context(), CL_MEM_READ_WRITE, 64, nullptr);
+         readWhole(dropping, CL_MEM_USE_HOST_PTR, [](Ref<Object>& buffer, Ref<MemoryBlock>&) {
+             mem::Buffer(buffer.Get(), Lifetimes::context(), CL_MEM_READ_WRITE, 64, nullptr);
          });
      }},
     {"MemoryArgumentDropped", &memoryArgumentDropped},
