@@ -52,22 +52,25 @@ std::size_t mappedSize(REALmemoryBlock block)
     return 0;
 }
 
-void forgetMapping(cl_mem memory, void* mapped)
+void forgetMapping(cl_mem memory, REALmemoryBlock block)
 {
-    for (;;) {
-        REALmemoryBlock block = nullptr;
-        {
-            const std::lock_guard<std::mutex> lock(gGuard);
-            std::vector<Mapping>& list = mappings();
-            const auto found = std::find_if(list.begin(), list.end(),
-                                            [&](const Mapping& m) { return m.memory == memory && m.mapped == mapped; });
-            if (found == list.end()) return;
-            block = found->block;
-            list.erase(found);
-        }
-        // Outside the guard: the last unlock runs the host's destructor.
-        REALUnlockObject(reinterpret_cast<REALobject>(block));
+    const void* mapped = REALMemoryBlockGetPtr(block);
+    REALmemoryBlock gone = nullptr;
+    {
+        const std::lock_guard<std::mutex> lock(gGuard);
+        std::vector<Mapping>& list = mappings();
+        // The block itself, else another block viewing the same mapping (a region mapped twice
+        // gives two blocks of one pointer, and each unmap ends one of them).
+        auto found = std::find_if(list.begin(), list.end(), [&](const Mapping& m) { return m.block == block; });
+        if (found == list.end() || found->memory != memory)
+            found = std::find_if(list.begin(), list.end(),
+                                 [&](const Mapping& m) { return m.memory == memory && m.mapped == mapped; });
+        if (found == list.end()) return;
+        gone = found->block;
+        list.erase(found);
     }
+    // Outside the guard: the last unlock runs the host's destructor.
+    REALUnlockObject(reinterpret_cast<REALobject>(gone));
 }
 
 } // namespace corvalin

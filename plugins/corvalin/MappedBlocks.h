@@ -18,7 +18,8 @@ REALmemoryBlock newMappedBlock(cl_mem memory, void* mapped, std::size_t size);
 // The mapped size of block; 0 for any block the map commands did not hand out.
 std::size_t mappedSize(REALmemoryBlock block);
 
-// Gives back the blocks of memory's mapping at mapped, once it is unmapped.
-void forgetMapping(cl_mem memory, void* mapped);
+// Gives back the block of one mapping of memory once it is unmapped: block itself when it is a
+// mapped block of memory, else one viewing the same place.
+void forgetMapping(cl_mem memory, REALmemoryBlock block);
 
 } // namespace corvalin

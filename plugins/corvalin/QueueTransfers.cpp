@@ -245,7 +245,7 @@ void unmapMemObject(REALobject self, REALobject memory, REALmemoryBlock mem, Ord
     const cl_int result =
         unmap(command.queue(), object, host.data(), command.waitCount(), command.waitList(), command.event());
     command.finish(result);
-    if (result == CL_SUCCESS) forgetMapping(object, host.data());
+    if (result == CL_SUCCESS) forgetMapping(object, mem);
 }
 
 } // namespace corvalin

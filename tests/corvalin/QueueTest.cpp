@@ -584,6 +584,7 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS) << "the mapping's own size is enough";
     queue::UnmapShort(queue(), buffer.Get(), mapped.Get());
     EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+    EXPECT_EQ(mapped->RefCount(), 1) << "the mapping's hold ends with the mapping";
 
     // A zero-size block reads as size 0 like one of unknown size, but has no bytes to read into.
     Ref<MemoryBlock> empty = MemoryBlock::New(0);
