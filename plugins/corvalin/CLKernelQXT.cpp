@@ -133,6 +133,8 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
     const cl_kernel kernel = create(programHandle, name.GetUTF8(), &result);
     errors.set(result);
     replaceHandle(kCLKernelQXT, self, kernel, result, CL().clReleaseKernel);
+    // The arguments held were the kernel's given back; a new one has none set.
+    dropArguments(self);
 }
 
 // A value of the width of a memory object's handle passes OpenCL's size check for either kind of

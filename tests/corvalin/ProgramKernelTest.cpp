@@ -288,6 +288,10 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
     queue::TaskShort(queue(), k.Get());
     queue::ReadBufferShort(queue(), out.Get(), 0, 4 * sizeof(cl_long), back.Get());
     EXPECT_EQ(values[1], -0x123456789ALL) << "refused values leave the arguments as they were";
+
+    EXPECT_EQ(mem::ReferenceCount(out.Get()), 2u) << "the kernel holds its memory argument";
+    kernel::Constructor(k.Get(), made.Get(), text("store").Get());
+    EXPECT_EQ(mem::ReferenceCount(out.Get()), 1u) << "a kernel made again holds none of the old arguments";
 }
 
 TEST_F(Programs, WorkGroupQueries)
