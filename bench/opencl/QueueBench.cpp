@@ -1,5 +1,6 @@
-// A 4 KB write and read back, and a small range kernel, through CLCommandQueueQXT in the real
-// host against the same raw OpenCL calls on the same queue. Goal: the wrapper within 1.05x.
+// A 4 KB write and read back (blocking, and not blocking with events), and a small range kernel,
+// through CLCommandQueueQXT in the real host against the same raw OpenCL calls on the same queue.
+// Goal: the wrapper within 1.05x.
 #include <CL/cl.h>
 #include <benchmark/benchmark.h>
 
@@ -26,6 +27,14 @@ PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> Wri
     "CLCommandQueueQXT.EnqueueWriteBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
 PluginEntry<void(REALobject, REALobject, Integer, Integer, REALmemoryBlock)> ReadBuffer{
     "CLCommandQueueQXT.EnqueueReadBuffer(buffer as CLMemQXT, offset as integer, size as integer, mem as Memoryblock)"};
+PluginEntry<void(REALobject, REALobject, RBBoolean, Integer, Integer, REALmemoryBlock, REALobjectArray, REALobject*)>
+    WriteBufferWithEvent{"CLCommandQueueQXT.EnqueueWriteBuffer(buffer as CLMemQXT, BlockingWrite as boolean, offset as "
+                         "integer, size as integer, mem as Memoryblock, EventWaitList() as CLEventQXT, byref outEvent "
+                         "as CLEventQXT)"};
+PluginEntry<void(REALobject, REALobject, RBBoolean, Integer, Integer, REALmemoryBlock, REALobjectArray, REALobject*)>
+    ReadBufferWithEvent{"CLCommandQueueQXT.EnqueueReadBuffer(buffer as CLMemQXT, BlockingRead as boolean, offset as "
+                        "integer, size as integer, mem as Memoryblock, EventWaitList() as CLEventQXT, byref outEvent "
+                        "as CLEventQXT)"};
 PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRange{
     "CLCommandQueueQXT.EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as "
     "integer)"};
@@ -106,6 +115,34 @@ void BM_WriteRead4K_Wrapper(benchmark::State& state)
     }
 }
 
+// The same without blocking, each command's event taken, then one Finish: the wrapper holds each
+// block until its command is complete.
+void BM_WriteRead4KNotBlocking_Raw(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        cl_event written = nullptr, read = nullptr;
+        clEnqueueWriteBuffer(s.rawQueue, s.rawBuffer, CL_FALSE, 0, kBytes, s.source->Ptr(), 0, nullptr, &written);
+        clEnqueueReadBuffer(s.rawQueue, s.rawBuffer, CL_FALSE, 0, kBytes, s.back->Ptr(), 0, nullptr, &read);
+        clFinish(s.rawQueue);
+        clReleaseEvent(written);
+        clReleaseEvent(read);
+    }
+}
+
+void BM_WriteRead4KNotBlocking_Wrapper(benchmark::State& state)
+{
+    Setup& s = setup();
+    REALobject written = nullptr, read = nullptr;
+    for (auto _ : state) {
+        WriteBufferWithEvent(s.queue.Get(), s.buffer.Get(), 0, 0, kBytes, s.source.Get(), nullptr, &written);
+        ReadBufferWithEvent(s.queue.Get(), s.buffer.Get(), 0, 0, kBytes, s.back.Get(), nullptr, &read);
+        Finish(s.queue.Get());
+    }
+    for (REALobject event : {written, read})
+        if (event != nullptr) event->Unlock();
+}
+
 void BM_NDRange_Raw(benchmark::State& state)
 {
     Setup& s = setup();
@@ -126,6 +163,8 @@ void BM_NDRange_Wrapper(benchmark::State& state)
 
 BENCHMARK(BM_WriteRead4K_Raw);
 BENCHMARK(BM_WriteRead4K_Wrapper);
+BENCHMARK(BM_WriteRead4KNotBlocking_Raw);
+BENCHMARK(BM_WriteRead4KNotBlocking_Wrapper);
 BENCHMARK(BM_NDRange_Raw);
 BENCHMARK(BM_NDRange_Wrapper);
 

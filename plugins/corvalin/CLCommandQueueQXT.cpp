@@ -189,6 +189,24 @@ void Flush(REALobject self) { queueOnly(self, CL().clFlush); }
 
 void Finish(REALobject self) { queueOnly(self, CL().clFinish); }
 
+// Whether every event belongs to the queue's context. An event's context is an OpenCL 1.1 query;
+// where it is not answered the event is taken to belong.
+bool sameContext(cl_command_queue queue, const std::vector<cl_event>& events)
+{
+    const auto queueInfo = CL().clGetCommandQueueInfo;
+    const auto eventInfo = CL().clGetEventInfo;
+    cl_context context = nullptr;
+    if (queueInfo == nullptr || eventInfo == nullptr ||
+        queueInfo(queue, CL_QUEUE_CONTEXT, sizeof context, &context, nullptr) != CL_SUCCESS)
+        return true;
+    for (cl_event event : events) {
+        cl_context of = nullptr;
+        if (eventInfo(event, later::kEventContext, sizeof of, &of, nullptr) == CL_SUCCESS && of != context)
+            return false;
+    }
+    return true;
+}
+
 // Some implementations end the process in clEnqueueWaitForEvents (PoCL does on every valid
 // call), so it is never called: the arguments are checked as OpenCL checks them and the events
 // waited for on the host, which keeps every later command behind them.
@@ -202,6 +220,7 @@ void EnqueueWaitForEvents(REALobject self, REALobjectArray events)
     if (list.empty()) return errors.set(CL_INVALID_VALUE);
     for (cl_event event : list)
         if (event == nullptr) return errors.set(CL_INVALID_EVENT);
+    if (!sameContext(self_(self), list)) return errors.set(CL_INVALID_CONTEXT);
     errors.set(wait(static_cast<cl_uint>(list.size()), list.data()));
 }
 

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <new>
+#include <type_traits>
 
 #include "CLDeviceQXT.h"
 #include "CLMemQXT.h"
@@ -19,6 +22,11 @@ namespace {
 constexpr std::size_t kProgramField = 0;
 constexpr std::size_t kContextField = sizeof(std::intptr_t);
 constexpr WrapperFields kFields = {2 * sizeof(std::intptr_t), 3 * sizeof(std::intptr_t)};
+// Not registered: the memory objects set as arguments (see holdArgument).
+constexpr std::size_t kArgumentsField = 4 * sizeof(std::intptr_t);
+
+// Argument index to the memory object it was last set to, with a reference of the kernel's own.
+using HeldArguments = std::map<cl_uint, cl_mem>;
 
 REALobject& objectField(REALobject self, std::size_t offset)
 {
@@ -34,6 +42,72 @@ void dropObject(REALobject self, std::size_t offset)
 }
 
 cl_kernel self_(REALobject self) { return kCLKernelQXT.handle<cl_kernel>(self); }
+
+HeldArguments*& heldArguments(REALobject self)
+{
+    return reinterpret_cast<HeldArguments*&>(kCLKernelQXT.field(self, kArgumentsField));
+}
+
+void release(cl_mem memory)
+{
+    if (memory != nullptr && CL().clReleaseMemObject != nullptr) CL().clReleaseMemObject(memory);
+}
+
+// OpenCL takes a memory argument's handle only, and a kernel enqueued after the host program let
+// go of the object would reach a freed one: the kernel keeps a reference to what each argument is
+// set to, replaced when the index is set again. Room is made before OpenCL is called; false when
+// none can be made.
+bool roomForArgument(REALobject self, cl_uint index)
+{
+    HeldArguments*& held = heldArguments(self);
+    try {
+        if (held == nullptr) held = new HeldArguments;
+        held->try_emplace(index, nullptr);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// What argument index is set to now (null: no memory object); a place made by roomForArgument.
+void holdArgument(REALobject self, cl_uint index, cl_mem memory)
+{
+    HeldArguments* held = heldArguments(self);
+    if (held == nullptr) return;
+    const auto slot = held->find(index);
+    if (slot == held->end()) return;
+    if (memory != nullptr && (CL().clRetainMemObject == nullptr || CL().clRetainMemObject(memory) != CL_SUCCESS))
+        memory = nullptr;
+    release(slot->second);
+    if (memory != nullptr) slot->second = memory;
+    else held->erase(slot);
+}
+
+void dropArguments(REALobject self)
+{
+    HeldArguments*& held = heldArguments(self);
+    if (held == nullptr) return;
+    for (const auto& [index, memory] : *held) release(memory);
+    delete held;
+    held = nullptr;
+}
+
+// Whether OpenCL says argument index takes a pointer to __global or __constant memory (or an
+// image): a memory object. Unknown where OpenCL cannot tell (some platforms answer only for
+// programs built with "-cl-kernel-arg-info").
+enum class ArgumentKind { Unknown, Memory, Value };
+
+ArgumentKind argumentKind(cl_kernel kernel, cl_uint index)
+{
+    const auto info = CL().clGetKernelArgInfo;
+    cl_uint qualifier = 0;
+    if (info == nullptr || kernel == nullptr ||
+        info(kernel, index, later::kKernelArgAddressQualifier, sizeof qualifier, &qualifier, nullptr) != CL_SUCCESS)
+        return ArgumentKind::Unknown;
+    if (qualifier == later::kKernelArgAddressGlobal || qualifier == later::kKernelArgAddressConstant)
+        return ArgumentKind::Memory;
+    return qualifier == later::kKernelArgAddressPrivate ? ArgumentKind::Value : ArgumentKind::Unknown;
+}
 
 void Constructor(REALobject self, REALobject program, REALstring kernelName)
 {
@@ -59,6 +133,22 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
     const cl_kernel kernel = create(programHandle, name.GetUTF8(), &result);
     errors.set(result);
     replaceHandle(kCLKernelQXT, self, kernel, result, CL().clReleaseKernel);
+    // The arguments held were the kernel's given back; a new one has none set.
+    dropArguments(self);
+}
+
+// A value of the width of a memory object's handle passes OpenCL's size check for either kind of
+// argument, and some implementations take a number for a handle (and crash): where OpenCL tells
+// the argument's kind, the wrong one is refused. Narrower values fail OpenCL's own size check.
+template <class Value>
+bool wrongKind(cl_kernel kernel, cl_uint index)
+{
+    if constexpr (sizeof(Value) != sizeof(cl_mem)) {
+        return false;
+    } else {
+        const ArgumentKind kind = argumentKind(kernel, index);
+        return kind == (std::is_same_v<Value, cl_mem> ? ArgumentKind::Value : ArgumentKind::Memory);
+    }
 }
 
 template <class Value>
@@ -69,7 +159,21 @@ void setArgument(REALobject self, std::intptr_t index, const Value& value)
     if (set == nullptr) return;
     // OpenCL's index is 32 bits wide; a larger one would wrap to another argument.
     if (index < 0 || static_cast<std::uint64_t>(index) > UINT32_MAX) return errors.set(CL_INVALID_ARG_INDEX);
-    errors.set(set(self_(self), static_cast<cl_uint>(index), sizeof value, &value));
+    const auto at = static_cast<cl_uint>(index);
+    const cl_kernel kernel = self_(self);
+    if (wrongKind<Value>(kernel, at)) return errors.set(CL_INVALID_ARG_VALUE);
+    constexpr bool isMemory = std::is_same_v<Value, cl_mem>;
+    if (isMemory && !roomForArgument(self, at)) return errors.set(CL_OUT_OF_HOST_MEMORY);
+    const cl_int result = set(kernel, at, sizeof value, &value);
+    errors.set(result);
+    if (result == CL_SUCCESS) {
+        if constexpr (isMemory) holdArgument(self, at, value);
+        else holdArgument(self, at, nullptr);
+    } else if (isMemory) {
+        // The argument is what it was: an empty place made for it goes again.
+        HeldArguments* held = heldArguments(self);
+        if (const auto slot = held->find(at); slot != held->end() && slot->second == nullptr) held->erase(slot);
+    }
 }
 
 // A memory object goes by its handle, at the width of a handle.
@@ -138,10 +242,11 @@ cl_uint KernelNumber(REALobject self)
     return queryValue<cl_uint>(errors, CL().clGetKernelInfo, self_(self), query);
 }
 
-// The kernel goes before the program object that made it.
+// The kernel goes before the program object that made it and the memory objects it was given.
 void Destructor(REALobject self)
 {
     releaseHandle(kCLKernelQXT, self, CL().clReleaseKernel);
+    dropArguments(self);
     dropObject(self, kProgramField);
     dropObject(self, kContextField);
 }
@@ -174,7 +279,7 @@ MethodRecord gMethods[] = {
 
 ClassRecord gCLKernelQXTRecord = MakeClassRecord({
     .name = "CLKernelQXT",
-    .dataSize = 4 * sizeof(std::intptr_t),
+    .dataSize = 5 * sizeof(std::intptr_t),
     .destructor = &Destructor,
     .properties = Table(gProperties),
     .methods = Table(gMethods),

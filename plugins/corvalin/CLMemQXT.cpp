@@ -7,6 +7,7 @@
 #include "CLImageFormatQXT.h"
 #include "CountedHandles.h"
 #include "Exceptions.h"
+#include "HeldBlocks.h"
 #include "HostServices.h"
 #include "InfoQuery.h"
 #include "LastErrors.h"
@@ -17,9 +18,6 @@ namespace {
 
 constexpr std::size_t kTargetField = sizeof(std::intptr_t);
 constexpr WrapperFields kFields = {0, 2 * sizeof(std::intptr_t)};
-// Not registered: the block OpenCL uses in place, locked by the object itself. Target is a field
-// the host program may overwrite, so it cannot be what keeps the block alive.
-constexpr std::size_t kKeptField = 3 * sizeof(std::intptr_t);
 
 REALmemoryBlock& blockField(REALobject self, std::size_t offset)
 {
@@ -45,7 +43,8 @@ void holdBlock(REALobject self, std::size_t offset, REALmemoryBlock block)
 
 // The part every constructor shares: the context check, the host block's size check (bytes
 // OpenCL takes from it; unknown when the count does not fit a size_t), the create call, and the
-// block kept for a memory object that uses it in place.
+// block kept for a memory object that uses it in place. Target is a field the host program may
+// overwrite, so OpenCL's use of the block is held apart, until OpenCL has destroyed the object.
 template <class Create>
 void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemoryBlock hostPtr, bool present,
                std::size_t hostBytes, bool hostBytesKnown, Create create)
@@ -65,14 +64,10 @@ void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemo
         memory = create(contextHandle, host.data(), &result);
     const bool hadObject = kCLMemQXT.handle<cl_mem>(self) != nullptr;
     replaceHandle(kCLMemQXT, self, memory, result, CL().clReleaseMemObject);
-    // The block of the object given back is free once that object is.
-    if (hadObject) {
-        dropBlock(self, kKeptField);
-        dropBlock(self, kTargetField);
-    }
+    if (hadObject) dropBlock(self, kTargetField);
     errors.set(result);
     if (kCLMemQXT.handle<cl_mem>(self) != nullptr && (flags & CL_MEM_USE_HOST_PTR) != 0 && hostPtr != nullptr) {
-        holdBlock(self, kKeptField, hostPtr);
+        holdWhileAlive(memory, hostPtr);
         holdBlock(self, kTargetField, hostPtr);
     }
 }
@@ -162,7 +157,6 @@ REALobject ImageFormat(REALobject self)
 void Destructor(REALobject self)
 {
     releaseHandle(kCLMemQXT, self, CL().clReleaseMemObject);
-    dropBlock(self, kKeptField);
     dropBlock(self, kTargetField);
 }
 
@@ -224,7 +218,7 @@ std::size_t imageElementSizeOf(cl_mem image)
 
 ClassRecord gCLMemQXTRecord = MakeClassRecord({
     .name = "CLMemQXT",
-    .dataSize = 4 * sizeof(std::intptr_t),
+    .dataSize = 3 * sizeof(std::intptr_t),
     .destructor = &Destructor,
     .properties = Table(gProperties),
     .methods = Table(gMethods),

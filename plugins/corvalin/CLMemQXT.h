@@ -1,8 +1,8 @@
 // CLMemQXT: one OpenCL memory object (buffer, 2-D or 3-D image), optionally over a host memory
-// block that OpenCL uses in place: the block is shown in Target and kept locked by the object
-// itself for as long as it holds the memory object, whatever the host program writes into Target.
+// block that OpenCL uses in place: the block is shown in Target and kept locked until OpenCL has
+// destroyed the memory object, whatever the host program writes into Target.
 //
-// Instance data: LastError at 0, Target (a Memoryblock) at 8, Handle at 16, the kept block at 24.
+// Instance data: LastError at 0, Target (a Memoryblock) at 8, Handle at 16.
 #pragma once
 
 #include <cstddef>

@@ -22,6 +22,7 @@ OpenCLApi OpenCLApi::load(const char* libraryName)
     if (library == nullptr) return table;
 #define CORVALIN_OPENCL_LOOKUP(name) table.name = reinterpret_cast<decltype(table.name)>(dlsym(library, #name));
     CORVALIN_OPENCL_FUNCTIONS(CORVALIN_OPENCL_LOOKUP)
+    CORVALIN_OPENCL_LATER_FUNCTIONS(CORVALIN_OPENCL_LOOKUP)
 #undef CORVALIN_OPENCL_LOOKUP
     return table;
 }

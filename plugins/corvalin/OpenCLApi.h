@@ -11,8 +11,10 @@
 #endif
 #include <CL/cl.h>
 
+#include <cstddef>
+
 // Every OpenCL 1.0 function. The types come from the 1.0 declarations, so a newer function
-// cannot slip into the table.
+// cannot slip into the table unnoticed: the few used are listed apart below.
 // clang-format off
 #define CORVALIN_OPENCL_FUNCTIONS(X)                                                                                   \
     X(clGetPlatformIDs)                                                                                                \
@@ -41,10 +43,35 @@
 
 namespace corvalin {
 
+// Three later functions, used where the platform has them: the 1.0 declarations lack them, so
+// their types are written out here. Each member that calls one says what it does without it.
+namespace later {
+using MemObjectGone = void(CL_CALLBACK*)(cl_mem memory, void* data);
+using EventDone = void(CL_CALLBACK*)(cl_event event, cl_int status, void* data);
+// OpenCL 1.1
+using clSetMemObjectDestructorCallback = cl_int(CL_API_CALL*)(cl_mem memory, MemObjectGone notify, void* data);
+using clSetEventCallback = cl_int(CL_API_CALL*)(cl_event event, cl_int status, EventDone notify, void* data);
+// OpenCL 1.2; it answers only for programs built with "-cl-kernel-arg-info" on some platforms.
+using clGetKernelArgInfo = cl_int(CL_API_CALL*)(cl_kernel kernel, cl_uint index, cl_uint query, std::size_t size,
+                                                void* value, std::size_t* sizeReturned);
+
+inline constexpr cl_uint kEventContext = 0x11D4; // CL_EVENT_CONTEXT
+inline constexpr cl_uint kKernelArgAddressQualifier = 0x1196;
+inline constexpr cl_uint kKernelArgAddressGlobal = 0x119B;
+inline constexpr cl_uint kKernelArgAddressConstant = 0x119D;
+inline constexpr cl_uint kKernelArgAddressPrivate = 0x119E;
+} // namespace later
+
+#define CORVALIN_OPENCL_LATER_FUNCTIONS(X) \
+    X(clSetMemObjectDestructorCallback) X(clSetEventCallback) X(clGetKernelArgInfo)
+
 struct OpenCLApi {
 #define CORVALIN_OPENCL_FIELD(name) decltype(&::name) name = nullptr;
     CORVALIN_OPENCL_FUNCTIONS(CORVALIN_OPENCL_FIELD)
 #undef CORVALIN_OPENCL_FIELD
+#define CORVALIN_OPENCL_LATER_FIELD(name) later::name name = nullptr;
+    CORVALIN_OPENCL_LATER_FUNCTIONS(CORVALIN_OPENCL_LATER_FIELD)
+#undef CORVALIN_OPENCL_LATER_FIELD
 
     // Looks every function up in the named library; an absent library gives an empty table.
     // The library stays loaded for the process's lifetime.

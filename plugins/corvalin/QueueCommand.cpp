@@ -4,6 +4,7 @@
 #include "CLEventQXT.h"
 #include "CountedHandles.h"
 #include "HandleLists.h"
+#include "HeldBlocks.h"
 
 namespace corvalin {
 
@@ -31,7 +32,13 @@ bool QueueCommand::sizes(std::initializer_list<std::intptr_t> values)
 void QueueCommand::finish(cl_int result)
 {
     errors_.set(result);
-    if (outEvent_ != nullptr && event_ != nullptr) *outEvent_ = wrapOwned(kCLEventQXT, event_, CL().clReleaseEvent);
+    if (held_ != nullptr && result == CL_SUCCESS) {
+        if (event_ != nullptr) holdUntilComplete(event_, held_);
+        else if (const auto finishQueue = CL().clFinish; finishQueue != nullptr) finishQueue(queue_);
+    }
+    if (event_ == nullptr) return;
+    if (outEvent_ != nullptr) *outEvent_ = wrapOwned(kCLEventQXT, event_, CL().clReleaseEvent);
+    else if (const auto release = CL().clReleaseEvent; release != nullptr) release(event_);
 }
 
 } // namespace corvalin

@@ -42,10 +42,15 @@ public:
     cl_command_queue queue() const { return queue_; }
     cl_uint waitCount() const { return static_cast<cl_uint>(waits_.size()); }
     const cl_event* waitList() const { return waits_.empty() ? nullptr : waits_.data(); }
-    // Where OpenCL puts the command's event: nullptr for a short form.
-    cl_event* event() { return outEvent_ != nullptr ? &event_ : nullptr; }
+    // Where OpenCL puts the command's event: nullptr for a short form that holds no block.
+    cl_event* event() { return outEvent_ != nullptr || held_ != nullptr ? &event_ : nullptr; }
 
-    // Stores result and hands the command's event (if any) to the caller's variable.
+    // A host block the command reads or writes after the call returns (a transfer that does not
+    // block): kept until the command is complete. Called before the OpenCL call.
+    void holdUntilDone(REALmemoryBlock block) { held_ = block; }
+
+    // Stores result, holds the block (when the command was enqueued) and hands the command's event
+    // (if any) to the caller's variable.
     void finish(cl_int result);
 
 private:
@@ -54,6 +59,7 @@ private:
     REALobject* outEvent_;
     std::vector<cl_event> waits_;
     cl_event event_ = nullptr;
+    REALmemoryBlock held_ = nullptr;
 };
 
 } // namespace corvalin

@@ -6,6 +6,7 @@
 #include "CLMemQXT.h"
 #include "Exceptions.h"
 #include "HostServices.h"
+#include "MappedBlocks.h"
 #include "rbData.h"
 
 namespace corvalin {
@@ -51,6 +52,7 @@ void transferBuffer(Transfer transfer, REALobject self, REALobject buffer, cl_bo
         command.refuse(CL_INVALID_VALUE);
         return;
     }
+    if (blocking == CL_FALSE) command.holdUntilDone(mem);
     command.finish(transfer(command.queue(), memory, blocking, static_cast<std::size_t>(offset),
                             static_cast<std::size_t>(size), host.data(), command.waitCount(), command.waitList(),
                             command.event()));
@@ -89,6 +91,7 @@ void transferImage(Transfer transfer, REALobject self, REALobject image, cl_bool
         command.refuse(CL_INVALID_VALUE);
         return;
     }
+    if (blocking == CL_FALSE) command.holdUntilDone(mem);
     command.finish(transfer(command.queue(), memory, blocking, at.values, size.values,
                             static_cast<std::size_t>(rowPitch), static_cast<std::size_t>(slicePitch), host.data(),
                             command.waitCount(), command.waitList(), command.event()));
@@ -180,9 +183,6 @@ void copyBufferToImage(REALobject self, REALobject buffer, REALobject image, Int
 
 namespace {
 
-// A mapped pointer as a block that views it; nil for none.
-REALmemoryBlock mappedBlock(void* mapped) { return mapped != nullptr ? REALPtrToMemoryBlock(mapped) : nullptr; }
-
 cl_map_flags asMapFlags(Integer flags) { return static_cast<cl_map_flags>(static_cast<std::int64_t>(flags)); }
 
 } // namespace
@@ -201,7 +201,7 @@ REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, 
         map(command.queue(), memory, blocking, asMapFlags(mapFlags), static_cast<std::size_t>(offset),
             static_cast<std::size_t>(size), command.waitCount(), command.waitList(), command.event(), &result);
     command.finish(result);
-    return mappedBlock(mapped);
+    return newMappedBlock(memory, mapped, static_cast<std::size_t>(size));
 }
 
 REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, Integer mapFlags, Box origin, Box region,
@@ -224,7 +224,11 @@ REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, In
     if (rowPitch != nullptr) *rowPitch = static_cast<Integer>(rows);
     if (slicePitch != nullptr) *slicePitch = static_cast<Integer>(slices);
     command.finish(result);
-    return mappedBlock(mapped);
+    // The mapping spans the region's rows and slices at the pitches OpenCL reports.
+    std::size_t bytes = 0;
+    const std::size_t elementSize = mapped != nullptr ? imageElementSizeOf(memory) : 0;
+    if (elementSize == 0 || !imageHostBytes(elementSize, Size3(region).values, rows, slices, bytes)) bytes = 0;
+    return newMappedBlock(memory, mapped, bytes);
 }
 
 void unmapMemObject(REALobject self, REALobject memory, REALmemoryBlock mem, Order order)
@@ -238,8 +242,10 @@ void unmapMemObject(REALobject self, REALobject memory, REALmemoryBlock mem, Ord
     const cl_mem object = memoryOf(memory);
     if (!command.ready(reinterpret_cast<const void*>(unmap)) || !command.present(object, CL_INVALID_MEM_OBJECT)) return;
     rbData host(mem);
-    command.finish(
-        unmap(command.queue(), object, host.data(), command.waitCount(), command.waitList(), command.event()));
+    const cl_int result =
+        unmap(command.queue(), object, host.data(), command.waitCount(), command.waitList(), command.event());
+    command.finish(result);
+    if (result == CL_SUCCESS) forgetMapping(object, mem);
 }
 
 } // namespace corvalin

@@ -1,6 +1,7 @@
 #include "rbData.h"
 
 #include "HostServices.h"
+#include "MappedBlocks.h"
 
 namespace corvalin {
 
@@ -10,7 +11,9 @@ rbData::rbData(REALmemoryBlock block) : block_(block)
     REALLockObject(reinterpret_cast<REALobject>(block_));
     data_ = REALMemoryBlockGetPtr(block_);
     const std::intptr_t size = REALMemoryBlockGetSize(block_);
-    if (data_ != nullptr && size > 0) size_ = static_cast<std::size_t>(size);
+    if (data_ == nullptr) return;
+    // A block of unknown size may be a mapping, whose size Corvalin knows.
+    size_ = size > 0 ? static_cast<std::size_t>(size) : mappedSize(block_);
 }
 
 rbData::~rbData()

@@ -2,7 +2,8 @@
 // locked while the view lives.
 //
 // The host reports the size of a block it made from a bare pointer as 0 (unknown); such a block is
-// taken to hold whatever the caller asks. A zero-size block has no data pointer, which OpenCL refuses.
+// taken to hold whatever the caller asks, unless it is a mapping the map commands handed out,
+// whose size Corvalin keeps. A zero-size block has no data pointer, which OpenCL refuses.
 // Every other block is checked: OpenCL must never read or write past its end.
 #pragma once
 

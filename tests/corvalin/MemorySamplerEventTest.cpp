@@ -79,6 +79,10 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
 {
     Ref<MemoryBlock> small = blockOf(pattern(32));
     Ref<Object> rgba = newFormat(CL_RGBA, CL_UNORM_INT8);
+    Ref<Object> mappedBuffer = newBuffer(context(), 4096);
+    Ref<MemoryBlock> mapped =
+        Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), mappedBuffer.Get(), CL_MAP_READ, 0, 64));
+    ASSERT_TRUE(mapped);
     struct Case {
         const char* name;
         std::function<void(REALobject)> construct;
@@ -86,6 +90,8 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
     const Case cases[] = {
         {"buffer", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_COPY_HOST_PTR, 33, small.Get()); }},
         {"buffer in place", [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_USE_HOST_PTR, 64, small.Get()); }},
+        {"buffer from a mapping",
+         [&](REALobject m) { mem::Buffer(m, context(), CL_MEM_COPY_HOST_PTR, 1024 * 1024, mapped.Get()); }},
         {"2-D image",
          [&](REALobject m) { mem::Image2D(m, context(), CL_MEM_COPY_HOST_PTR, rgba.Get(), 3, 3, 0, small.Get()); }},
         {"2-D image rows",
@@ -103,6 +109,7 @@ TEST_F(OnQueue, HostBlocksSmallerThanTheMemoryObjectAreRefused)
         EXPECT_EQ(mem::fields.handle(made.Get()), 0);
         EXPECT_EQ(mem::Target(made.Get()), nullptr);
     }
+    queue::UnmapShort(queue(), mappedBuffer.Get(), mapped.Get());
 
     // With explicit pitches OpenCL takes whole rows (2-D) or whole slices (3-D), the padding of
     // the last one included: 16 x 8 at row pitch 100 takes 800 bytes, 8 x 4 x 2 at slice pitch

@@ -51,11 +51,11 @@ std::string manyKernels(int count)
 
 class Programs : public OnQueue {
 protected:
-    Ref<Object> built(const std::string& source)
+    Ref<Object> built(const std::string& source, const char* options = nullptr)
     {
         Ref<Object> made = newObject("CLProgramQXT");
         program::FromLine(made.Get(), context(), text(source).Get());
-        program::Build(made.Get(), nullptr);
+        program::Build(made.Get(), options != nullptr ? text(options).Get() : nullptr);
         EXPECT_EQ(program::fields.lastError(made.Get()), CL_SUCCESS);
         return made;
     }
@@ -230,6 +230,7 @@ TEST_F(Programs, ArgumentsOfEveryTypeReachTheKernel)
     cl_uint doubles = 0;
     clGetDeviceInfo(rawDevice(), CL_DEVICE_PREFERRED_VECTOR_WIDTH_DOUBLE, sizeof doubles, &doubles, nullptr);
     if (doubles == 0) GTEST_SKIP() << "the device has no double precision";
+    // With the argument information OpenCL tells a buffer from an 8-byte value.
     Ref<Object> made = built(R"(
 #pragma OPENCL EXTENSION cl_khr_fp64 : enable
 __kernel void store(__global long* out, int i, long l, float f, double d)
@@ -238,7 +239,8 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
     out[1] = l;
     ((__global float*)(out + 2))[0] = f;
     ((__global double*)(out + 3))[0] = d;
-})");
+})",
+                             "-cl-kernel-arg-info");
     Ref<Object> k = newObject("CLKernelQXT");
     kernel::Constructor(k.Get(), made.Get(), text("store").Get());
     Ref<Object> out = newBuffer(context(), 4 * sizeof(cl_long));
@@ -272,6 +274,9 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
         {"index beyond the arguments", [&] { kernel::SetArgInt32(k.Get(), 9, 1); }, CL_INVALID_ARG_INDEX},
         {"an int for a long", [&] { kernel::SetArgInt32(k.Get(), 2, 1); }, CL_INVALID_ARG_SIZE},
         {"a long for an int", [&] { kernel::SetArgInt64(k.Get(), 1, 1); }, CL_INVALID_ARG_SIZE},
+        {"a long for a buffer", [&] { kernel::SetArgInt64(k.Get(), 0, 0x1234); }, CL_INVALID_ARG_VALUE},
+        {"a double for a buffer", [&] { kernel::SetArgDouble(k.Get(), 0, 1.0); }, CL_INVALID_ARG_VALUE},
+        {"a buffer for a long", [&] { kernel::SetArgMem(k.Get(), 2, out.Get()); }, CL_INVALID_ARG_VALUE},
         {"a kernel without handle", [&] { kernel::SetArgInt32(newObject("CLKernelQXT").Get(), 1, 1); },
          CL_INVALID_KERNEL},
     };
@@ -280,6 +285,13 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
         e.call();
         EXPECT_EQ(LastError(), e.error);
     }
+    queue::TaskShort(queue(), k.Get());
+    queue::ReadBufferShort(queue(), out.Get(), 0, 4 * sizeof(cl_long), back.Get());
+    EXPECT_EQ(values[1], -0x123456789ALL) << "refused values leave the arguments as they were";
+
+    EXPECT_EQ(mem::ReferenceCount(out.Get()), 2u) << "the kernel holds its memory argument";
+    kernel::Constructor(k.Get(), made.Get(), text("store").Get());
+    EXPECT_EQ(mem::ReferenceCount(out.Get()), 1u) << "a kernel made again holds none of the old arguments";
 }
 
 TEST_F(Programs, WorkGroupQueries)

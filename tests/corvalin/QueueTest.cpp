@@ -295,8 +295,16 @@ TEST_F(Queue, MarkersBarriersWaitsAndGetters)
         cl_int error;
     };
     Ref<Object> noHandle = newObject("CLEventQXT");
+    Ref<Object> otherContext = newObject("CLContextQXT");
+    context::FromDevice(otherContext.Get(), device(), 0);
+    Ref<Object> otherQueue = newObject("CLCommandQueueQXT");
+    queue::Constructor(otherQueue.Get(), otherContext.Get(), device(), 0);
+    OutEvent foreign;
+    queue::Marker(otherQueue.Get(), &foreign);
+    ASSERT_NE(foreign.value, nullptr);
     const Wait waits[] = {
         {"an event", {marker.value}, CL_SUCCESS},
+        {"an event of another context", {foreign.value}, CL_INVALID_CONTEXT},
         {"no events", {}, CL_INVALID_VALUE},
         {"an event without handle", {marker.value, noHandle.Get()}, CL_INVALID_EVENT},
         {"a nil event", {nullptr}, CL_INVALID_EVENT},
@@ -554,6 +562,29 @@ TEST_F(Queue, HostBlocksTooSmallForTheRequestAreRefused)
         EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
         EXPECT_EQ(bytesOf(small.Get(), 32), pattern(32)) << "the block is untouched";
     }
+
+    // A mapped block carries the size of its mapping.
+    constexpr Integer kBig = 1024 * 1024;
+    Ref<Object> big = newBuffer(context(), kBig);
+    Ref<MemoryBlock> mapped =
+        Ref<MemoryBlock>::Adopt(queue::MapBufferShort(queue(), buffer.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, 32));
+    ASSERT_TRUE(mapped);
+    const std::vector<std::pair<const char*, std::function<void()>>> throughMapping = {
+        {"write from a mapping", [&] { queue::WriteBufferShort(queue(), big.Get(), 0, kBig, mapped.Get()); }},
+        {"read into a mapping", [&] { queue::ReadBufferShort(queue(), big.Get(), 0, kBig, mapped.Get()); }},
+        {"read an image into a mapping",
+         [&] { queue::ReadImageShort(queue(), image.Get(), 0, 0, 0, 4, 4, 1, 0, 0, mapped.Get()); }},
+    };
+    for (const auto& [name, call] : throughMapping) {
+        SCOPED_TRACE(name);
+        call();
+        EXPECT_EQ(queue::fields.lastError(queue()), CL_INVALID_VALUE);
+    }
+    queue::ReadBufferShort(queue(), big.Get(), 0, 32, mapped.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS) << "the mapping's own size is enough";
+    queue::UnmapShort(queue(), buffer.Get(), mapped.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+    EXPECT_EQ(mapped->RefCount(), 1) << "the mapping's hold ends with the mapping";
 
     // A zero-size block reads as size 0 like one of unknown size, but has no bytes to read into.
     Ref<MemoryBlock> empty = MemoryBlock::New(0);

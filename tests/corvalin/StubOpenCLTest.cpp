@@ -659,4 +659,95 @@ TEST_F(StubOpenCL, DeviceConstantsAreRegisteredWithTheirValues)
     EXPECT_EQ(registry.ConstantValue("CLDeviceQXT", "kQueueProfilingEnable"), 2);
 }
 
+// The callbacks OpenCL was given, and what setting one answers.
+struct Callbacks {
+    cl_int answer = CL_SUCCESS;
+    corvalin::later::EventDone eventDone = nullptr;
+    corvalin::later::MemObjectGone objectGone = nullptr;
+    void* data = nullptr;
+};
+Callbacks gCallbacks;
+
+const auto kQueue = reinterpret_cast<cl_command_queue>(0x4001);
+const auto kContext = reinterpret_cast<cl_context>(0x4002);
+const auto kMemory = reinterpret_cast<cl_mem>(0x4003);
+
+cl_int SetEventCallback(cl_event, cl_int, corvalin::later::EventDone notify, void* data)
+{
+    if (gCallbacks.answer == CL_SUCCESS) gCallbacks.eventDone = notify, gCallbacks.data = data;
+    return gCallbacks.answer;
+}
+
+cl_int SetDestructorCallback(cl_mem, corvalin::later::MemObjectGone notify, void* data)
+{
+    if (gCallbacks.answer == CL_SUCCESS) gCallbacks.objectGone = notify, gCallbacks.data = data;
+    return gCallbacks.answer;
+}
+
+cl_int EnqueueRead(cl_command_queue, cl_mem, cl_bool, std::size_t, std::size_t, void*, cl_uint, const cl_event*,
+                   cl_event* event)
+{
+    if (event != nullptr) *event = eventId(7);
+    return CL_SUCCESS;
+}
+
+cl_mem CreateBuffer(cl_context, cl_mem_flags, std::size_t, void*, cl_int* error)
+{
+    *error = CL_SUCCESS;
+    return kMemory;
+}
+
+// A block OpenCL still uses stays locked until OpenCL says it is done; where it cannot say, a
+// transfer waits for its event and a memory object keeps its block for good.
+TEST_F(StubOpenCL, HostBlocksAreHeldUntilOpenCLIsDoneWithThem)
+{
+    struct Case {
+        const char* name;
+        bool inPlace;
+        bool callbacks;
+        cl_int answer;
+    };
+    const Case cases[] = {
+        {"transfer, callback set", false, true, CL_SUCCESS},
+        {"transfer, no callback function", false, false, CL_SUCCESS},
+        {"transfer, callback refused", false, true, CL_INVALID_OPERATION},
+        {"in place, callback set", true, true, CL_SUCCESS},
+        {"in place, no callback function", true, false, CL_SUCCESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        corvalin::OpenCLApi table = fake::stubs();
+        table.clEnqueueReadBuffer = &EnqueueRead;
+        table.clCreateBuffer = &CreateBuffer;
+        if (c.callbacks) {
+            table.clSetEventCallback = &SetEventCallback;
+            table.clSetMemObjectDestructorCallback = &SetDestructorCallback;
+        }
+        fake::install(table);
+        gCallbacks = {c.answer};
+        Ref<MemoryBlock> block = MemoryBlock::New(16);
+        const std::intptr_t alone = block->RefCount();
+        if (c.inPlace) {
+            Ref<Object> context = NewWrapper("CLContextQXT", context::fields, kContext);
+            Ref<Object> memory = ClassRegistry::Instance().New("CLMemQXT");
+            mem::Buffer(memory.Get(), context.Get(), CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, 16, block.Get());
+            ASSERT_EQ(mem::fields.handle(memory.Get()), id(kMemory));
+        } else {
+            Ref<Object> queue = NewWrapper("CLCommandQueueQXT", queue::fields, kQueue);
+            Ref<Object> memory = NewWrapper("CLMemQXT", mem::fields, kMemory);
+            REALobject event = nullptr;
+            queue::ReadBuffer(queue.Get(), memory.Get(), false, 0, 16, block.Get(), nullptr, &event);
+            EXPECT_EQ(queue::fields.lastError(queue.Get()), CL_SUCCESS);
+            Ref<Object>::Adopt(event);
+        }
+        const bool waited = !c.inPlace && gCallbacks.eventDone == nullptr;
+        EXPECT_EQ(machine().waits,
+                  waited ? std::vector<std::vector<cl_event>>{{eventId(7)}} : std::vector<std::vector<cl_event>>{});
+        EXPECT_EQ(block->RefCount() > alone, !waited) << "held while OpenCL may use it";
+        if (gCallbacks.eventDone != nullptr) gCallbacks.eventDone(eventId(7), CL_COMPLETE, gCallbacks.data);
+        if (gCallbacks.objectGone != nullptr) gCallbacks.objectGone(kMemory, gCallbacks.data);
+        EXPECT_EQ(block->RefCount() > alone, c.inPlace && !c.callbacks) << "given back once OpenCL is done";
+    }
+}
+
 } // namespace
