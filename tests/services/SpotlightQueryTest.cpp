@@ -161,6 +161,12 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
     Folder("Later/Again.app");
     ASSERT_TRUE(WaitFor([&] { return query.found.contains("Later/Again.app"); }));
 
+    // A folder moved within the tree is watched at its new place.
+    fs::rename(root_ / "Later", root_ / "Users" / "Moved");
+    ASSERT_TRUE(WaitFor([&] { return query.found.contains("Users/Moved/Again.app"); }));
+    Folder("Users/Moved/Fresh.app");
+    ASSERT_TRUE(WaitFor([&] { return query.found.contains("Users/Moved/Fresh.app"); }));
+
     query.Stop();
     EXPECT_FALSE(query.IsRunning());
 }
