@@ -59,6 +59,22 @@ private:
     __user_cap_data_struct saved_[2]{};
 };
 
+// A folder nobody but root may read while this lives; readable again afterwards, so it can be removed.
+class UnreadableFolder {
+public:
+    explicit UnreadableFolder(fs::path folder) : folder_(std::move(folder))
+    {
+        fs::create_directories(folder_);
+        fs::permissions(folder_, fs::perms::none);
+    }
+    ~UnreadableFolder() { fs::permissions(folder_, fs::perms::owner_all); }
+    UnreadableFolder(const UnreadableFolder&) = delete;
+    UnreadableFolder& operator=(const UnreadableFolder&) = delete;
+
+private:
+    fs::path folder_;
+};
+
 class SpotlightQueryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -174,8 +190,7 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
 // A folder that cannot be read is the only one left unwatched, whichever the walk met first.
 TEST_F(SpotlightQueryTest, AnUnreadableFolderIsTheOnlyOneLeftUnwatched)
 {
-    Folder("Locked");
-    fs::permissions(root_ / "Locked", fs::perms::none);
+    const UnreadableFolder locked(root_ / "Locked");
     fs::create_directories(base_ / "staging" / "Later" / "First.app");
     const System::DebugLogCapture log;
     {
@@ -193,7 +208,6 @@ TEST_F(SpotlightQueryTest, AnUnreadableFolderIsTheOnlyOneLeftUnwatched)
         EXPECT_TRUE(WaitFor([&] { return query.found.contains("Later/Second.app"); }));
         query.Stop();
     }
-    fs::permissions(root_ / "Locked", fs::perms::owner_all);
     const std::vector<std::string> lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& line) { return line.find("/Locked") != std::string::npos; }),

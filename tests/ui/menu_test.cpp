@@ -43,6 +43,7 @@ std::shared_ptr<MenuBar> SampleBar()
     auto edit = Make("BearbeitenMenu", "Bearbeiten");
     edit->Append(Make("EditUndo", "Rückgängig", "Cmd+Z"));
     edit->Append(Make("UntitledSeparator0", "-"));
+    edit->Append(Make("EditCut", "Ausschneiden", "Cmd+X"));
     edit->Append(Make("EditSelectAll", "Alles auswählen", "Cmd+A"));
     bar->Append(edit);
     return bar;
@@ -123,7 +124,8 @@ TEST_F(MenuTest, MenusOpenAndChooseFromTheKeyboard)
 {
     auto w = Window::New<MenuWindow>();
     std::vector<std::string> chosen;
-    for (const char* item : {"AppleAbout", "AboutUpdate", "FileClose", "EditUndo", "EditSelectAll"})
+    for (const char* item :
+         {"AppleAbout", "AboutUpdate", "FileClose", "FileQuit", "EditUndo", "EditCut", "EditSelectAll"})
         w->AddMenuHandler(item, [&chosen, item] {
             chosen.emplace_back(item);
             return true;
@@ -141,8 +143,10 @@ TEST_F(MenuTest, MenusOpenAndChooseFromTheKeyboard)
     } cases[] = {
         {Qt::Key_F10, "FileMenu", Qt::Key_N, "AboutUpdate"},
         {Qt::ALT | Qt::Key_A, "FileMenu", Qt::Key_S, "FileClose"},
-        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_A, "EditSelectAll"},
+        {Qt::ALT | Qt::Key_A, "FileMenu", Qt::Key_X, "FileQuit"}, // the letter its text marks
         {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_R, "EditUndo"},
+        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_A, "EditCut"},
+        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_L, "EditSelectAll"}, // both initials taken
     };
     for (const auto& c : cases) {
         chosen.clear();
