@@ -2,16 +2,18 @@
 
 #include "DebugLog.h"
 #include "FolderItem.h"
+#include "FolderWatcher.h"
 #include "ThreadSignalStack.h"
 
 #include "runtime/TextToolkit.h"
 
-#include <QFileSystemWatcher>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <unordered_set>
 
 #include <linux/magic.h>
@@ -133,28 +135,32 @@ protected:
             Flush(true); // nothing to index is a first pass that found nothing
             return;
         }
-        QFileSystemWatcher watcher;
         QTimer settle;
         settle.setSingleShot(true);
         std::unordered_set<std::string> changed;
+        FolderWatcher watcher([&](const std::string& folder) {
+            changed.insert(folder);
+            settle.start(gSettleMs.load());
+        });
         bool watchesLeft = true;
         auto watch = [&](const fs::path& folder) {
             if (!watchesLeft) return;
-            const QString name = QString::fromStdString(folder.string());
-            // A name the toolkit cannot hold (not UTF-8) cannot be watched; one that went away need not be.
-            if (watcher.addPath(name) || name.toStdString() != folder.string()) return;
-            std::error_code ec;
-            if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
-            // The system's limit on watches: what is watched already stays watched.
-            watchesLeft = false;
-            System::DebugLog("SpotlightQuery: no more folders can be watched");
+            const int error = watcher.Add(folder.string());
+            // Watched, or gone already: nothing in it to wait for.
+            if (error == 0 || error == ENOENT || error == ENOTDIR) return;
+            if (error == ENOSPC || error == ENOMEM || error == EMFILE || error == ENFILE) {
+                // The system's limit: what is watched already stays watched.
+                watchesLeft = false;
+                System::DebugLog("SpotlightQuery: no more folders can be watched (" +
+                                 std::generic_category().message(error) + ")");
+                return;
+            }
+            // This folder alone (one that cannot be read, say): the others are watched on.
+            System::DebugLog("SpotlightQuery: " + folder.string() + " cannot be watched (" +
+                             std::generic_category().message(error) + ")");
         };
-        QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, &watcher, [&](const QString& folder) {
-            changed.insert(folder.toStdString());
-            settle.start(gSettleMs.load());
-        });
         // A folder that changed is looked at again once it is quiet.
-        QObject::connect(&settle, &QTimer::timeout, &watcher, [&] {
+        QObject::connect(&settle, &QTimer::timeout, &settle, [&] {
             for (const std::string& folder : std::exchange(changed, {})) {
                 std::error_code ec;
                 if (!fs::is_directory(fs::symlink_status(folder, ec))) {

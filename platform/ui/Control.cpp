@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
-Control::Control(Window& owner, std::string name, int index) : owner_(owner), name_(std::move(name)), index_(index) {}
+Control::Control(Window& owner, std::string name, int index)
+    : owner_(owner), name_(std::move(name)), index_(index), receiver_(std::make_unique<QObject>())
+{
+}
 
 Control::~Control() = default;
 

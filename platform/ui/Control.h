@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class QObject;
 class QWidget;
 class Window;
 
@@ -62,6 +64,9 @@ protected:
     // Takes the control's widget, parented to the window's content area.
     void Attach(QWidget* widget);
     QWidget* Content() const;
+    // The context of the control's own connections to its widgets: they end with the control, which
+    // goes before its widgets do, and the toolkit's own connections to those widgets stay.
+    QObject* Receiver() const { return receiver_.get(); }
 
 private:
     friend class Window;
@@ -74,6 +79,7 @@ private:
     std::string name_;
     int index_;
     QWidget* widget_ = nullptr; // owned by the window's widget tree
+    std::unique_ptr<QObject> receiver_;
     Control* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     int rightMargin_ = 0, bottomMargin_ = 0; // to the window's right and bottom edges

@@ -50,26 +50,23 @@ ListBox::ListBox(Window& owner, std::string name, int index)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the next control, as from any desktop's list; the arrows move between rows.
+    table_->setTabKeyNavigation(false);
     table_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->setShowGrid(false);
     table_->setIconSize(QSize(16, 16));
     table_->setWordWrap(false);
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-    QObject::connect(table_, &QTableWidget::itemSelectionChanged, table_,
+    QObject::connect(table_, &QTableWidget::itemSelectionChanged, Receiver(),
                      [this] { EventGuard::Dispatch([this] { Event_Change(); }); });
-    QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, table_, [this] {
+    QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, Receiver(), [this] {
         if (!applyingWidths_) userSizedColumns_ = true;
     });
     Attach(frame_);
 }
 
-ListBox::~ListBox()
-{
-    static_cast<Grid*>(table_)->Detach();
-    QObject::disconnect(table_, nullptr, nullptr, nullptr);
-    QObject::disconnect(table_->horizontalHeader(), nullptr, table_, nullptr);
-}
+ListBox::~ListBox() { static_cast<Grid*>(table_)->Detach(); }
 
 void ListBox::SetColumnCount(int columns)
 {

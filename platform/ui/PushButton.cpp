@@ -10,16 +10,12 @@ PushButton::PushButton(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), button_(new QPushButton(Content()))
 {
     button_->setAutoDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, button_,
+    QObject::connect(button_, &QPushButton::clicked, Receiver(),
                      [this] { EventGuard::Dispatch([this] { Event_Action(); }); });
     Attach(button_);
 }
 
-PushButton::~PushButton()
-{
-    QObject::disconnect(button_, &QPushButton::clicked, nullptr, nullptr);
-    delete escape_;
-}
+PushButton::~PushButton() { delete escape_; }
 
 void PushButton::SetCaption(std::string caption)
 {
@@ -42,7 +38,7 @@ void PushButton::SetCancel(bool cancel)
         return;
     }
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), button_->window());
-    QObject::connect(escape_, &QShortcut::activated, button_, [this] {
+    QObject::connect(escape_, &QShortcut::activated, Receiver(), [this] {
         if (Enabled()) Push();
     });
 }

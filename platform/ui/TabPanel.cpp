@@ -66,7 +66,7 @@ private:
 TabPanel::TabPanel(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), frame_(new Frame(Content()))
 {
-    QObject::connect(frame_->Bar(), &QTabBar::currentChanged, frame_, [this](int tab) {
+    QObject::connect(frame_->Bar(), &QTabBar::currentChanged, Receiver(), [this](int tab) {
         if (tab < 0 || tab == value_) return;
         Select(tab);
         EventGuard::Dispatch([this] { Event_Change(); });
@@ -74,11 +74,9 @@ TabPanel::TabPanel(Window& owner, std::string name, int index)
     Attach(frame_);
 }
 
-TabPanel::~TabPanel() { QObject::disconnect(frame_->Bar(), &QTabBar::currentChanged, nullptr, nullptr); }
-
 void TabPanel::AppendTab(std::string caption)
 {
-    const QSignalBlocker quiet(frame_->Bar());
+    // The first tab becomes the current one: the change handler takes it for the selected tab already.
     frame_->Bar()->addTab(QString::fromStdString(caption).replace('&', "&&"));
     captions_.push_back(std::move(caption));
     QWidget* page = frame_->AddPage();
@@ -126,11 +124,8 @@ void TabPanel::Event_Change()
 
 void TabPanel::Select(int value)
 {
-    value_ = value;
-    {
-        const QSignalBlocker quiet(frame_->Bar());
-        frame_->Bar()->setCurrentIndex(value);
-    }
+    value_ = value; // first: the change handler then takes the bar's change for this one
+    frame_->Bar()->setCurrentIndex(value);
     for (int tab = 0; tab < TabCount(); ++tab) pages_[tab]->setVisible(tab == value);
 }
 

@@ -15,7 +15,6 @@ class QWidget;
 class TabPanel : public Control {
 public:
     TabPanel(Window& owner, std::string name, int index = -1);
-    ~TabPanel() override;
 
     void AppendTab(std::string caption);
     int TabCount() const { return static_cast<int>(captions_.size()); }

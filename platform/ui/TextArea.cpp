@@ -46,7 +46,7 @@ TextArea::TextArea(Window& owner, std::string name, int index)
 {
     edit_->setAcceptRichText(false);
     edit_->setTabChangesFocus(true);
-    QObject::connect(edit_, &QTextEdit::textChanged, edit_, [this] {
+    QObject::connect(edit_, &QTextEdit::textChanged, Receiver(), [this] {
         if (!settingText_) EventGuard::Dispatch([this] { Event_TextChange(); });
     });
     Attach(edit_);

@@ -30,7 +30,7 @@ TextField::TextField(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), edit_(new QLineEdit(Content()))
 {
     // textEdited comes from the user only, never from setText.
-    QObject::connect(edit_, &QLineEdit::textEdited, edit_,
+    QObject::connect(edit_, &QLineEdit::textEdited, Receiver(),
                      [this] { EventGuard::Dispatch([this] { Event_TextChange(); }); });
     edit_->setValidator(new OneLineValidator(edit_));
     Attach(edit_);

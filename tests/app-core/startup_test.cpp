@@ -181,7 +181,7 @@ TEST_F(AppTest, AboutItemTwiceShowsOneWindowAndAClosedOneIsMadeAnew)
     ASSERT_NE(first, nullptr);
     QAction* about = MenuAction(*first, "AppleAbout");
     ASSERT_NE(about, nullptr); // the window shows the application's menu bar
-    EXPECT_EQ(about->text(), "Über Zelvanto...");
+    EXPECT_EQ(about->text().remove(QLatin1Char('&')), "Über Zelvanto..."); // as shown, its key letter underlined
     about->trigger();
     about->trigger();
     EXPECT_EQ(AboutWindows(), 1);

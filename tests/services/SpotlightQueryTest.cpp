@@ -4,6 +4,7 @@
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "runtime/Exceptions.h"
+#include "services/DebugLog.h"
 #include "services/MetadataIndexer.h"
 #include "services/SpotlightQuery.h"
 
@@ -15,7 +16,10 @@
 #include <functional>
 #include <set>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +37,42 @@ public:
         EXPECT_TRUE(removed.empty());
         for (const auto& item : added) found.insert(item->File()->Path().lexically_relative(root).string());
     }
+};
+
+// Root reads every folder. While this lives, this thread, and every thread it starts, reads only what
+// any other user may read.
+class WithoutReadingEveryFolder {
+public:
+    WithoutReadingEveryFolder()
+    {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        syscall(SYS_capset, &header_, reduced);
+    }
+    ~WithoutReadingEveryFolder() { syscall(SYS_capset, &header_, saved_); }
+    WithoutReadingEveryFolder(const WithoutReadingEveryFolder&) = delete;
+    WithoutReadingEveryFolder& operator=(const WithoutReadingEveryFolder&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+// A folder nobody but root may read while this lives; readable again afterwards, so it can be removed.
+class UnreadableFolder {
+public:
+    explicit UnreadableFolder(fs::path folder) : folder_(std::move(folder))
+    {
+        fs::create_directories(folder_);
+        fs::permissions(folder_, fs::perms::none);
+    }
+    ~UnreadableFolder() { fs::permissions(folder_, fs::perms::owner_all); }
+    UnreadableFolder(const UnreadableFolder&) = delete;
+    UnreadableFolder& operator=(const UnreadableFolder&) = delete;
+
+private:
+    fs::path folder_;
 };
 
 class SpotlightQueryTest : public ::testing::Test {
@@ -137,8 +177,42 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
     Folder("Later/Again.app");
     ASSERT_TRUE(WaitFor([&] { return query.found.contains("Later/Again.app"); }));
 
+    // A folder moved within the tree is watched at its new place.
+    fs::rename(root_ / "Later", root_ / "Users" / "Moved");
+    ASSERT_TRUE(WaitFor([&] { return query.found.contains("Users/Moved/Again.app"); }));
+    Folder("Users/Moved/Fresh.app");
+    ASSERT_TRUE(WaitFor([&] { return query.found.contains("Users/Moved/Fresh.app"); }));
+
     query.Stop();
     EXPECT_FALSE(query.IsRunning());
+}
+
+// A folder that cannot be read is the only one left unwatched, whichever the walk met first.
+TEST_F(SpotlightQueryTest, AnUnreadableFolderIsTheOnlyOneLeftUnwatched)
+{
+    const UnreadableFolder locked(root_ / "Locked");
+    fs::create_directories(base_ / "staging" / "Later" / "First.app");
+    const System::DebugLogCapture log;
+    {
+        const WithoutReadingEveryFolder asAnyUser;
+        Recorder query;
+        query.root = root_;
+        query.SetQuery(kBundles);
+        query.Run();
+        ASSERT_TRUE(WaitFor([&] { return query.found.size() == 3; }));
+
+        // A folder that arrives whole is watched too: what is made in it later is found.
+        fs::rename(base_ / "staging" / "Later", root_ / "Later");
+        ASSERT_TRUE(WaitFor([&] { return query.found.contains("Later/First.app"); }));
+        Folder("Later/Second.app");
+        EXPECT_TRUE(WaitFor([&] { return query.found.contains("Later/Second.app"); }));
+        query.Stop();
+    }
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("/Locked") != std::string::npos; }),
+              1);
+    EXPECT_FALSE(log.Contains("no more folders"));
 }
 
 // A listener waiting for the first findings must learn that there are none.

@@ -4,6 +4,7 @@
 #include "ui/Label.h"
 #include "ui/ListBox.h"
 #include "ui/ProgressBar.h"
+#include "ui/PushButton.h"
 
 #include "runtime/Exceptions.h"
 #include "services/FolderItem.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,7 @@ public:
     ListBox* list = nullptr;
     Label* info = nullptr;
     ProgressBar* bar = nullptr;
+    PushButton* show = nullptr;
     int changes = 0;
 
 protected:
@@ -72,6 +75,9 @@ protected:
         info->SetParentControl(*list);
         bar = Add<ProgressBar>("bar");
         bar->SetBounds(20, 486, 200, 20);
+        show = Add<PushButton>("ShowButton");
+        show->SetBounds(440, 486, 180, 20);
+        show->SetCaption("Im Finder zeigen");
     }
 };
 
@@ -207,6 +213,44 @@ TEST_F(ListBoxTest, ALabelOnTheListIsInTheAccessibilityTree)
     EXPECT_TRUE(holdsLabel(QAccessible::queryAccessibleInterface(window->Widget())));
     // The list's focus is the grid's, as before.
     EXPECT_EQ(window->list->Widget()->focusProxy(), window->list->Table());
+}
+
+TEST_F(ListBoxTest, TabGoesOnToTheNextControlWhileTheArrowsMoveBetweenRows)
+{
+    auto window = Window::New<ListWindow>();
+    ListBox& list = *window->list;
+    for (const char* name : {"A", "B", "C"}) list.AddRow(name);
+    QApplication::setActiveWindow(window->Widget());
+    list.Table()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list.Table(); }));
+    list.SetListIndex(0);
+    QTest::keyClick(list.Table(), Qt::Key_Down);
+    EXPECT_EQ(list.ListIndex(), 1);
+    QTest::keyClick(list.Table(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->show->Widget());
+    QTest::keyClick(window->show->Widget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list.Table());
+    EXPECT_EQ(list.ListIndex(), 1);
+}
+
+// Assistive technology keeps an entry per widget it was asked about; a closed window's widgets must
+// all leave it when they go, or a later widget at the same address is answered with a dead one's entry.
+TEST_F(ListBoxTest, AClosedWindowLeavesNoAccessibilityEntryBehind)
+{
+    auto window = Window::New<ListWindow>();
+    window->list->AddRow("row");
+    std::vector<QAccessible::Id> ids;
+    const QList<QWidget*> widgets = window->Widget()->findChildren<QWidget*>();
+    for (QWidget* widget : widgets)
+        if (QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget))
+            ids.push_back(QAccessible::uniqueId(node));
+    ASSERT_FALSE(ids.empty());
+    const QAccessible::Id grid = QAccessible::uniqueId(QAccessible::queryAccessibleInterface(window->list->Table()));
+    ASSERT_NE(std::find(ids.begin(), ids.end(), grid), ids.end());
+    window->Close();
+    window.reset();
+    CloseAllWindows();
+    for (const QAccessible::Id id : ids) EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << id;
 }
 
 } // namespace

@@ -4,9 +4,12 @@
 #include "ui/MenuItem.h"
 #include "ui/TextArea.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -40,6 +43,7 @@ std::shared_ptr<MenuBar> SampleBar()
     auto edit = Make("BearbeitenMenu", "Bearbeiten");
     edit->Append(Make("EditUndo", "Rückgängig", "Cmd+Z"));
     edit->Append(Make("UntitledSeparator0", "-"));
+    edit->Append(Make("EditCut", "Ausschneiden", "Cmd+X"));
     edit->Append(Make("EditSelectAll", "Alles auswählen", "Cmd+A"));
     bar->Append(edit);
     return bar;
@@ -65,6 +69,9 @@ protected:
 
 class CountingApp : public Application {};
 
+// A menu text as it is shown: "&x" is an underlined x, "&&" an ampersand.
+QString Shown(QString text) { return text.replace(QRegularExpression("&(.)"), "\\1"); }
+
 class MenuTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { StartToolkit(); }
@@ -82,8 +89,8 @@ TEST_F(MenuTest, EveryWindowGetsMenusBuiltFromTheModel)
     auto* bar = w->Widget()->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->actions().size(), 2);
-    EXPECT_EQ(bar->actions()[0]->text(), "Ablage");
-    EXPECT_EQ(bar->actions()[1]->text(), "Bearbeiten");
+    EXPECT_EQ(Shown(bar->actions()[0]->text()), "Ablage");
+    EXPECT_EQ(Shown(bar->actions()[1]->text()), "Bearbeiten");
     EXPECT_EQ(w->Content()->height(), 200); // the bar sits above the content area
 
     struct Expected {
@@ -102,13 +109,65 @@ TEST_F(MenuTest, EveryWindowGetsMenusBuiltFromTheModel)
     for (const Expected& e : expected) {
         QAction* action = Action(*w, e.name);
         ASSERT_NE(action, nullptr) << e.name;
-        EXPECT_EQ(action->text(), QString::fromUtf8(e.text)) << e.name;
+        EXPECT_EQ(Shown(action->text()), Shown(QString::fromUtf8(e.text))) << e.name;
         EXPECT_EQ(action->shortcut(), e.shortcut) << e.name;
         EXPECT_EQ(action->menuRole(), e.role) << e.name;
         EXPECT_TRUE(action->isEnabled()) << e.name;
     }
     ASSERT_NE(Action(*w, "UntitledSeparator0"), nullptr);
     EXPECT_TRUE(Action(*w, "UntitledSeparator0")->isSeparator());
+}
+
+// F10 opens the first menu, Alt and a title's letter its menu, a letter in an open menu chooses its
+// item; what the menus show to the eye and to assistive technology stays the model's text.
+TEST_F(MenuTest, MenusOpenAndChooseFromTheKeyboard)
+{
+    auto w = Window::New<MenuWindow>();
+    std::vector<std::string> chosen;
+    for (const char* item :
+         {"AppleAbout", "AboutUpdate", "FileClose", "FileQuit", "EditUndo", "EditCut", "EditSelectAll"})
+        w->AddMenuHandler(item, [&chosen, item] {
+            chosen.emplace_back(item);
+            return true;
+        });
+    w->Show();
+    QApplication::setActiveWindow(w->Widget());
+    w->text->Editor()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w->text->Editor(); }));
+
+    const struct {
+        QKeyCombination opener;
+        const char* menu;
+        Qt::Key letter;
+        const char* item;
+    } cases[] = {
+        {Qt::Key_F10, "FileMenu", Qt::Key_N, "AboutUpdate"},
+        {Qt::ALT | Qt::Key_A, "FileMenu", Qt::Key_S, "FileClose"},
+        {Qt::ALT | Qt::Key_A, "FileMenu", Qt::Key_X, "FileQuit"}, // the letter its text marks
+        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_R, "EditUndo"},
+        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_A, "EditCut"},
+        {Qt::ALT | Qt::Key_B, "BearbeitenMenu", Qt::Key_L, "EditSelectAll"}, // both initials taken
+    };
+    for (const auto& c : cases) {
+        chosen.clear();
+        QTest::keyClick(w->text->Editor(), c.opener.key(), c.opener.keyboardModifiers());
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << c.menu;
+        EXPECT_EQ(menu->objectName(), c.menu);
+        QTest::keyClick(menu, c.letter);
+        EXPECT_EQ(chosen, std::vector<std::string>{c.item}) << c.menu << " " << c.item;
+        if (QWidget* open = QApplication::activePopupWidget()) open->close();
+    }
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(w->Widget()->findChild<QMenuBar*>());
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->childCount(), 2);
+    EXPECT_EQ(bar->child(0)->text(QAccessible::Name), "Ablage");
+    EXPECT_EQ(bar->child(1)->text(QAccessible::Name), "Bearbeiten");
+    QAccessibleInterface* file = QAccessible::queryAccessibleInterface(w->Widget()->findChild<QMenu*>("FileMenu"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->child(0)->text(QAccessible::Name), "Über...");
+    EXPECT_EQ(file->child(3)->text(QAccessible::Name), "Exit");
 }
 
 TEST(MenuShortcut, FrameworkModifiersBecomeTheToolkitsWhateverTheirCase)

@@ -4,17 +4,26 @@
 #include "ui/Canvas.h"
 #include "ui/Graphics.h"
 #include "ui/Label.h"
+#include "ui/ListBox.h"
 #include "ui/MenuItem.h"
 #include "ui/PictureObject.h"
+#include "ui/PushButton.h"
+#include "ui/TabPanel.h"
 #include "ui/TextArea.h"
+#include "ui/TextField.h"
 
 #include "runtime/Exceptions.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -240,6 +249,43 @@ TEST_F(WindowTest, TextAreaShowsRtfAsStyledReadOnlyText)
     EXPECT_EQ(cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     text->SetRTFData("");
     EXPECT_EQ(text->Text(), "");
+}
+
+// A window's controls go first, its widgets when the event loop deletes them: what the widgets do in
+// between reaches no control.
+TEST_F(WindowTest, WidgetsThatOutliveTheirControlsReachNoControl)
+{
+    auto w = Window::New<ProbeWindow>();
+    std::vector<std::string> raised;
+    auto* area = w->Add<TextArea>("area");
+    area->TextChange = [&](TextArea&) { raised.emplace_back("area"); };
+    auto* field = w->Add<TextField>("field");
+    field->TextChange = [&](TextField&) { raised.emplace_back("field"); };
+    auto* button = w->Add<PushButton>("button");
+    button->Action = [&](PushButton&) { raised.emplace_back("button"); };
+    auto* tabs = w->Add<TabPanel>("tabs");
+    tabs->AppendTab("eins");
+    tabs->AppendTab("zwei");
+    tabs->Change = [&](TabPanel&) { raised.emplace_back("tabs"); };
+    auto* list = w->Add<ListBox>("list");
+    list->AddRow("row");
+    list->Change = [&](ListBox&) { raised.emplace_back("list"); };
+    const QPointer<QTextEdit> editor = area->Editor();
+    const QPointer<QLineEdit> line = field->Editor();
+    const QPointer<QPushButton> push = static_cast<QPushButton*>(button->Widget());
+    const QPointer<QTabBar> bar = tabs->Widget()->findChild<QTabBar*>();
+    const QPointer<QTableWidget> grid = list->Table();
+
+    w->Close();
+    w.reset();
+    QCoreApplication::processEvents(); // the window goes; its widgets wait for the deferred deletes
+    ASSERT_TRUE(editor && line && push && bar && grid);
+    editor->setPlainText("typed");
+    QTest::keyClicks(line, "typed");
+    push->click();
+    bar->setCurrentIndex(1);
+    grid->selectRow(0);
+    EXPECT_EQ(raised, std::vector<std::string>{});
 }
 
 TEST(Picture, OpensReadablePicturesOnly)
