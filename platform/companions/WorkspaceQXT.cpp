@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -43,7 +42,7 @@ REALobject FindApplication(REALstring, REALstring bundleIdentifier, REALstring)
 
 void Companion::RegisterWorkspace()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     Add<kSelectFile, SelectFile>();
     Add<kFindApplication, FindApplication>();
 }

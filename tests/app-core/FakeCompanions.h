@@ -3,10 +3,10 @@
 // registered under their real lookup texts; every other companion member is the real one, reading
 // the machine profile of ZELVANTO_MACHINE.
 
-#include "companions/CompanionTexts.h"
 #include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
 #include "entries/OpenCLQXT.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/Exceptions.h"
@@ -72,10 +72,11 @@ inline void Install()
 {
     static const bool registered = [] {
         Registry& registry = Registry::Instance();
-        registry.AddMember(CompanionTexts::kLoadFramework, reinterpret_cast<void*>(&LoadFramework));
-        registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
-        registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
-        registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
+        using namespace zelvanto::machine::companion;
+        registry.AddMember(kLoadFramework.text, kLoadFramework.Erased(&LoadFramework));
+        registry.AddMember(kCheckForUpdatesInBackground.text, kCheckForUpdatesInBackground.Erased(&CheckInBackground));
+        registry.AddMember(kCheckForUpdates.text, kCheckForUpdates.Erased(&Check));
+        registry.AddMember(kBackingScaleFactor.text, kBackingScaleFactor.Erased(&BackingScaleFactor));
         registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", []() -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
