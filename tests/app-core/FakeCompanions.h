@@ -18,6 +18,7 @@
 #include "reporter/MySignalHandlerQXT.h"
 #include "services/NameLookup.h"
 #include "ui/MessageDialog.h"
+#include "TestPaths.h"
 
 #include <QTimer>
 
@@ -35,6 +36,7 @@ inline Updater gUpdater = Updater::Missing;
 inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
 inline intptr_t gGpuDevices = 0; // what OpenCLQXT.AllDevices finds; below 0 it answers nil
+inline int64_t gPlatforms = 1;   // what OpenCLQXT.PlatformCount answers
 
 inline void Raise(const char* className, const char* message)
 {
@@ -67,6 +69,8 @@ inline REALobjectArray AllDevices(int64_t)
     return HostArray::Create(kREALArrayObject, gGpuDevices - 1)->ObjectHandle();
 }
 
+inline int64_t PlatformCount() { return gPlatforms; }
+
 // Registers the stand-ins once (the registry keeps the first registration) and binds the entries.
 inline void Install()
 {
@@ -78,13 +82,13 @@ inline void Install()
         registry.AddMember(kCheckForUpdates.text, kCheckForUpdates.Erased(&Check));
         registry.AddMember(kBackingScaleFactor.text, kBackingScaleFactor.Erased(&BackingScaleFactor));
         registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
+        registry.AddMember(OpenCLQXT::kPlatformCount, reinterpret_cast<void*>(&PlatformCount));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", []() -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
         // The reporter's hooks, which App's Open event installs, on the real signal and exception
         // plug-ins. A test that crashes still ends: its bundle holds no app to start for the report.
         for (const char* plugin : {"Tormelin.so", "Halvoric.so"})
-            PluginHost::LoadLibrary(std::filesystem::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/PlugIns" /
-                                    plugin);
+            PluginHost::LoadLibrary(TestPaths::Bundle() / "Contents/PlugIns" / plugin);
         MySignalHandlerQXT::RegisterClass();
         MyGlobalExceptionHandlerQXT::RegisterClass();
         Companions::Register(); // the machine's facts for the main window's tests, beside the stand-ins above

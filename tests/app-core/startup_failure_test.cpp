@@ -2,6 +2,7 @@
 // code 1 and says why where the user looks: a message box when a display is there, standard error
 // and the debug log always.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
 #include "core/Startup.h"
 
@@ -35,7 +36,7 @@ TEST(StartupFailure, AnUnusableProfileOrNoBundleEndsStartUpWithCodeOneAndTheReas
         const char* profile;
         std::string reason;
     };
-    const std::string example = std::string(std::getenv("ZELVANTO_SOURCE")) + "/examples/machines/MacBookPro8,1.json";
+    const std::string example = (TestPaths::Source() / "examples/machines/MacBookPro8,1.json").string();
     for (const Case& c : {Case{"/dev/zero", "machine profile: /dev/zero is not a regular file"},
                           Case{example.c_str(), "no bundle folder: " + bundle.Resources().string() + " is missing"}}) {
         ::setenv("ZELVANTO_MACHINE", c.profile, 1);

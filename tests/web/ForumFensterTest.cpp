@@ -3,6 +3,7 @@
 #include "ControlNamed.h"
 #include "LoopbackServer.h"
 #include "PageScripts.h"
+#include "TestPaths.h"
 
 #include "reporter/ForumFenster.h"
 #include "services/DebugLog.h"
@@ -61,7 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         StartToolkit();
-        Application::SetExecutablePath(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/MacOS/Zelvanto");
+        Application::SetExecutablePath(TestPaths::Bundle() / "Contents/MacOS/Zelvanto");
         // The engine starts with the first viewer; that is when it decides on its sandbox.
         System::DebugLogCapture log;
         Window::New<ForumFenster>()->Close();

@@ -26,7 +26,7 @@ const std::string kPPCCode = Thin({kPPC, kSubAll, kExecute});
 const std::string kIntelCode = Thin({kX86_64, kSubI386, kExecute});
 const std::string kI386Object = Thin({kI386, kSubI386, kObject});
 
-class ScanQueueTest : public ::testing::Test {
+class ScanStackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -51,11 +51,11 @@ protected:
     fs::path Mac(const std::string& macPath) const { return root_ / fs::path(macPath).relative_path(); }
 
     // Every step until the scan stops asking for them: the rows, each as name and further cells.
-    static std::vector<std::vector<std::string>> Rows(ScanQueue& scan)
+    static std::vector<std::vector<std::string>> Rows(ScanStack& scan)
     {
         std::vector<std::vector<std::string>> rows;
         for (int guard = 0; guard < 1000 && scan.Running(); ++guard) {
-            const std::optional<ScanQueue::Step> step = scan.Next();
+            const std::optional<ScanStack::Step> step = scan.Next();
             if (step && step->row) rows.push_back(step->row->cells);
         }
         return rows;
@@ -64,7 +64,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
+TEST_F(ScanStackTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
 {
     const fs::path apps = Mac("/Applications");
     Bundle(apps / "Alpha.app", "Alpha", kPPCCode);
@@ -92,13 +92,13 @@ TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
     // again, and the next step ends them.
     scan.Found({});
     EXPECT_TRUE(scan.Running());
-    const std::optional<ScanQueue::Step> step = scan.Next();
+    const std::optional<ScanStack::Step> step = scan.Next();
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(scan.Running());
 }
 
-TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
+TEST_F(ScanStackTest, AClosedApplicationScanTakesNothingMore)
 {
     for (const char* name : {"A", "B"}) Bundle(Mac("/Applications") / (std::string(name) + ".app"), name, kPPCCode);
     ApplicationScan scan;
@@ -114,7 +114,7 @@ TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
     EXPECT_EQ(scan.barMaximum(), 2);
 }
 
-TEST_F(ScanQueueTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
+TEST_F(ScanStackTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
 {
     ApplicationScan scan;
     scan.Start(SpecialFolder::Applications());
@@ -122,7 +122,7 @@ TEST_F(ScanQueueTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
     EXPECT_EQ(scan.barMaximum(), 0);
 }
 
-TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensions)
+TEST_F(ScanStackTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensions)
 {
     Bundle(Mac("/System/Library/Extensions") / "Family.kext" / "PlugIns" / "Child.kext", "Child", kI386Object,
            "com.example.child");
@@ -143,7 +143,7 @@ TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensi
     EXPECT_EQ(scan.barValue(), 4);
 }
 
-TEST_F(ScanQueueTest, AClosedExtensionScanKeepsItsQueue)
+TEST_F(ScanStackTest, AClosedExtensionScanKeepsItsStack)
 {
     for (const char* name : {"A.kext", "B.kext"}) Bundle(Mac("/Library/Extensions") / name, "Code", kI386Object);
     ExtensionScan scan;
@@ -153,12 +153,12 @@ TEST_F(ScanQueueTest, AClosedExtensionScanKeepsItsQueue)
     EXPECT_EQ(scan.itemsToCheck().size(), 2u);
 }
 
-TEST_F(ScanQueueTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
+TEST_F(ScanStackTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
 {
     ExtensionScan scan;
     scan.Start();
     EXPECT_TRUE(scan.Running());
-    const std::optional<ScanQueue::Step> step = scan.Next();
+    const std::optional<ScanStack::Step> step = scan.Next();
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(step->row);
