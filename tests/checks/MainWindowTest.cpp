@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, ClosingTheWindowOrFileCloseQuits)
 
 TEST_F(MainWindowTest, ScreenshotsOfBothTabs)
 {
-    const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    const fs::path folder = TestPaths::Screenshots();
     fs::create_directories(folder);
     const struct {
         const char* name;
