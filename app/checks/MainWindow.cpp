@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 #include "BluetoothFindings.h"
 
-#include "FeatureRatings.h"
-#include "ModelTable.h"
-#include "RequirementRatings.h"
-#include "SysctlInt32.h"
+#include "ratings/FeatureRatings.h"
+#include "ratings/ModelTable.h"
+#include "ratings/RequirementRatings.h"
+#include "ratings/SysctlInt32.h"
 
 #include "core/BundlePictures.h"
 #include "core/Module1.h"

@@ -1,6 +1,6 @@
 #include "CrashHandoff.h"
 
-#include "CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include "runtime/Object.h"
 #include "runtime/SignalSafeDecimal.h"

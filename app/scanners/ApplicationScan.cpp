@@ -1,6 +1,6 @@
 #include "ApplicationScan.h"
 
-#include "PPCReport.h"
+#include "scan_reports/PPCReport.h"
 #include "runtime/TextToolkit.h"
 
 #include "core/NotNil.h"

@@ -1,6 +1,6 @@
 #include "ExtensionScan.h"
 
-#include "KextReport.h"
+#include "scan_reports/KextReport.h"
 #include "runtime/TextToolkit.h"
 
 #include "entries/CoreFoundationQXT.h"

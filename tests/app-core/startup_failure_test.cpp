@@ -4,7 +4,7 @@
 #include "AppTestSupport.h"
 #include "TestPaths.h"
 
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 #include "machine/Machine.h"
 #include "services/DebugLog.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "TestPaths.h"
 
-#include "core/App.h"
+#include "shell/App.h"
 #include "services/DebugLog.h"
 #include "services/Shell.h"
 

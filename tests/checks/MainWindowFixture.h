@@ -8,7 +8,7 @@
 
 #include "checks/MainWindow.h"
 #include "core/BundlePictures.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 

@@ -1,7 +1,7 @@
 #include "ControlNamed.h"
 #include "MainWindowFixture.h"
 
-#include "core/App.h"
+#include "shell/App.h"
 #include "services/DebugLog.h"
 
 #include <QImage>
