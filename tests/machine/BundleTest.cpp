@@ -1,6 +1,6 @@
-#include "Bundle.h"
-#include "Machine.h"
-#include "ProfileMachine.h"
+#include "machine/Bundle.h"
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>

@@ -1,6 +1,6 @@
-#include "CompanionMembers.h"
-#include "Machine.h"
-#include "ProfileMachine.h"
+#include "machine/CompanionMembers.h"
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
