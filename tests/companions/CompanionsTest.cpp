@@ -141,8 +141,8 @@ TEST_F(CompanionsTest, ProfileValuesReachTheApp)
     ASSERT_TRUE(logs);
     EXPECT_TRUE(logs->Child("CrashReporter")->Directory());
     EXPECT_FALSE(FolderGlobalsQXT::LogsFolderQXT(5));
-    EXPECT_EQ(windowWindowExtensionQXT::BackingScaleFactorQXT(nullptr),
-              1.0); // the profile's factor, whatever the window
+    // The profile's factor, whatever the window.
+    EXPECT_EQ(windowWindowExtensionQXT::BackingScaleFactorQXT(nullptr), 1.0);
     useProfile(R"({})");
     EXPECT_THROW(windowWindowExtensionQXT::BackingScaleFactorQXT(nullptr), NilObjectException);
 }
