@@ -59,7 +59,7 @@ endfunction()
 function(zelvanto_add_test name)
   cmake_parse_arguments(T "" "NOSANITIZE" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} zelvanto_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   if(T_NOSANITIZE)
     list(APPEND T_LABELS nosanitize)
@@ -69,7 +69,7 @@ function(zelvanto_add_test name)
     endif()
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ZELVANTO_BUNDLE=${ZELVANTO_BUNDLE};ZELVANTO_SOURCE=${CMAKE_SOURCE_DIR};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()
 
 # The seal of the bundle's plug-ins (size and SHA-256 of each), checked before each is loaded.

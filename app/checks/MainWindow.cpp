@@ -1,10 +1,10 @@
 #include "MainWindow.h"
 #include "BluetoothFindings.h"
 
-#include "FeatureRatings.h"
-#include "ModelTable.h"
-#include "RequirementRatings.h"
-#include "SysctlInt32.h"
+#include "ratings/FeatureRatings.h"
+#include "ratings/ModelTable.h"
+#include "ratings/RequirementRatings.h"
+#include "ratings/SysctlInt32.h"
 
 #include "core/BundlePictures.h"
 #include "core/Module1.h"
@@ -192,7 +192,15 @@ void MainWindow::TestCL()
     }
     RunTest("TestCL", iOpenCL(), oCL(), [] {
         const auto devices = Ref<HostArray>::Adopt(HostArray::From(OpenCLQXT::AllDevices(4)));
-        return RequirementRatings::OpenCL(NotNil(devices).UBound());
+        const std::int64_t upperBound = NotNil(devices).UBound();
+        // No OpenCL at all and a processor-only one read the same on screen; the log tells them apart.
+        if (upperBound < 0) {
+            const std::int64_t platforms = OpenCLQXT::PlatformCount();
+            System::DebugLog(platforms == 0 ? std::string("MainWindow.TestCL: no OpenCL platform")
+                                            : "MainWindow.TestCL: " + std::to_string(platforms) +
+                                                  " OpenCL platform(s), no GPU device");
+        }
+        return RequirementRatings::OpenCL(upperBound);
     });
 }
 

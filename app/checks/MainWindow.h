@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checks/TrafficLevel.h"
+#include "ratings/TrafficLevel.h"
 
 #include "core/AmpelCanvas.h"
 #include "core/IconCanvas.h"

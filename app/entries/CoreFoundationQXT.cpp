@@ -2,18 +2,18 @@
 
 #include "EntryText.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-using namespace CompanionTexts;
-PluginEntry<REALobject(REALobject)> gNewCFURLFile{kNewCFURLFile};
-PluginEntry<REALobject(REALobject)> gCreateBundleFromURL{kCreateBundleFromURL};
-PluginEntry<REALobject(REALobject)> gCreateBundleFromFile{kCreateBundleFromFile};
-PluginEntry<REALobject(REALobject)> gExecutableFile{kBundleExecutableFile};
-PluginEntry<REALobject(REALobject)> gIdentifier{kBundleIdentifier};
-PluginEntry<REALobject(REALobject)> gURLFile{kURLFile};
-PluginEntry<REALstring(REALobject)> gStr{kStringStr};
+using namespace zelvanto::machine::companion;
+PluginEntry gNewCFURLFile{kNewCFURLFile};
+PluginEntry gCreateBundleFromURL{kCreateBundleFromURL};
+PluginEntry gCreateBundleFromFile{kCreateBundleFromFile};
+PluginEntry gExecutableFile{kBundleExecutableFile};
+PluginEntry gIdentifier{kBundleIdentifier};
+PluginEntry gURLFile{kURLFile};
+PluginEntry gStr{kStringStr};
 
 Ref<Object> Take(REALobject result) { return Ref<Object>::Adopt(result); }
 } // namespace

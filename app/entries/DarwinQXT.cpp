@@ -1,24 +1,24 @@
 #include "DarwinQXT.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-using namespace CompanionTexts;
-PluginEntry<REALmemoryBlock(REALstring)> gNameToMIB{kSystemControlNameToMIB};
-PluginEntry<REALmemoryBlock(REALmemoryBlock)> gSystemControl{kSystemControl};
-PluginEntry<REALobject()> gGetVMStatistics{kGetVMStatistics};
-PluginEntry<REALobject()> gGetResourceUsage{kGetResourceUsage};
-PluginEntry<int32_t(REALobject)> gPagesize{kVMPagesize};
-PluginEntry<int32_t(REALobject)> gFreePages{kVMFreePages};
-PluginEntry<int32_t(REALobject)> gInactivePages{kVMInactivePages};
-PluginEntry<int32_t(REALobject)> gActivePages{kVMActivePages};
-PluginEntry<int32_t(REALobject)> gWiredPages{kVMWiredPages};
-PluginEntry<uint32_t(REALobject)> gIntegralMaxResidentSetSize{kIntegralMaxResidentSetSize};
-PluginEntry<double(REALobject)> gResidentSize{kTaskResidentSize};
-PluginEntry<double(REALobject)> gVirtualSize{kTaskVirtualSize};
-PluginEntry<double(REALobject)> gPageIns{kTaskPageIns};
+using namespace zelvanto::machine::companion;
+PluginEntry gNameToMIB{kSystemControlNameToMIB};
+PluginEntry gSystemControl{kSystemControl};
+PluginEntry gGetVMStatistics{kGetVMStatistics};
+PluginEntry gGetResourceUsage{kGetResourceUsage};
+PluginEntry gPagesize{kVMPagesize};
+PluginEntry gFreePages{kVMFreePages};
+PluginEntry gInactivePages{kVMInactivePages};
+PluginEntry gActivePages{kVMActivePages};
+PluginEntry gWiredPages{kVMWiredPages};
+PluginEntry gIntegralMaxResidentSetSize{kIntegralMaxResidentSetSize};
+PluginEntry gResidentSize{kTaskResidentSize};
+PluginEntry gVirtualSize{kTaskVirtualSize};
+PluginEntry gPageIns{kTaskPageIns};
 } // namespace
 
 int32_t DarwinVMStatisticsQXT::Pagesize() const { return gPagesize(Handle().Get()); }

@@ -2,16 +2,16 @@
 
 #include "EntryText.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-using namespace CompanionTexts;
-PluginEntry<int64_t(REALobject)> gVolumeSizeKB{kVolumeSizeKB};
-PluginEntry<int64_t(REALobject)> gVolumeFreeSizeKB{kVolumeFreeSizeKB};
-PluginEntry<REALstring(REALobject, REALstring)> gDisplayPath{kDisplayPath};
-PluginEntry<REALstring(REALobject)> gUnixpath{kUnixpath};
-PluginEntry<REALpicture(REALobject, intptr_t, intptr_t)> gIcon{kIcon};
+using namespace zelvanto::machine::companion;
+PluginEntry gVolumeSizeKB{kVolumeSizeKB};
+PluginEntry gVolumeFreeSizeKB{kVolumeFreeSizeKB};
+PluginEntry gDisplayPath{kDisplayPath};
+PluginEntry gUnixpath{kUnixpath};
+PluginEntry gIcon{kIcon};
 } // namespace
 
 int64_t folderitemMainExtensionQXT::VolumeSizeKBQXT(const Ref<FolderItem>& ref) { return gVolumeSizeKB(ref.Get()); }

@@ -1,10 +1,10 @@
 #include "LaunchServicesGlobalsQXT.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-PluginEntry<REALobject(REALstring, REALstring, REALstring)> gFindApplication{CompanionTexts::kFindApplication};
+PluginEntry gFindApplication{zelvanto::machine::companion::kFindApplication};
 } // namespace
 
 Ref<FolderItem> LaunchServicesGlobalsQXT::LaunchServicesFindApplicationForInfoQXT(std::string_view creator,

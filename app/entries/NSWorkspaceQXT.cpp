@@ -1,10 +1,10 @@
 #include "NSWorkspaceQXT.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-PluginEntry<RBBoolean(REALobject)> gSelectFile{CompanionTexts::kSelectFile};
+PluginEntry gSelectFile{zelvanto::machine::companion::kSelectFile};
 } // namespace
 
 bool NSWorkspaceQXT::selectFile(const Ref<FolderItem>& file) { return gSelectFile(file.Get()) != 0; }

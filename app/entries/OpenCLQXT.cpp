@@ -5,16 +5,26 @@
 namespace OpenCLQXT {
 namespace {
 PluginEntry<REALobjectArray(std::int64_t types)> gAllDevices{kAllDevices};
+PluginEntry<std::int64_t()> gPlatformCount{kPlatformCount};
+
+struct TakeBack {
+    ~TakeBack() { LibrarySignals::TakeBack(); }
+};
 } // namespace
 
 REALobjectArray AllDevices(std::int64_t types)
 {
-    struct TakeBack {
-        ~TakeBack() { LibrarySignals::TakeBack(); }
-    } takeBack; // also when the call raised
+    TakeBack takeBack; // also when the call raised
     return gAllDevices(types);
 }
 
 bool Available() { return gAllDevices.Supplied(); }
+
+std::int64_t PlatformCount()
+{
+    if (!gPlatformCount.Supplied()) return -1;
+    TakeBack takeBack;
+    return gPlatformCount();
+}
 
 } // namespace OpenCLQXT

@@ -8,6 +8,7 @@
 namespace OpenCLQXT {
 
 inline constexpr char kAllDevices[] = "OpenCLQXT.AllDevices(types as Int64) as CLDeviceQXT()";
+inline constexpr char kPlatformCount[] = "OpenCLQXT.PlatformCount as Int64";
 
 // The machine's OpenCL devices of the given types (a CLDeviceQXT type mask, 4 for GPUs), as an
 // array of CLDeviceQXT with one reference for the caller; empty when there are none or OpenCL
@@ -16,5 +17,7 @@ inline constexpr char kAllDevices[] = "OpenCLQXT.AllDevices(types as Int64) as C
 REALobjectArray AllDevices(std::int64_t types);
 // Whether Corvalin supplied AllDevices: without it a call raises RuntimeException.
 bool Available();
+// The number of OpenCL platforms the machine offers; -1 without Corvalin.
+std::int64_t PlatformCount();
 
 } // namespace OpenCLQXT

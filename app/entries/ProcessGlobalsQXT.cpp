@@ -2,16 +2,16 @@
 
 #include "EntryText.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 #include <cstdlib>
 
 namespace {
-using namespace CompanionTexts;
-PluginEntry<REALobject(int32_t)> gLogsFolder{kLogsFolder};
-PluginEntry<REALstring(Application*)> gApplicationName{kApplicationName};
-PluginEntry<void(int32_t)> gExit{kExit};
+using namespace zelvanto::machine::companion;
+PluginEntry gLogsFolder{kLogsFolder};
+PluginEntry gApplicationName{kApplicationName};
+PluginEntry gExit{kExit};
 } // namespace
 
 Ref<FolderItem> FolderGlobalsQXT::LogsFolderQXT(int32_t domain)
@@ -19,9 +19,10 @@ Ref<FolderItem> FolderGlobalsQXT::LogsFolderQXT(int32_t domain)
     return RefCast<FolderItem>(Ref<Object>::Adopt(gLogsFolder(domain)));
 }
 
-std::string ApplicationProcessExtensionQXT::ApplicationNameQXT(Application* app)
+// The application is no host object here; the member names the running executable whatever it is given.
+std::string ApplicationProcessExtensionQXT::ApplicationNameQXT(Application*)
 {
-    return TakeText(gApplicationName(app));
+    return TakeText(gApplicationName(nullptr));
 }
 
 void UtilGlobalsQXT::ExitQXT(int32_t code)

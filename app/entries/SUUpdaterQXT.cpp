@@ -1,13 +1,14 @@
 #include "SUUpdaterQXT.h"
 
-#include "companions/CompanionTexts.h"
 #include "runtime/ClassRegistry.h"
 
 namespace SUUpdaterQXT {
 
-PluginEntry<RBBoolean(REALobject file)> LoadFramework{CompanionTexts::kLoadFramework};
-PluginEntry<void(REALobject self)> checkForUpdatesInBackground{CompanionTexts::kCheckForUpdatesInBackground};
-PluginEntry<void(REALobject self)> checkForUpdates{CompanionTexts::kCheckForUpdates};
+using namespace zelvanto::machine::companion;
+
+PluginEntryFor<kLoadFramework> LoadFramework{kLoadFramework};
+PluginEntryFor<kCheckForUpdatesInBackground> checkForUpdatesInBackground{kCheckForUpdatesInBackground};
+PluginEntryFor<kCheckForUpdates> checkForUpdates{kCheckForUpdates};
 
 Ref<Object> New() { return ClassRegistry::Instance().New<Object>("SUUpdaterQXT"); }
 

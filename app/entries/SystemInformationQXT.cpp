@@ -2,19 +2,20 @@
 
 #include "EntryText.h"
 
-#include "companions/CompanionTexts.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"
 
 namespace {
-PluginEntry<double()> gCPUSpeed{CompanionTexts::kCPUSpeed};
-PluginEntry<double()> gPhysicalRAM{CompanionTexts::kPhysicalRAM};
-PluginEntry<int64_t()> gMacVRAMSize{CompanionTexts::kMacVRAMSize};
-PluginEntry<REALstring()> gMacModel{CompanionTexts::kMacModel};
-PluginEntry<REALstring()> gUserName{CompanionTexts::kUserName};
-PluginEntry<REALstring()> gComputerName{CompanionTexts::kComputerName};
-PluginEntry<REALstring()> gOSName{CompanionTexts::kOSName};
-PluginEntry<REALstring()> gOSVersionString{CompanionTexts::kOSVersionString};
-PluginEntry<intptr_t(intptr_t)> gProcessorCount{CompanionTexts::kProcessorCount};
+using namespace zelvanto::machine::companion;
+PluginEntry gCPUSpeed{kCPUSpeed};
+PluginEntry gPhysicalRAM{kPhysicalRAM};
+PluginEntry gMacVRAMSize{kMacVRAMSize};
+PluginEntry gMacModel{kMacModel};
+PluginEntry gUserName{kUserName};
+PluginEntry gComputerName{kComputerName};
+PluginEntry gOSName{kOSName};
+PluginEntry gOSVersionString{kOSVersionString};
+PluginEntry gProcessorCount{kProcessorCount};
 } // namespace
 
 double SystemInformationQXT::CPUSpeed() { return gCPUSpeed(); }

@@ -1,9 +1,8 @@
 #include "windowWindowExtensionQXT.h"
 
-#include "companions/CompanionTexts.h"
-
 namespace windowWindowExtensionQXT {
 
-PluginEntry<double(REALobject w)> BackingScaleFactorQXT{CompanionTexts::kBackingScaleFactor};
+PluginEntryFor<zelvanto::machine::companion::kBackingScaleFactor> BackingScaleFactorQXT{
+    zelvanto::machine::companion::kBackingScaleFactor};
 
 } // namespace windowWindowExtensionQXT

@@ -3,7 +3,7 @@
 #include "BugReporter.h"
 
 #include "BugReporterConfiguration.h"
-#include "BugReportText.h"
+#include "report_text/BugReportText.h"
 
 #include "entries/DarwinQXT.h"
 #include "entries/SystemInformationQXT.h"

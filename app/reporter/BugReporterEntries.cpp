@@ -3,7 +3,7 @@
 
 #include "CrashHooks.h"
 #include "CrashReportFiles.h"
-#include "CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include "core/NotNil.h"
 #include "ui/Application.h"

@@ -2,7 +2,7 @@
 // the text file the user saves and e-mails instead.
 #include "BugReporter.h"
 
-#include "BugReportText.h"
+#include "report_text/BugReportText.h"
 
 #include "core/Settings.h"
 #include "runtime/TextFunctions.h"

@@ -1,8 +1,9 @@
 #include "CrashHandoff.h"
 
-#include "CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include "runtime/Object.h"
+#include "runtime/SignalSafeDecimal.h"
 #include "services/FolderItem.h"
 #include "ui/Application.h"
 
@@ -54,20 +55,6 @@ void WriteAll(int fd, const char* data, std::size_t size) noexcept
 }
 
 void WriteText(int fd, const char* text) noexcept { WriteAll(fd, text, std::strlen(text)); }
-
-// Decimal text of value, written backwards from end; returns its first character.
-char* Decimal(long value, char* end) noexcept
-{
-    const bool negative = value < 0;
-    unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-    *--end = '\0';
-    do {
-        *--end = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) *--end = '-';
-    return end;
-}
 
 [[noreturn]] void Fail(const char* why) noexcept
 {
@@ -225,11 +212,11 @@ void Report(const char* reason) noexcept
 
     // Into the pipe before the report process exists: it holds everything, so no write waits.
     char number[24];
-    WriteText(gWriteEnd, Decimal(static_cast<long>(getpid()), number + sizeof number));
+    WriteText(gWriteEnd, Text::SignalSafeDecimal(static_cast<long>(getpid()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
     WriteText(gWriteEnd, reason);
     WriteText(gWriteEnd, "\n");
-    WriteText(gWriteEnd, Decimal(static_cast<long>(Object::LiveObjects()), number + sizeof number));
+    WriteText(gWriteEnd, Text::SignalSafeDecimal(static_cast<long>(Object::LiveObjects()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
     const int frames = backtrace(gFrames, CrashedProcess::kMaxFrames);
     if (frames > 0) backtrace_symbols_fd(gFrames, frames, gWriteEnd);
@@ -266,7 +253,7 @@ void ReportSignal(int signal) noexcept
     static constexpr char kLead[] = "Signal ";
     static constexpr char kTail[] = " on Mac OS X";
     char number[24];
-    const char* digits = Decimal(signal, number + sizeof number);
+    const char* digits = Text::SignalSafeDecimal(signal, number + sizeof number);
     char reason[64];
     char* out = reason;
     for (const char* part : {kLead, digits, kTail}) {

@@ -1,6 +1,6 @@
 #include "ApplicationScan.h"
 
-#include "PPCReport.h"
+#include "scan_reports/PPCReport.h"
 #include "runtime/TextToolkit.h"
 
 #include "core/NotNil.h"
@@ -47,9 +47,9 @@ void ApplicationScan::CheckFolder(const Ref<FolderItem>& folder, std::int32_t de
         Ref<FolderItem> item = folder->TrueItem(index);
         if (!item) continue;
         if (IsApplicationType(*item)) {
-            Queue(item);
+            Push(item);
         } else if (item->Directory()) {
-            if (Text::EndsWith(item->Name(), ".app")) Queue(item);
+            if (Text::EndsWith(item->Name(), ".app")) Push(item);
             else if (depth < 3) CheckFolder(item, depth + 1);
         }
     }
@@ -59,20 +59,20 @@ void ApplicationScan::Found(const std::vector<Ref<SpotlightItem>>& added)
 {
     if (closed_) return;
     Run();
-    for (const Ref<SpotlightItem>& item : added) Queue(item);
+    for (const Ref<SpotlightItem>& item : added) Push(item);
 }
 
-std::optional<ScanQueue::Step> ApplicationScan::Next()
+std::optional<ScanStack::Step> ApplicationScan::Next()
 {
     if (closed_) return std::nullopt;
-    return ScanQueue::Next();
+    return ScanStack::Next();
 }
 
 void ApplicationScan::Close()
 {
     closed_ = true;
-    ScanQueue::Close();
-    ClearQueue();
+    ScanStack::Close();
+    ClearStack();
     dic_.Clear();
 }
 

@@ -1,10 +1,10 @@
 // The PowerPC scanner without widgets: a walk of /Applications (three levels deep) and the metadata
-// query's finds feed one queue; every item is examined once (seen set keyed by URL path), an "APPL"
+// query's finds feed one stack; every item is examined once (seen set keyed by URL path), an "APPL"
 // file qualifies at once, a bundle by what `file` says of its executable. An item the query finds
 // again after the walk queued it costs no step of its own.
 #pragma once
 
-#include "ScanQueue.h"
+#include "ScanStack.h"
 
 #include "services/Dictionary.h"
 #include "services/SpotlightItem.h"
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-class ApplicationScan : public ScanQueue {
+class ApplicationScan : public ScanStack {
 public:
     // The seen set starts empty; a given Applications folder is walked, and then the steps start.
     void Start(const Ref<FolderItem>& applications);
@@ -24,7 +24,7 @@ public:
     std::optional<ScanRow> Check(const Ref<FolderItem>& item);
 
     std::optional<Step> Next() override;
-    // Stops for good: the queue and the seen set are emptied, later steps and finds do nothing.
+    // Stops for good: the stack and the seen set are emptied, later steps and finds do nothing.
     void Close() override;
     bool Closed() const { return closed_; }
     const Dictionary& dic() const { return dic_; } // items examined, keyed by URL path

@@ -1,6 +1,6 @@
 #include "ExtensionScan.h"
 
-#include "KextReport.h"
+#include "scan_reports/KextReport.h"
 #include "runtime/TextToolkit.h"
 
 #include "entries/CoreFoundationQXT.h"
@@ -50,9 +50,9 @@ void ExtensionScan::CheckFolder(const Ref<FolderItem>& folder)
         if (name.size() == 11 && Text::BeginsWith(name, "System.kext")) continue;
         if (Text::EndsWith(name, ".kext")) {
             if (const Ref<FolderItem> plugins = PluginsFolder(*item)) CheckFolder(plugins);
-            else Queue(item);
+            else Push(item);
         } else if (Text::EndsWith(name, ".bundle")) {
-            Queue(item);
+            Push(item);
         }
     }
 }

@@ -1,11 +1,11 @@
 // The kernel-extension scanner without widgets: a walk of the three extension folders (into "Plugins"
-// folders of extensions, past every "System.kext") fills the queue once; a step checks one extension,
+// folders of extensions, past every "System.kext") fills the stack once; a step checks one extension,
 // skipping Apple's own, and one without 64-bit Intel code gives a row.
 #pragma once
 
-#include "ScanQueue.h"
+#include "ScanStack.h"
 
-class ExtensionScan : public ScanQueue {
+class ExtensionScan : public ScanStack {
 public:
     // Walks the three folders, and then the steps start.
     void Start();

@@ -10,7 +10,7 @@
 
 // The window that lists installed applications with PowerPC code and no 32-bit Intel code. Opening it
 // starts the scan (see ApplicationScan): the walk of /Applications, then the live metadata query,
-// whose finds join the queue; every 10 ms tick checks one item.
+// whose finds join the stack; every 10 ms tick checks one item.
 class Programme : public ScannerWindow {
 public:
     Programme();
@@ -39,7 +39,7 @@ public:
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    ApplicationScan& Queue() override { return scan_; }
+    ApplicationScan& Stack() override { return scan_; }
     bool HelpArea_MouseDown(int x, int y) override { return hRAM_MouseDown(x, y); }
     void HelpArea_MouseUp(int x, int y) override { hRAM_MouseUp(x, y); }
 

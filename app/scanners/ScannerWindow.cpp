@@ -128,9 +128,9 @@ void ScannerWindow::RevealButton_Action()
 
 void ScannerWindow::Timer1_Action()
 {
-    std::optional<ScanQueue::Step> step;
+    std::optional<ScanStack::Step> step;
     try {
-        step = Queue().Next();
+        step = Stack().Next();
     } catch (...) {
         UpdateBar(); // the item was taken all the same
         throw;
@@ -160,12 +160,12 @@ void ScannerWindow::ShowRow(const ScanRow& row)
         list.SetCell(index, static_cast<int>(column) + 1, row.cells[column]);
 }
 
-void ScannerWindow::Pace() { Timer1().SetMode(Queue().Running() ? Timer::kModeMultiple : Timer::kModeOff); }
+void ScannerWindow::Pace() { Timer1().SetMode(Stack().Running() ? Timer::kModeMultiple : Timer::kModeOff); }
 
 void ScannerWindow::UpdateBar()
 {
     if (!bar_) return;
-    const ScanQueue& scan = Queue();
+    const ScanStack& scan = Stack();
     if (bar_->Value() != scan.barValue()) bar_->SetValue(scan.barValue());
     if (bar_->Maximum() != scan.barMaximum()) bar_->SetMaximum(scan.barMaximum());
 }

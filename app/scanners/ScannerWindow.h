@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanQueue.h"
+#include "ScanStack.h"
 
 #include "core/KolmeraCanvas.h"
 #include "core/SchriftZKCanvas.h"
@@ -63,7 +63,7 @@ protected:
     void Layout() override;
     void CreateControls() override;
 
-    virtual ScanQueue& Queue() = 0;
+    virtual ScanStack& Stack() = 0;
     Canvas& HelpArea() const { return *helpArea_; }
     // The help area's events, under the names each window gives them.
     virtual bool HelpArea_MouseDown(int x, int y) = 0;

@@ -6,7 +6,7 @@
 #include <memory>
 
 // The window that lists kernel extensions and extension bundles without 64-bit Intel code. Opening it
-// walks the three extension folders (see ExtensionScan); every 10 ms tick then checks one queued item.
+// walks the three extension folders (see ExtensionScan); every 10 ms tick then checks one pushed item.
 class SystemExtensionsWindow : public ScannerWindow {
 public:
     SystemExtensionsWindow();
@@ -27,7 +27,7 @@ public:
 protected:
     void Event_Open() override;
     void Event_Close() override;
-    ExtensionScan& Queue() override { return scan_; }
+    ExtensionScan& Stack() override { return scan_; }
     bool HelpArea_MouseDown(int x, int y) override { return hKEXT_MouseDown(x, y); }
     void HelpArea_MouseUp(int x, int y) override { hKEXT_MouseUp(x, y); }
 

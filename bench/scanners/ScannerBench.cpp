@@ -11,7 +11,7 @@
 #include "MachOMaker.h"
 
 #include "companions/Companions.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "entries/NSExceptionQXT.h"
 #include "machine/Machine.h"
 #include "scanners/Programme.h"

@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -75,7 +74,7 @@ REALstring Str(REALobject string) { return HostString::FromUTF8(Self<StringObjec
 
 void Companion::RegisterCoreFoundation()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     RegisterClass<URLObject>("CFURLQXT");
     RegisterClass<BundleObject>("CFBundleQXT");
     RegisterClass<StringObject>("CFStringQXT");

@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -90,7 +89,7 @@ Object* NewTaskInfo()
 {
     auto* info = new TaskInfoObject();
     try {
-        if (!ForcedConstructionFailure("DarwinTaskInfoQXT")) info->values = Mac().taskInfo();
+        if (!ForcedConstructionFailure(zelvanto::machine::companion::kTaskInfoClass)) info->values = Mac().taskInfo();
     } catch (...) {
         HostServices::RaiseCurrentException();
     }
@@ -101,10 +100,10 @@ Object* NewTaskInfo()
 
 void Companion::RegisterDarwin()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     RegisterClass<VMStatisticsObject>("DarwinVMStatisticsQXT");
     RegisterClass<ResourceUsageObject>("DarwinResourceUsageQXT");
-    ClassRegistry::Instance().RegisterHostClass("DarwinTaskInfoQXT", "", &NewTaskInfo);
+    ClassRegistry::Instance().RegisterHostClass(kTaskInfoClass, "", &NewTaskInfo);
     Add<kSystemControlNameToMIB, SystemControlNameToMIB>();
     Add<kSystemControl, SystemControl>();
     Add<kGetVMStatistics, GetVMStatistics>();

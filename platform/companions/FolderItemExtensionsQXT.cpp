@@ -1,5 +1,4 @@
 #include "Companions.h"
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -99,7 +98,7 @@ void Companions::SetPictureMaker(PictureMaker maker)
 
 void Companion::RegisterFolderItemExtensions()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     Add<kVolumeSizeKB, VolumeSizeKB>();
     Add<kVolumeFreeSizeKB, VolumeFreeSizeKB>();
     Add<kDisplayPath, DisplayPath>();

@@ -1,6 +1,5 @@
 #include "Member.h"
 
-#include "runtime/TextToolkit.h"
 #include "services/DebugLog.h"
 
 #include <algorithm>
@@ -21,23 +20,7 @@ bool Apply(const zelvanto::machine::MemberFailure* failure)
 }
 } // namespace
 
-std::string MemberKey(std::string_view text)
-{
-    std::size_t end = text.find('(');
-    for (std::size_t i = 0; i + 4 <= std::min(end, text.size()); ++i) {
-        const std::string_view part = text.substr(i, 4);
-        if (Text::Same(part, " as ")) {
-            end = i;
-            break;
-        }
-    }
-    std::string key(text.substr(0, end));
-    for (std::string_view suffix : {".Get", ".Set"})
-        if (key.ends_with(suffix)) key.resize(key.size() - suffix.size());
-    return key;
-}
-
-bool ForcedFailure(std::string_view lookupText) { return Apply(Mac().failureFor(MemberKey(lookupText))); }
+bool ForcedFailure(std::string_view memberKey) { return Apply(Mac().failureFor(memberKey)); }
 
 bool ForcedConstructionFailure(std::string_view className)
 {

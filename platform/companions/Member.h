@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machine/CompanionMembers.h"
 #include "machine/Machine.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exceptions.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // How companion members are registered: each is a plain function with the plug-in signature, wrapped
@@ -17,12 +19,9 @@
 // machine profile can make it fail, answering nil or raising, before the function runs.
 namespace Companion {
 
-// "Owner.Member" of a lookup text: up to its parameter list or result, without ".Get"/".Set".
-std::string MemberKey(std::string_view lookupText);
-
-// Applies a failure the profile forces on the member: raises it as pending, or answers nil. True when
-// the member must not run.
-bool ForcedFailure(std::string_view lookupText);
+// Applies a failure the profile forces on the member, by its "Owner.Member" key: raises it as
+// pending, or answers nil. True when the member must not run.
+bool ForcedFailure(std::string_view memberKey);
 // The same for object construction, keyed "Owner.Constructor".
 bool ForcedConstructionFailure(std::string_view className);
 
@@ -30,15 +29,15 @@ bool ForcedConstructionFailure(std::string_view className);
 const std::vector<std::string>& RegisteredTexts();
 void Record(std::string text, void* function);
 
-template <const char* Text, auto Function>
+template <const auto& Member, auto Function>
 struct Guarded;
 
-template <const char* Text, class R, class... A, R (*Function)(A...)>
-struct Guarded<Text, Function> {
+template <const auto& Member, class R, class... A, R (*Function)(A...)>
+struct Guarded<Member, Function> {
     static R Call(A... args) noexcept
     {
         try {
-            if (ForcedFailure(Text)) return R();
+            if (ForcedFailure(Member.key)) return R();
             return Function(args...);
         } catch (...) {
             HostServices::RaiseCurrentException();
@@ -47,10 +46,11 @@ struct Guarded<Text, Function> {
     }
 };
 
-template <const char* Text, auto Function>
+// Registers Function as the member; a function whose signature is not the member's does not compile.
+template <const auto& Member, typename std::remove_cvref_t<decltype(Member)>::Function Function>
 void Add()
 {
-    Record(Text, reinterpret_cast<void*>(&Guarded<Text, Function>::Call));
+    Record(Member.text, Member.Erased(&Guarded<Member, Function>::Call));
 }
 
 // The object behind a self or argument reference; NilObjectException for nil or another class.

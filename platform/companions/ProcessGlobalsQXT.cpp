@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -20,7 +19,7 @@ REALobject LogsFolder(int32_t domain)
     return folder ? FolderItem::Make(*folder).Release() : nullptr;
 }
 
-REALstring ApplicationName(Application*)
+REALstring ApplicationName(REALobject)
 {
     Ref<FolderItem> executable = Application::ExecutableFile();
     return HostString::FromUTF8(executable ? executable->Name() : std::string()).Release();
@@ -34,7 +33,7 @@ void Exit(int32_t code) { _exit(code); }
 
 void Companion::RegisterProcessGlobals()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     Add<kLogsFolder, LogsFolder>();
     Add<kApplicationName, ApplicationName>();
     Add<kExit, Exit>();

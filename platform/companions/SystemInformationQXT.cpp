@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -26,7 +25,7 @@ intptr_t ProcessorCount(intptr_t) { return Saturate<int32_t>(Mac().processorCoun
 
 void Companion::RegisterSystemInformation()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     Add<kCPUSpeed, CPUSpeed>();
     Add<kPhysicalRAM, PhysicalRAM>();
     Add<kMacVRAMSize, MacVRAMSize>();

@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -18,7 +17,7 @@ Object* NewUpdater()
 {
     auto* updater = new UpdaterObject();
     try {
-        ForcedConstructionFailure("SUUpdaterQXT");
+        ForcedConstructionFailure(zelvanto::machine::companion::kUpdaterClass);
     } catch (...) {
         HostServices::RaiseCurrentException();
     }
@@ -41,8 +40,8 @@ void CheckForUpdates(REALobject updater)
 
 void Companion::RegisterUpdater()
 {
-    using namespace CompanionTexts;
-    ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", &NewUpdater);
+    using namespace zelvanto::machine::companion;
+    ClassRegistry::Instance().RegisterHostClass(kUpdaterClass, "", &NewUpdater);
     Add<kLoadFramework, LoadFramework>();
     Add<kCheckForUpdatesInBackground, CheckForUpdatesInBackground>();
     Add<kCheckForUpdates, CheckForUpdates>();

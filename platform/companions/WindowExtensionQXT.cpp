@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -22,4 +21,7 @@ double BackingScaleFactor(REALobject w)
 
 } // namespace
 
-void Companion::RegisterWindowExtension() { Add<CompanionTexts::kBackingScaleFactor, BackingScaleFactor>(); }
+void Companion::RegisterWindowExtension()
+{
+    Add<zelvanto::machine::companion::kBackingScaleFactor, BackingScaleFactor>();
+}

@@ -1,4 +1,3 @@
-#include "CompanionTexts.h"
 #include "Member.h"
 #include "Registrations.h"
 
@@ -48,7 +47,7 @@ REALobject FindApplication(REALstring, REALstring bundleIdentifier, REALstring)
 
 void Companion::RegisterWorkspace()
 {
-    using namespace CompanionTexts;
+    using namespace zelvanto::machine::companion;
     Add<kSelectFile, SelectFile>();
     Add<kFindApplication, FindApplication>();
 }

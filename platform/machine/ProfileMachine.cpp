@@ -352,46 +352,37 @@ std::unique_ptr<Machine> loadProfile(const fs::path& file)
     return parseProfile(readProfileFile(file), fs::absolute(file).parent_path());
 }
 
-double ProfileMachine::cpuSpeedHz() const { return cpuSpeedHz_ ? *cpuSpeedHz_ : LiveMachine::cpuSpeedHz(); }
+double ProfileMachine::cpuSpeedHz() const { return orLive(cpuSpeedHz_, &LiveMachine::cpuSpeedHz); }
 std::uint64_t ProfileMachine::physicalMemoryBytes() const
 {
-    return physicalMemoryBytes_ ? *physicalMemoryBytes_ : LiveMachine::physicalMemoryBytes();
+    return orLive(physicalMemoryBytes_, &LiveMachine::physicalMemoryBytes);
 }
 std::uint64_t ProfileMachine::videoMemoryBytes() const
 {
-    return videoMemoryBytes_ ? *videoMemoryBytes_ : LiveMachine::videoMemoryBytes();
+    return orLive(videoMemoryBytes_, &LiveMachine::videoMemoryBytes);
 }
-std::string ProfileMachine::modelIdentifier() const { return model_ ? *model_ : LiveMachine::modelIdentifier(); }
+std::string ProfileMachine::modelIdentifier() const { return orLive(model_, &LiveMachine::modelIdentifier); }
 
 std::optional<std::uint32_t> ProfileMachine::cpuFamily() const
 {
     auto it = sysctl_.find("hw.cpufamily");
-    if (it == sysctl_.end()) return LiveMachine::cpuFamily();
+    if (it == sysctl_.end()) return live_.cpuFamily();
     std::uint32_t family = 0;
     for (std::size_t i = 0; i < 4; ++i) family |= static_cast<std::uint32_t>(it->second[i]) << (8 * i);
     return family;
 }
 
-std::string ProfileMachine::userFullName() const { return userName_ ? *userName_ : LiveMachine::userFullName(); }
-std::string ProfileMachine::emailAddress() const
-{
-    return emailAddress_ ? *emailAddress_ : LiveMachine::emailAddress();
-}
-std::string ProfileMachine::computerName() const
-{
-    return computerName_ ? *computerName_ : LiveMachine::computerName();
-}
-std::string ProfileMachine::osName() const { return osName_ ? *osName_ : LiveMachine::osName(); }
-std::string ProfileMachine::osVersion() const { return osVersion_ ? *osVersion_ : LiveMachine::osVersion(); }
-std::uint32_t ProfileMachine::processorCount() const
-{
-    return processorCount_ ? *processorCount_ : LiveMachine::processorCount();
-}
-fs::path ProfileMachine::rootFolder() const { return root_ ? *root_ : LiveMachine::rootFolder(); }
+std::string ProfileMachine::userFullName() const { return orLive(userName_, &LiveMachine::userFullName); }
+std::string ProfileMachine::emailAddress() const { return orLive(emailAddress_, &LiveMachine::emailAddress); }
+std::string ProfileMachine::computerName() const { return orLive(computerName_, &LiveMachine::computerName); }
+std::string ProfileMachine::osName() const { return orLive(osName_, &LiveMachine::osName); }
+std::string ProfileMachine::osVersion() const { return orLive(osVersion_, &LiveMachine::osVersion); }
+std::uint32_t ProfileMachine::processorCount() const { return orLive(processorCount_, &LiveMachine::processorCount); }
+fs::path ProfileMachine::rootFolder() const { return orLive(root_, &LiveMachine::rootFolder); }
 
 std::optional<VolumeSpace> ProfileMachine::volumeSpace(const fs::path& onVolume) const
 {
-    return volume_ ? volume_ : LiveMachine::volumeSpace(onVolume);
+    return volume_ ? volume_ : live_.volumeSpace(onVolume);
 }
 
 // A profile that lists no Gestalt values is a machine where every selector fails.
@@ -407,30 +398,24 @@ std::optional<fs::path> ProfileMachine::applicationFor(std::string_view bundleId
     return it == applications_.end() ? std::nullopt : std::optional(hostPath(it->second));
 }
 
-std::string ProfileMachine::bluetoothReport() const
-{
-    return bluetoothReport_ ? *bluetoothReport_ : LiveMachine::bluetoothReport();
-}
+std::string ProfileMachine::bluetoothReport() const { return orLive(bluetoothReport_, &LiveMachine::bluetoothReport); }
 std::optional<double> ProfileMachine::backingScaleFactor() const { return backingScaleFactor_; }
 
 std::optional<fs::path> ProfileMachine::logsFolder() const
 {
-    if (!root_) return LiveMachine::logsFolder();
+    if (!root_) return live_.logsFolder();
     // The user's own Logs folder, as on the Mac: "/Library/Logs" is the machine's.
-    std::string home = homeFolder_ ? *homeFolder_ : "/Users/" + loginName();
+    std::string home = homeFolder_ ? *homeFolder_ : "/Users/" + live_.loginName();
     fs::path logs = hostPath(home + "/Library/Logs");
     return openUnderRoot(*root_, logs, O_PATH | O_DIRECTORY | O_CLOEXEC) ? std::optional(logs) : std::nullopt;
 }
 
 std::optional<VMStatistics> ProfileMachine::vmStatistics() const { return vmStatistics_; }
-TaskInfo ProfileMachine::taskInfo() const { return taskInfo_ ? *taskInfo_ : LiveMachine::taskInfo(); }
-ResourceUsage ProfileMachine::resourceUsage() const
-{
-    return resourceUsage_ ? *resourceUsage_ : LiveMachine::resourceUsage();
-}
+TaskInfo ProfileMachine::taskInfo() const { return orLive(taskInfo_, &LiveMachine::taskInfo); }
+ResourceUsage ProfileMachine::resourceUsage() const { return orLive(resourceUsage_, &LiveMachine::resourceUsage); }
 std::vector<NetworkInterface> ProfileMachine::networkInterfaces() const
 {
-    return networkInterfaces_ ? *networkInterfaces_ : LiveMachine::networkInterfaces();
+    return orLive(networkInterfaces_, &LiveMachine::networkInterfaces);
 }
 
 const MemberFailure* ProfileMachine::failureFor(std::string_view member) const

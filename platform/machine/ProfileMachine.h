@@ -23,7 +23,7 @@ private:
 std::unique_ptr<Machine> loadProfile(const std::filesystem::path& file);
 std::unique_ptr<Machine> parseProfile(std::string_view json, const std::filesystem::path& folder);
 
-class ProfileMachine : public LiveMachine {
+class ProfileMachine : public Machine {
 public:
     double cpuSpeedHz() const override;
     std::uint64_t physicalMemoryBytes() const override;
@@ -52,6 +52,15 @@ public:
 
 private:
     friend class ProfileReader;
+
+    // The profile's fact where it names one, else the live machine's, asked only then.
+    template <class T, class Fact>
+    T orLive(const std::optional<T>& value, Fact fact) const
+    {
+        return value ? *value : (live_.*fact)();
+    }
+
+    LiveMachine live_;
 
     std::optional<double> cpuSpeedHz_;
     std::optional<std::uint64_t> physicalMemoryBytes_;

@@ -17,6 +17,8 @@
 // One slot of the plug-in entry table: a lookup text and the C signature of the member. Declare each
 // as a global, e.g.
 //   PluginEntry<REALobjectArray(int64_t)> AllDevices{"OpenCLQXT.AllDevices(types as Int64) as CLDeviceQXT()"};
+// or, for a member declared once for both sides (its Signature and text together),
+//   PluginEntry gMacVRAMSize{companion::kMacVRAMSize};
 // EntryTable::Fill() binds every slot once at start-up. Calling a slot that nothing supplied throws
 // RuntimeException naming its text; a call holds its object and string arguments for its duration and
 // throws, as the matching C++ exception, whatever the member raised.
@@ -98,6 +100,11 @@ public:
     using Function = R (*)(A...);
     using PluginEntryBase::PluginEntryBase;
 
+    // Only a member declared with this very signature fits.
+    template <class Member>
+        requires std::is_same_v<typename Member::Signature, R(A...)>
+    explicit PluginEntry(const Member& member) : PluginEntryBase(member.text) {}
+
     R operator()(A... args) const
     {
         if (field_) return AccessField(args...);
@@ -145,3 +152,10 @@ private:
         ThrowBadFieldUse();
     }
 };
+
+template <class Member>
+PluginEntry(const Member&) -> PluginEntry<typename Member::Signature>;
+
+// The entry type of a member declared once for both sides, for a declaration in a header.
+template <const auto& Member>
+using PluginEntryFor = PluginEntry<typename std::remove_cvref_t<decltype(Member)>::Signature>;

@@ -31,7 +31,6 @@ struct REALobjectStruct {
     // True when the object's class is className or derives from it (ASCII case-insensitive).
     bool IsA(std::string_view className) const noexcept;
 
-    unsigned char* InstanceData() noexcept { return instanceData_; }
     // Byte offset of the instance data area from the object's address (the same for every object).
     static std::size_t InstanceDataOffset() noexcept;
     // Objects alive in this process; lock-free, so a signal handler may read it.

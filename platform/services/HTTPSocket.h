@@ -36,7 +36,6 @@ public:
     void SetPostContent(std::string content, std::string contentType);
     // The body as a URL-encoded form of these fields, content type "application/x-www-form-urlencoded".
     void SetFormData(const std::vector<std::pair<std::string, std::string>>& fields);
-    const std::string& PostContent() const { return content_; }
 
     // A request ends with kOpenDriverError when nothing is heard for IdleTimeout, and in any case
     // once Deadline has passed since Post: a server that trickles cannot hold it.

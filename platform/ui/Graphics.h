@@ -13,7 +13,6 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    Color ForeColor() const { return foreColor_; }
     void SetForeColor(Color colour) { foreColor_ = colour; }
 
     void FillRect(int x, int y, int width, int height);

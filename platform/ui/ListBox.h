@@ -26,7 +26,6 @@ public:
     ~ListBox() override;
 
     void SetColumnCount(int columns);
-    int ColumnCount() const { return columns_; }
     void SetHeadings(const std::vector<std::string>& headings); // shows the heading row
     std::string Heading(int column) const;
     void SetColumnWidths(std::string_view widths);

@@ -72,12 +72,9 @@ public:
     void SetMaximumSize(int width, int height);
     int MinWidth() const { return minWidth_; }
     int MinHeight() const { return minHeight_; }
-    int MaxWidth() const { return maxWidth_; }
-    int MaxHeight() const { return maxHeight_; }
     bool Resizeable() const { return resizeable_; }
     void SetResizeable(bool resizeable);
     void SetFrame(Frame frame) { frame_ = frame; }
-    Frame FrameType() const { return frame_; }
     void SetPlacement(Placement placement) { placement_ = placement; }
     Placement PlacementType() const { return placement_; }
     void SetButtons(bool close, bool minimize, bool maximize);

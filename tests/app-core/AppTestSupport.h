@@ -2,6 +2,7 @@
 // What the app-core tests share: a bundle of the test's own, and the toolkit.
 
 #include "../ui/UiTestSupport.h"
+#include "TestPaths.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,7 @@ public:
     // Copies every file the build put into the real bundle's Resources folder.
     void CopyBuiltResources() const
     {
-        const fs::path built = fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Resources";
+        const fs::path built = TestPaths::Bundle() / "Contents" / "Resources";
         for (const auto& entry : fs::directory_iterator(built))
             fs::copy_file(entry.path(), Resources() / entry.path().filename(), fs::copy_options::overwrite_existing);
     }
@@ -45,8 +46,7 @@ public:
     // The built bundle's modules (Contents/Frameworks), linked into this bundle.
     void LinkBuiltFrameworks() const
     {
-        fs::create_directory_symlink(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Frameworks",
-                                     Contents() / "Frameworks");
+        fs::create_directory_symlink(TestPaths::Bundle() / "Contents" / "Frameworks", Contents() / "Frameworks");
     }
 
 private:

@@ -3,10 +3,10 @@
 // registered under their real lookup texts; every other companion member is the real one, reading
 // the machine profile of ZELVANTO_MACHINE.
 
-#include "companions/CompanionTexts.h"
 #include "companions/Companions.h"
 #include "entries/NSExceptionQXT.h"
 #include "entries/OpenCLQXT.h"
+#include "machine/CompanionMembers.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/Exceptions.h"
@@ -18,6 +18,7 @@
 #include "reporter/MySignalHandlerQXT.h"
 #include "services/NameLookup.h"
 #include "ui/MessageDialog.h"
+#include "TestPaths.h"
 
 #include <QTimer>
 
@@ -36,6 +37,7 @@ inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
 inline intptr_t gGpuDevices = 0;      // what OpenCLQXT.AllDevices finds; below 0 it answers nil
 inline bool gWithoutCorvalin = false; // set before the first Install: nothing supplies OpenCLQXT.AllDevices
+inline int64_t gPlatforms = 1;      // what OpenCLQXT.PlatformCount answers
 
 inline void Raise(const char* className, const char* message)
 {
@@ -68,23 +70,26 @@ inline REALobjectArray AllDevices(int64_t)
     return HostArray::Create(kREALArrayObject, gGpuDevices - 1)->ObjectHandle();
 }
 
+inline int64_t PlatformCount() { return gPlatforms; }
+
 // Registers the stand-ins once (the registry keeps the first registration) and binds the entries.
 inline void Install()
 {
     static const bool registered = [] {
         Registry& registry = Registry::Instance();
-        registry.AddMember(CompanionTexts::kLoadFramework, reinterpret_cast<void*>(&LoadFramework));
-        registry.AddMember(CompanionTexts::kCheckForUpdatesInBackground, reinterpret_cast<void*>(&CheckInBackground));
-        registry.AddMember(CompanionTexts::kCheckForUpdates, reinterpret_cast<void*>(&Check));
-        registry.AddMember(CompanionTexts::kBackingScaleFactor, reinterpret_cast<void*>(&BackingScaleFactor));
+        using namespace zelvanto::machine::companion;
+        registry.AddMember(kLoadFramework.text, kLoadFramework.Erased(&LoadFramework));
+        registry.AddMember(kCheckForUpdatesInBackground.text, kCheckForUpdatesInBackground.Erased(&CheckInBackground));
+        registry.AddMember(kCheckForUpdates.text, kCheckForUpdates.Erased(&Check));
+        registry.AddMember(kBackingScaleFactor.text, kBackingScaleFactor.Erased(&BackingScaleFactor));
         if (!gWithoutCorvalin) registry.AddMember(OpenCLQXT::kAllDevices, reinterpret_cast<void*>(&AllDevices));
+        registry.AddMember(OpenCLQXT::kPlatformCount, reinterpret_cast<void*>(&PlatformCount));
         ClassRegistry::Instance().RegisterHostClass("SUUpdaterQXT", "", []() -> Object* { return new Object(); });
         NSExceptionQXTClass::Register();
         // The reporter's hooks, which App's Open event installs, on the real signal and exception
         // plug-ins. A test that crashes still ends: its bundle holds no app to start for the report.
         for (const char* plugin : {"Tormelin.so", "Halvoric.so"})
-            PluginHost::LoadLibrary(std::filesystem::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/PlugIns" /
-                                    plugin);
+            PluginHost::LoadLibrary(TestPaths::Bundle() / "Contents/PlugIns" / plugin);
         MySignalHandlerQXT::RegisterClass();
         MyGlobalExceptionHandlerQXT::RegisterClass();
         Companions::Register(); // the machine's facts for the main window's tests, beside the stand-ins above

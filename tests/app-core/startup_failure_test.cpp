@@ -2,8 +2,9 @@
 // code 1 and says why where the user looks: a message box when a display is there, standard error
 // and the debug log always.
 #include "AppTestSupport.h"
+#include "TestPaths.h"
 
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 #include "machine/Machine.h"
 #include "services/DebugLog.h"
@@ -35,7 +36,7 @@ TEST(StartupFailure, AnUnusableProfileOrNoBundleEndsStartUpWithCodeOneAndTheReas
         bool resources;
         std::string reason;
     };
-    const std::string example = std::string(std::getenv("ZELVANTO_SOURCE")) + "/examples/machines/MacBookPro8,1.json";
+    const std::string example = (TestPaths::Source() / "examples/machines/MacBookPro8,1.json").string();
     // Outside a bundle the executable has no plug-ins either: one message says where it must lie,
     // before any about the plug-ins or the profile.
     const std::string outside = "its executable must lie in Zelvanto.app/Contents/MacOS, beside the bundle's "

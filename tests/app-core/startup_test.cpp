@@ -2,10 +2,10 @@
 #include "FakeCompanions.h"
 
 #include "core/AboutWindow.h"
-#include "core/App.h"
+#include "shell/App.h"
 #include "core/BundlePictures.h"
 #include "core/MenuBar1.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "checks/MainWindow.h"
 
 #include "services/DebugLog.h"

@@ -4,7 +4,7 @@
 #include "FakeCompanions.h"
 
 #include "checks/MainWindow.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 
 #include "services/DebugLog.h"
 

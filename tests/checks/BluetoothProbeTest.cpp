@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
+#include "TestPaths.h"
 
-#include "core/App.h"
+#include "shell/App.h"
 #include "services/DebugLog.h"
 #include "services/Shell.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Shell::SetHelpersFolder(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "Helpers");
+        Shell::SetHelpersFolder(TestPaths::Bundle() / "Contents" / "Helpers");
     }
 
     void UseMachineReporting(const std::vector<std::string>& lines)

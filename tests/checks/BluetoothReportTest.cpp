@@ -1,4 +1,4 @@
-#include "checks/BluetoothReport.h"
+#include "ratings/BluetoothReport.h"
 
 #include <gtest/gtest.h>
 

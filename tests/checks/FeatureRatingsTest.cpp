@@ -1,4 +1,4 @@
-#include "checks/FeatureRatings.h"
+#include "ratings/FeatureRatings.h"
 
 #include <gtest/gtest.h>
 

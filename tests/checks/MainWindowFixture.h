@@ -4,10 +4,11 @@
 
 #include "../app-core/AppTestSupport.h"
 #include "../app-core/FakeCompanions.h"
+#include "TestPaths.h"
 
 #include "checks/MainWindow.h"
 #include "core/BundlePictures.h"
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 
@@ -48,7 +49,7 @@ protected:
     void UseMachine(const std::string& keys, const fs::path& root = {})
     {
         const fs::path file = bundle_->Contents() / "machine.json";
-        const fs::path tree = root.empty() ? fs::path(std::getenv("ZELVANTO_SOURCE")) / "examples/machines/root" : root;
+        const fs::path tree = root.empty() ? TestPaths::Source() / "examples/machines/root" : root;
         std::ofstream(file) << "{\"root\": \"" << tree.string() << "\"" << (keys.empty() ? "" : ",\n") << keys << "}\n";
         zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(file));
         setenv("ZELVANTO_MACHINE", file.c_str(), 1);

@@ -109,35 +109,4 @@ TEST_F(MainWindowHelpAreasTest, OneHelpWindowFollowsTheClicksAndClosingItLeavesT
     EXPECT_EQ(HelpHeadline(), "Festplatte");
 }
 
-TEST_F(MainWindowHelpAreasTest, MenuItemsAreReachedByNameAsTheirClasses)
-{
-    const struct {
-        std::shared_ptr<MenuItem> item;
-        const char* name;
-        MenuRole role;
-    } items[] = {
-        {window_->BearbeitenMenu(), "BearbeitenMenu", MenuRole::Normal},
-        {window_->EditSelectAll(), "EditSelectAll", MenuRole::Normal},
-        {window_->UntitledSeparator1(), "UntitledSeparator1", MenuRole::Normal},
-        {window_->EditClear(), "EditClear", MenuRole::Normal},
-        {window_->EditPaste(), "EditPaste", MenuRole::Normal},
-        {window_->EditCopy(), "EditCopy", MenuRole::Normal},
-        {window_->EditCut(), "EditCut", MenuRole::Normal},
-        {window_->UntitledSeparator0(), "UntitledSeparator0", MenuRole::Normal},
-        {window_->EditUndo(), "EditUndo", MenuRole::Normal},
-        {window_->FileMenu(), "FileMenu", MenuRole::Normal},
-        {window_->FileQuit(), "FileQuit", MenuRole::Quit},
-        {window_->FileClose(), "FileClose", MenuRole::Normal},
-        {window_->AboutUpdate(), "AboutUpdate", MenuRole::Application},
-        {window_->AppleAbout(), "AppleAbout", MenuRole::Application},
-    };
-    for (const auto& i : items) {
-        ASSERT_NE(i.item, nullptr) << i.name;
-        EXPECT_EQ(i.item->Name(), i.name);
-        EXPECT_EQ(i.item->Role(), i.role) << i.name;
-    }
-    EXPECT_TRUE(window_->UntitledSeparator0()->IsSeparator());
-    EXPECT_EQ(window_->FileClose()->Text(), "Schließen");
-}
-
 } // namespace

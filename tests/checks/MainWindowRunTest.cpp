@@ -150,6 +150,35 @@ TEST_F(MainWindowRunTest, ANilDeviceArrayEndsTheTestsAtTheOpenCLRow)
     EXPECT_TRUE(log.Contains("App.UnhandledException"));
 }
 
+TEST_F(MainWindowRunTest, TheLogTellsNoOpenCLFromOpenCLWithoutAGpu)
+{
+    UseMachine(SupportedMac());
+    const struct {
+        intptr_t gpus;
+        int64_t platforms;
+        const char* line; // nullptr: no OpenCL line at all
+    } cases[] = {
+        {0, 0, "MainWindow.TestCL: no OpenCL platform"},
+        {0, 2, "MainWindow.TestCL: 2 OpenCL platform(s), no GPU device"},
+        {1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        FakeCompanions::gGpuDevices = c.gpus;
+        FakeCompanions::gPlatforms = c.platforms;
+        System::DebugLogCapture log;
+        auto window = MainWindow::Get();
+        EXPECT_EQ(window->iOpenCL().Text(), c.gpus ? "Ja" : "Nein") << c.platforms;
+        const Lines lines = log.Lines();
+        const auto found = std::find_if(lines.begin(), lines.end(),
+                                        [](const std::string& line) { return line.starts_with("MainWindow.TestCL:"); });
+        if (c.line) EXPECT_TRUE(log.Contains(c.line)) << c.platforms;
+        else EXPECT_EQ(found, lines.end()) << *found;
+        window->Close();
+        CloseAllWindows();
+    }
+    FakeCompanions::gPlatforms = 1;
+}
+
 TEST_F(MainWindowRunTest, CheckModellAppendsAndKeepsNumbersWithoutDigits)
 {
     UseMachine(SupportedMac());

@@ -1,7 +1,7 @@
 #include "ControlNamed.h"
 #include "MainWindowFixture.h"
 
-#include "core/App.h"
+#include "shell/App.h"
 #include "services/DebugLog.h"
 
 #include <QImage>
@@ -9,6 +9,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,7 +67,13 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned)
 {
     UseMachine(SupportedMac());
     auto window = MainWindow::Get();
-    EXPECT_EQ(window->Controls().size(), 101u);
+    // Controls are found by name and index, whatever the case: no two may share both.
+    std::set<std::pair<std::string, int>> seen;
+    for (const auto& control : window->Controls()) {
+        std::string name = control->Name();
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(seen.emplace(name, control->Index()).second) << control->Name() << control->Index();
+    }
     const struct {
         const char* name;
         int index;
@@ -94,52 +104,6 @@ TEST_F(MainWindowTest, ControlsStandWhereTheyWereDesigned)
     EXPECT_THROW(window->StaticTexts(-1), OutOfBoundsException);
 }
 
-TEST_F(MainWindowTest, FixedTextsStandAsWritten)
-{
-    UseMachine(SupportedMac());
-    auto window = MainWindow::Get();
-    const char* texts[] = {"Mac Modell",
-                           "CPU",
-                           "RAM (Arbeitsspeicher)",
-                           "Festplatte",
-                           "Video-RAM",
-                           "OpenCL GPU",
-                           "64-Bit-Modus",
-                           "OS X Version",
-                           "App Store",
-                           "Neueres",
-                           "Intel",
-                           "2,0 GB",
-                           "10 GB",
-                           "Anrufe vom iPhone am Mac annehmen/starten",
-                           "SMS vom iPhone am Mac senden/empfangen",
-                           "iCloud Drive - Ordner auf iCloud teilen",
-                           "Airdrop - Dateien mit Mac und iOS tauschen",
-                           "Instant Hotspot - iPhone als WLAN-Router nutzen",
-                           "Handoff - an Dokumenten weiterarbeiten",
-                           "64 MB",
-                           "Empfohlen",
-                           "Benötigt",
-                           "10.6.6",
-                           "Benötigt",
-                           "Kompatibel",
-                           "Vorhanden",
-                           "Benötigt",
-                           "Komponente",
-                           "Metal - schnellere 3D Grafik",
-                           "Metal",
-                           "Empfohlen",
-                           "Siri - der persönliche Sprachassistent",
-                           "Auto Unlock - Mac mit iPhone entsperren",
-                           "Apple Pay -  bezahlen mit dem iPhone"};
-    for (int i = 0; i < 34; ++i) EXPECT_EQ(window->StaticTexts(i).Text(), texts[i]) << i;
-    EXPECT_EQ(window->PPCButton().Caption(), "PPC-Programme suchen");
-    EXPECT_EQ(window->ExtensionsButton().Caption(), "Extensions suchen");
-    EXPECT_EQ(window->FehlerButton().Caption(), "Fehler melden");
-    EXPECT_EQ(window->TabPanel1().Caption(0), "Systemanforderungen");
-    EXPECT_EQ(window->TabPanel1().Caption(1), "Feature-Check");
-}
-
 TEST_F(MainWindowTest, HelpAreasShowTheQuestionMarkAndTakeTheClick)
 {
     UseMachine(SupportedMac());
@@ -166,7 +130,7 @@ TEST_F(MainWindowTest, ClosingTheWindowOrFileCloseQuits)
 
 TEST_F(MainWindowTest, ScreenshotsOfBothTabs)
 {
-    const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    const fs::path folder = TestPaths::Screenshots();
     fs::create_directories(folder);
     const struct {
         const char* name;

@@ -1,4 +1,4 @@
-#include "checks/ModelTable.h"
+#include "ratings/ModelTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "checks/RequirementRatings.h"
-#include "checks/SysctlInt32.h"
+#include "ratings/RequirementRatings.h"
+#include "ratings/SysctlInt32.h"
 
 #include "runtime/Exceptions.h"
 

@@ -1,12 +1,12 @@
-#include "CoreFoundationQXT.h"
-#include "DarwinQXT.h"
-#include "FolderItemExtensionsQXT.h"
-#include "LaunchServicesGlobalsQXT.h"
-#include "ProcessGlobalsQXT.h"
-#include "SystemInformationQXT.h"
-
-#include "companions/CompanionTexts.h"
 #include "companions/Companions.h"
+#include "entries/CoreFoundationQXT.h"
+#include "entries/DarwinQXT.h"
+#include "entries/FolderItemExtensionsQXT.h"
+#include "entries/LaunchServicesGlobalsQXT.h"
+#include "entries/ProcessGlobalsQXT.h"
+#include "entries/SUUpdaterQXT.h"
+#include "entries/SystemInformationQXT.h"
+#include "entries/windowWindowExtensionQXT.h"
 #include "companions/Member.h"
 #include "machine/CompanionMembers.h"
 #include "machine/ProfileMachine.h"
@@ -28,12 +28,6 @@ using zelvanto::machine::replaceCurrentMachine;
 
 namespace {
 
-// The entries the app declares elsewhere, for the updater and the window.
-PluginEntry<RBBoolean(REALobject)> gLoadFramework{CompanionTexts::kLoadFramework};
-PluginEntry<void(REALobject)> gCheckForUpdatesInBackground{CompanionTexts::kCheckForUpdatesInBackground};
-PluginEntry<void(REALobject)> gCheckForUpdates{CompanionTexts::kCheckForUpdates};
-PluginEntry<double(REALobject)> gBackingScaleFactor{CompanionTexts::kBackingScaleFactor};
-
 class CompanionsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -41,7 +35,7 @@ protected:
         Companions::Register();
         EntryTable::Fill();
         for (const PluginEntryBase* entry : EntryTable::Entries()) {
-            if (zelvanto::machine::findCompanionMember(Companion::MemberKey(entry->Text()))) {
+            if (zelvanto::machine::findCompanionMember(zelvanto::machine::companionMemberKey(entry->Text()))) {
                 EXPECT_TRUE(entry->Supplied()) << entry->Text();
             }
         }
@@ -147,9 +141,10 @@ TEST_F(CompanionsTest, ProfileValuesReachTheApp)
     ASSERT_TRUE(logs);
     EXPECT_TRUE(logs->Child("CrashReporter")->Directory());
     EXPECT_FALSE(FolderGlobalsQXT::LogsFolderQXT(5));
-    EXPECT_EQ(gBackingScaleFactor(nullptr), 1.0); // the profile's factor, whatever the window
+    // The profile's factor, whatever the window.
+    EXPECT_EQ(windowWindowExtensionQXT::BackingScaleFactorQXT(nullptr), 1.0);
     useProfile(R"({})");
-    EXPECT_THROW(gBackingScaleFactor(nullptr), NilObjectException);
+    EXPECT_THROW(windowWindowExtensionQXT::BackingScaleFactorQXT(nullptr), NilObjectException);
 }
 
 TEST_F(CompanionsTest, BundlesThroughTheCoreFoundationWrappers)
@@ -226,12 +221,12 @@ TEST_F(CompanionsTest, ProfileForcedFailures)
 TEST_F(CompanionsTest, UpdaterStandInNeverFetchesAnything)
 {
     useProfile(R"({"root": "."})");
-    EXPECT_TRUE(gLoadFramework(FolderItem::FromMacPath("/Applications/Sparkle.framework").Get()));
-    EXPECT_FALSE(gLoadFramework(FolderItem::FromMacPath("/Applications/Missing.framework").Get()));
-    Ref<Object> updater = ClassRegistry::Instance().New("SUUpdaterQXT");
+    EXPECT_TRUE(SUUpdaterQXT::LoadFramework(FolderItem::FromMacPath("/Applications/Sparkle.framework").Get()));
+    EXPECT_FALSE(SUUpdaterQXT::LoadFramework(FolderItem::FromMacPath("/Applications/Missing.framework").Get()));
+    Ref<Object> updater = SUUpdaterQXT::New();
     System::DebugLogCapture log;
-    gCheckForUpdatesInBackground(updater.Get());
-    gCheckForUpdates(updater.Get());
+    SUUpdaterQXT::checkForUpdatesInBackground(updater.Get());
+    SUUpdaterQXT::checkForUpdates(updater.Get());
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("no update source is set"));
 }
@@ -254,7 +249,7 @@ TEST_F(CompanionsTest, EveryMemberCanBeMadeToFail)
 {
     std::set<std::string> registered;
     for (const std::string& text : Companion::RegisteredTexts()) {
-        const std::string key = Companion::MemberKey(text);
+        const std::string key(zelvanto::machine::companionMemberKey(text));
         EXPECT_NE(zelvanto::machine::findCompanionMember(key), nullptr) << key;
         registered.insert(key);
     }
@@ -263,9 +258,21 @@ TEST_F(CompanionsTest, EveryMemberCanBeMadeToFail)
         if (name.ends_with(".Constructor")) continue; // checked when the object is made
         EXPECT_TRUE(registered.count(name)) << name << " is not registered";
     }
-    EXPECT_EQ(Companion::MemberKey("DarwinVMStatisticsQXT.Pagesize.Get"), "DarwinVMStatisticsQXT.Pagesize");
-    EXPECT_EQ(Companion::MemberKey(CompanionTexts::kDisplayPath), "folderitemMainExtensionQXT.DisplayPathQXT");
-    EXPECT_EQ(Companion::MemberKey(CompanionTexts::kCheckForUpdates), "SUUpdaterQXT.checkForUpdates");
+}
+
+TEST(CompanionMemberKeyTest, KeyIsOwnerAndMember)
+{
+    using zelvanto::machine::companionMemberKey;
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"DarwinVMStatisticsQXT.Pagesize.Get", "DarwinVMStatisticsQXT.Pagesize"},
+        {"FixtureNew.Count.Set", "FixtureNew.Count"},
+        {"CFStringQXT.Str As String", "CFStringQXT.Str"},
+        {"folderitemMainExtensionQXT.DisplayPathQXT(extends ref as folderitem, delimiter as string = \"/\") as string",
+         "folderitemMainExtensionQXT.DisplayPathQXT"},
+        {"SUUpdaterQXT.checkForUpdates()", "SUUpdaterQXT.checkForUpdates"},
+        {"UtilGlobalsQXT.ExitQXT(code as Int32)", "UtilGlobalsQXT.ExitQXT"},
+    };
+    for (const auto& [text, key] : cases) EXPECT_EQ(companionMemberKey(text), key) << text;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "PoclFixture.h"
 
+#include "TestPaths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -62,10 +64,7 @@ void Corvalin::SetUpTestSuite()
 {
     static bool loaded = false;
     if (std::exchange(loaded, true)) return;
-    const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-    ASSERT_NE(bundle, nullptr);
-    const PluginHost::LoadResult result =
-        PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns/Corvalin.so");
+    const PluginHost::LoadResult result = PluginHost::LoadLibrary(TestPaths::Bundle() / "Contents/PlugIns/Corvalin.so");
     ASSERT_TRUE(result.Loaded()) << result.error;
     members::Bind();
 }

@@ -1,6 +1,6 @@
 // The Bluetooth probe's reading of "system_profiler SPBluetoothDataType" on any text.
 #include "FuzzCheck.h"
-#include "checks/BluetoothReport.h"
+#include "ratings/BluetoothReport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // BlueZ's controller information on any bytes, and the report written from it read back the way
 // the Bluetooth probe reads it.
 #include "FuzzCheck.h"
-#include "checks/BluetoothReport.h"
+#include "ratings/BluetoothReport.h"
 #include "machine/BlueZReport.h"
 
 using namespace zelvanto::machine;

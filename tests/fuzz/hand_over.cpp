@@ -1,7 +1,7 @@
 // The crash hand-over a report process reads from its standard input, on any bytes: read piecewise,
 // it keeps no more than the writer can send, and agrees with the whole text parsed at once.
 #include "FuzzCheck.h"
-#include "reporter/CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include <algorithm>
 #include <cstring>

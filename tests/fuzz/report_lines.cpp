@@ -1,7 +1,7 @@
 // The report's line splitting on any text: lines hold no line ending, and joined again they give
 // the text back with every CR LF and CR turned into LF.
 #include "FuzzCheck.h"
-#include "reporter/BugReportText.h"
+#include "report_text/BugReportText.h"
 #include "runtime/TextToolkit.h"
 
 #include <algorithm>

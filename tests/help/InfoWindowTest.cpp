@@ -171,7 +171,7 @@ TEST_F(InfoWindowTest, OneWindowAtATimeAndClosingDestroysIt)
 
 TEST_F(InfoWindowTest, ScreenshotsOfTopics)
 {
-    const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    const fs::path folder = TestPaths::Screenshots();
     fs::create_directories(folder);
     // Three paragraphs; the longest headline over the longest one-paragraph text.
     const struct {

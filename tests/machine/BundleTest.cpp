@@ -1,7 +1,7 @@
-#include "Bundle.h"
-#include "Machine.h"
-#include "ProfileMachine.h"
-#include "UnderRoot.h"
+#include "machine/Bundle.h"
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
+#include "machine/UnderRoot.h"
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>

@@ -1,7 +1,7 @@
-#include "BlueZReport.h"
-#include "CpuFamily.h"
-#include "LinuxText.h"
-#include "LiveMachine.h"
+#include "machine/BlueZReport.h"
+#include "machine/CpuFamily.h"
+#include "machine/LinuxText.h"
+#include "machine/LiveMachine.h"
 
 #include <gtest/gtest.h>
 

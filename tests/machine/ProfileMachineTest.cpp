@@ -1,6 +1,7 @@
-#include "CompanionMembers.h"
-#include "Machine.h"
-#include "ProfileMachine.h"
+#include "machine/CompanionMembers.h"
+#include "machine/Machine.h"
+#include "machine/ProfileMachine.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -283,10 +284,8 @@ namespace {
 
 TEST(ExampleProfilesTest, EveryExampleLoadsAndIsNamedByItsModel)
 {
-    const char* source = std::getenv("ZELVANTO_SOURCE");
-    ASSERT_NE(source, nullptr) << "ctest sets ZELVANTO_SOURCE";
     int count = 0;
-    for (const auto& entry : fs::directory_iterator(fs::path(source) / "examples/machines")) {
+    for (const auto& entry : fs::directory_iterator(TestPaths::Source() / "examples/machines")) {
         if (entry.path().extension() != ".json") continue;
         ++count;
         std::unique_ptr<Machine> machine;

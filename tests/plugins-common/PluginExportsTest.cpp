@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeHost.h"
+#include "TestPaths.h"
 
 namespace {
 
@@ -18,8 +19,7 @@ const char* const kLibraries[] = {"Corvalin", "Tormelin", "Halvoric"};
 
 std::string LibraryPath(const char* name)
 {
-    const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-    return std::string(bundle != nullptr ? bundle : "Zelvanto.app") + "/Contents/PlugIns/" + name + ".so";
+    return (TestPaths::Bundle() / "Contents/PlugIns" / (std::string(name) + ".so")).string();
 }
 
 // The file's bytes and its section headers; fails the test for a file that is no 64-bit ELF or whose

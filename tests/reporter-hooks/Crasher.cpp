@@ -12,9 +12,9 @@
 #include "CrasherFaults.h"
 #include "FormAnswer.h"
 
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "entries/OpenCLQXT.h"
-#include "core/CrashReportProcess.h"
+#include "shell/CrashReportProcess.h"
 #include "reporter/BugReporter.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HostArray.h"

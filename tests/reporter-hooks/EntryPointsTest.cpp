@@ -2,7 +2,7 @@
 // and the reserve, and the crash report CheckForCrashes picks from the Logs folder.
 #include "../reporter/ReporterFixture.h"
 
-#include "core/Startup.h"
+#include "shell/Startup.h"
 #include "reporter/CrashHooks.h"
 
 #include <QTimer>

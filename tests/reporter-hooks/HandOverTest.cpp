@@ -1,5 +1,5 @@
 // The hand-over a report process reads from the crashed process: anything else is refused.
-#include "reporter/CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include <gtest/gtest.h>
 

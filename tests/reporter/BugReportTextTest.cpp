@@ -1,4 +1,4 @@
-#include "reporter/BugReportText.h"
+#include "report_text/BugReportText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "ControlNamed.h"
 #include "ReporterFixture.h"
+#include "TestPaths.h"
 
 #include "services/LocalizedString.h"
 
@@ -294,7 +295,7 @@ TEST_F(BugReporterForm, ScreenshotsOfTheThreeTabs)
     form->SetDetails("screenshot", nullptr, nullptr);
     form->Status().SetText("Error: 109");
     form->Show();
-    const fs::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    const fs::path folder = TestPaths::Screenshots();
     fs::create_directories(folder);
     const char* names[] = {"description", "your-details", "application-details"};
     for (int tab = 0; tab < 3; ++tab) {

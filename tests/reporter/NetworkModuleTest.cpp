@@ -4,7 +4,7 @@
 #include "BrokenModules.h"
 #include "SendingFixture.h"
 
-#include "reporter/BugReportText.h"
+#include "report_text/BugReportText.h"
 #include "services/DebugLog.h"
 
 #include <QTest>

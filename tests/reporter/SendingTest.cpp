@@ -1,6 +1,6 @@
 #include "SendingFixture.h"
 
-#include "reporter/BugReportText.h"
+#include "report_text/BugReportText.h"
 #include "services/HttpReply.h"
 
 #include <QTest>

@@ -2,6 +2,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,8 @@ class RealPlugins : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const char* bundle = std::getenv("ZELVANTO_BUNDLE");
         // Checked against the seal the build wrote: the three match their records.
-        const std::filesystem::path folder = std::filesystem::path(bundle ? bundle : "") / "Contents" / "PlugIns";
+        const std::filesystem::path folder = TestPaths::Bundle() / "Contents" / "PlugIns";
         seal = PluginSeal::Read(folder / PluginSeal::kFileName);
         results = PluginHost::LoadFolder(folder, seal ? &*seal : nullptr);
         missing = EntryTable::Fill();

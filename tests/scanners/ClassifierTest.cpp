@@ -2,8 +2,8 @@
 #include "../fixtures/MachOMaker.h"
 #include "../services/CoreApp.h"
 
-#include "scanners/KextReport.h"
-#include "scanners/PPCReport.h"
+#include "scan_reports/KextReport.h"
+#include "scan_reports/PPCReport.h"
 #include "services/FileCommand.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The example profiles' Mac tree: its programs are those the generator makes, and both scanners list
 // the ones that will not run under Sierra.
 #include "ScannerFixture.h"
+#include "TestPaths.h"
 
 #include "../../examples/machines/ExampleTree.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-fs::path ExampleRoot() { return fs::path(std::getenv("ZELVANTO_SOURCE")) / "examples/machines/root"; }
+fs::path ExampleRoot() { return TestPaths::Source() / "examples/machines/root"; }
 
 std::string Bytes(const fs::path& file)
 {
@@ -36,7 +37,7 @@ TEST_F(ExampleTreeTest, CommittedProgramsAreWhatTheGeneratorMakes)
 
 TEST_F(ExampleTreeTest, BothScannersListTheOldSoftwareOfTheExampleProfile)
 {
-    const fs::path profile = fs::path(std::getenv("ZELVANTO_SOURCE")) / "examples/machines/MacBookPro8,1.json";
+    const fs::path profile = TestPaths::Source() / "examples/machines/MacBookPro8,1.json";
     zelvanto::machine::replaceCurrentMachine(zelvanto::machine::loadProfile(profile));
     setenv("ZELVANTO_MACHINE", profile.c_str(), 1);
 

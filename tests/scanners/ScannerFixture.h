@@ -38,10 +38,9 @@ protected:
     // Saves the window's picture where ZELVANTO_SCREENSHOTS points, when it does.
     static void SaveScreenshot(const Window& window, const std::string& name)
     {
-        const char* folder = std::getenv("ZELVANTO_SCREENSHOTS");
-        if (!folder) return;
+        const fs::path folder = TestPaths::Screenshots();
         fs::create_directories(folder);
-        window.Widget()->grab().toImage().save(QString::fromStdString((fs::path(folder) / (name + ".png")).string()));
+        window.Widget()->grab().toImage().save(QString::fromStdString((folder / (name + ".png")).string()));
     }
 
     fs::path root_;

@@ -1,5 +1,6 @@
 #include "BundlePlugin.h"
 
+#include "TestPaths.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 
@@ -8,9 +9,7 @@
 
 bool LoadBundlePlugin(const char* fileName, const std::function<void()>& registerClasses)
 {
-    const char* bundle = std::getenv("ZELVANTO_BUNDLE");
-    if (!bundle) return false;
-    if (!PluginHost::LoadLibrary(std::filesystem::path(bundle) / "Contents/PlugIns" / fileName).Loaded()) return false;
+    if (!PluginHost::LoadLibrary(TestPaths::Bundle() / "Contents/PlugIns" / fileName).Loaded()) return false;
     registerClasses();
     EntryTable::Fill();
     return true;

@@ -1,5 +1,7 @@
 #include "ForkedChild.h"
 
+#include "runtime/SignalSafeDecimal.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -87,16 +89,7 @@ void WriteOut(const char* text)
 void WriteOutNumber(long number)
 {
     char digits[24];
-    char* p = digits + sizeof digits;
-    *--p = '\0';
-    const bool negative = number < 0;
-    unsigned long value = negative ? 0UL - static_cast<unsigned long>(number) : static_cast<unsigned long>(number);
-    do {
-        *--p = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    if (negative) *--p = '-';
-    WriteOut(p);
+    WriteOut(Text::SignalSafeDecimal(number, digits + sizeof digits));
 }
 
 std::string Describe(const ChildOutcome& outcome)

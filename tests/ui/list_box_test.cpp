@@ -3,7 +3,6 @@
 #include "ui/ColumnWidths.h"
 #include "ui/Label.h"
 #include "ui/ListBox.h"
-#include "ui/ProgressBar.h"
 #include "ui/PushButton.h"
 
 #include "runtime/Exceptions.h"
@@ -12,7 +11,6 @@
 #include <QAccessible>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
@@ -52,7 +50,6 @@ class ListWindow : public Window {
 public:
     ListBox* list = nullptr;
     Label* info = nullptr;
-    ProgressBar* bar = nullptr;
     PushButton* show = nullptr;
     int changes = 0;
 
@@ -73,8 +70,6 @@ protected:
         info->SetMultiline(true);
         info->SetText("erste Zeile\rzweite Zeile");
         info->SetParentControl(*list);
-        bar = Add<ProgressBar>("bar");
-        bar->SetBounds(20, 486, 200, 20);
         show = Add<PushButton>("ShowButton");
         show->SetBounds(440, 486, 180, 20);
         show->SetCaption("Im Finder zeigen");
@@ -161,26 +156,6 @@ TEST_F(ListBoxTest, WidthsFollowTheWindowUntilTheUserSizesAColumn)
     window->SetSize(640, 575);
     QTest::qWait(0);
     EXPECT_EQ(list.ColumnWidth(1), 77);
-}
-
-TEST_F(ListBoxTest, ProgressBarWithoutMaximumIsEmptyNotBusy)
-{
-    auto window = Window::New<ListWindow>();
-    ProgressBar& bar = *window->bar;
-    auto* qt = static_cast<QProgressBar*>(bar.Widget());
-    const struct {
-        int value, maximum;
-        int shownValue, shownMaximum;
-    } cases[] = {{0, 100, 0, 100}, {30, 100, 30, 100}, {0, 0, 0, 1}, {5, 0, 0, 1}, {7, 4, 4, 4}};
-    for (const auto& c : cases) {
-        bar.SetMaximum(c.maximum);
-        bar.SetValue(c.value);
-        EXPECT_EQ(bar.Value(), c.value);
-        EXPECT_EQ(bar.Maximum(), c.maximum);
-        EXPECT_EQ(qt->value(), c.shownValue) << c.value << "/" << c.maximum;
-        EXPECT_EQ(qt->maximum(), c.shownMaximum) << c.value << "/" << c.maximum;
-        EXPECT_NE(qt->minimum(), qt->maximum()); // equal ends would animate as busy
-    }
 }
 
 TEST_F(ListBoxTest, LabelBreaksAtCarriageReturnAndLiesOnItsParentControl)

@@ -1,5 +1,7 @@
 #include "ui/RtfReader.h"
 
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,7 +114,7 @@ TEST(RtfReader, DeepNestingNeitherOverflowsNorLosesBalance)
 
 TEST(RtfReader, ReadsTheShippedImprint)
 {
-    std::ifstream file(std::string(std::getenv("ZELVANTO_SOURCE")) + "/resources/Impressum2016.rtf", std::ios::binary);
+    std::ifstream file(TestPaths::Source() / "resources/Impressum2016.rtf", std::ios::binary);
     ASSERT_TRUE(file);
     std::stringstream bytes;
     bytes << file.rdbuf();

@@ -3,6 +3,7 @@
 // libraries behind it, or Qt Network. Each is needed by the bundle module that brings it.
 
 #include "NeededLibraries.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ std::vector<std::string> HeavyLibraries(const std::filesystem::path& file)
     return found;
 }
 
-std::filesystem::path Bundle() { return std::getenv("ZELVANTO_BUNDLE"); }
+std::filesystem::path Bundle() { return TestPaths::Bundle(); }
 
 TEST(EngineNotLinked, TheExecutableNeedsNoEngineQuickQmlOrNetworkLibrary)
 {

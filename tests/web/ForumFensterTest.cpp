@@ -3,6 +3,7 @@
 #include "ControlNamed.h"
 #include "LoopbackServer.h"
 #include "PageScripts.h"
+#include "TestPaths.h"
 
 #include "reporter/ForumFenster.h"
 #include "services/DebugLog.h"
@@ -61,7 +62,7 @@ protected:
     static void SetUpTestSuite()
     {
         StartToolkit();
-        Application::SetExecutablePath(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/MacOS/Zelvanto");
+        Application::SetExecutablePath(TestPaths::Bundle() / "Contents/MacOS/Zelvanto");
         // The engine starts with the first viewer; that is when it decides on its sandbox.
         System::DebugLogCapture log;
         Window::New<ForumFenster>()->Close();
@@ -315,7 +316,7 @@ TEST_F(ForumFensterTest, FailedLoadShowsItsMessageInPlaceOfThePageUnderTheWindow
                   c.box);
         EXPECT_TRUE(window->web().Widget()->findChild<QLabel*>()->isVisibleTo(window->Widget()));
     }
-    const std::filesystem::path folder = std::getenv("ZELVANTO_SCREENSHOTS");
+    const std::filesystem::path folder = TestPaths::Screenshots();
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(ForumFenster::Get()->Widget()->grab().save(
         QString::fromStdString((folder / "forum-window-error.png").string())));
@@ -446,8 +447,7 @@ TEST_F(ForumFensterTest, ScreenshotOfALoadedPage)
 {
     auto window = OpenOn("/links", "Erste Seite");
     window->web_StatusChanged("Bereit");
-    const char* folder = std::getenv("ZELVANTO_SCREENSHOTS");
-    ASSERT_NE(folder, nullptr);
+    const std::filesystem::path folder = TestPaths::Screenshots();
     std::filesystem::create_directories(folder);
     // The engine paints its frame a moment after the load completes.
     QImage shot;
@@ -457,7 +457,7 @@ TEST_F(ForumFensterTest, ScreenshotOfALoadedPage)
         return shot.pixelColor(linkPoint) == QColor(0xcc, 0xcc, 0xdd);
     })) << "the link's background is painted";
     EXPECT_EQ(shot.pixelColor(linkPoint + QPoint(0, 300)), QColor(Qt::white));
-    EXPECT_TRUE(shot.save(QString::fromStdString(std::string(folder) + "/forum-window.png")));
+    EXPECT_TRUE(shot.save(QString::fromStdString((folder / "forum-window.png").string())));
 }
 
 TEST(LoadErrorText, CommonNetworkErrorsInTheUsersWordsOthersAsTheEngineSaysThem)

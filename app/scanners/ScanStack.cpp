@@ -1,9 +1,9 @@
-#include "ScanQueue.h"
+#include "ScanStack.h"
 
 #include "entries/CoreFoundationQXT.h"
 #include "services/FileCommand.h"
 
-std::optional<ScanQueue::Step> ScanQueue::Next()
+std::optional<ScanStack::Step> ScanStack::Next()
 {
     while (!items_.empty() && CheckedBefore(items_.back())) {
         items_.pop_back();
@@ -21,13 +21,13 @@ std::optional<ScanQueue::Step> ScanQueue::Next()
     return Step{false, CheckElement(element)};
 }
 
-void ScanQueue::Queue(Ref<Object> element)
+void ScanStack::Push(Ref<Object> element)
 {
     items_.push_back(std::move(element));
     ++barMaximum_;
 }
 
-std::optional<std::string> ScanQueue::ExecutableReport(const CFBundleQXT& bundle)
+std::optional<std::string> ScanStack::ExecutableReport(const CFBundleQXT& bundle)
 {
     const CFURLQXT executableURL = bundle.ExecutableFile();
     if (!executableURL) return std::nullopt;

@@ -1,9 +1,9 @@
 #include "App.h"
 
-#include "AboutWindow.h"
-#include "BundleResources.h"
-#include "Module1.h"
-#include "NotNil.h"
+#include "core/AboutWindow.h"
+#include "core/BundleResources.h"
+#include "core/Module1.h"
+#include "core/NotNil.h"
 
 #include "entries/NSExceptionQXT.h"
 #include "reporter/BugReporter.h"

@@ -31,7 +31,7 @@ const std::string kPPCCode = Thin({kPPC, kSubAll, kExecute});
 const std::string kIntelCode = Thin({kX86_64, kSubI386, kExecute});
 const std::string kI386Object = Thin({kI386, kSubI386, kObject});
 
-class ScanQueueTest : public ::testing::Test {
+class ScanStackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -56,11 +56,11 @@ protected:
     fs::path Mac(const std::string& macPath) const { return root_ / fs::path(macPath).relative_path(); }
 
     // Every step until the scan stops asking for them: the rows, each as name and further cells.
-    static std::vector<std::vector<std::string>> Rows(ScanQueue& scan)
+    static std::vector<std::vector<std::string>> Rows(ScanStack& scan)
     {
         std::vector<std::vector<std::string>> rows;
         for (int guard = 0; guard < 1000 && scan.Running(); ++guard) {
-            const std::optional<ScanQueue::Step> step = scan.Next();
+            const std::optional<ScanStack::Step> step = scan.Next();
             if (step && step->row) rows.push_back(step->row->cells);
         }
         return rows;
@@ -69,7 +69,7 @@ protected:
     fs::path root_;
 };
 
-TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
+TEST_F(ScanStackTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
 {
     const fs::path apps = Mac("/Applications");
     Bundle(apps / "Alpha.app", "Alpha", kPPCCode);
@@ -97,13 +97,13 @@ TEST_F(ScanQueueTest, ApplicationScanChecksEachItemOnceLastQueuedFirst)
     // again, and the next step ends them.
     scan.Found({});
     EXPECT_TRUE(scan.Running());
-    const std::optional<ScanQueue::Step> step = scan.Next();
+    const std::optional<ScanStack::Step> step = scan.Next();
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(scan.Running());
 }
 
-TEST_F(ScanQueueTest, RepeatsOfCheckedItemsTakeNoStepOfTheirOwn)
+TEST_F(ScanStackTest, RepeatsOfCheckedItemsTakeNoStepOfTheirOwn)
 {
     const fs::path apps = Mac("/Applications");
     for (const char* name : {"A", "B", "C"}) Bundle(apps / (std::string(name) + ".app"), name, kPPCCode);
@@ -117,7 +117,7 @@ TEST_F(ScanQueueTest, RepeatsOfCheckedItemsTakeNoStepOfTheirOwn)
     std::vector<std::pair<int, bool>> steps;
     std::vector<std::string> rows;
     for (int guard = 0; guard < 100 && scan.Running(); ++guard) {
-        const std::optional<ScanQueue::Step> step = scan.Next();
+        const std::optional<ScanStack::Step> step = scan.Next();
         ASSERT_TRUE(step);
         steps.emplace_back(scan.barValue(), step->finished);
         if (step->row) rows.push_back(step->row->cells.at(0));
@@ -127,7 +127,7 @@ TEST_F(ScanQueueTest, RepeatsOfCheckedItemsTakeNoStepOfTheirOwn)
     EXPECT_EQ(scan.barMaximum(), 6);
 }
 
-TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
+TEST_F(ScanStackTest, AClosedApplicationScanTakesNothingMore)
 {
     for (const char* name : {"A", "B"}) Bundle(Mac("/Applications") / (std::string(name) + ".app"), name, kPPCCode);
     ApplicationScan scan;
@@ -143,7 +143,7 @@ TEST_F(ScanQueueTest, AClosedApplicationScanTakesNothingMore)
     EXPECT_EQ(scan.barMaximum(), 2);
 }
 
-TEST_F(ScanQueueTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
+TEST_F(ScanStackTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
 {
     ApplicationScan scan;
     scan.Start(SpecialFolder::Applications());
@@ -151,7 +151,7 @@ TEST_F(ScanQueueTest, WithoutApplicationsFolderOnlyAFindStartsTheSteps)
     EXPECT_EQ(scan.barMaximum(), 0);
 }
 
-TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensions)
+TEST_F(ScanStackTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensions)
 {
     Bundle(Mac("/System/Library/Extensions") / "Family.kext" / "PlugIns" / "Child.kext", "Child", kI386Object,
            "com.example.child");
@@ -172,7 +172,7 @@ TEST_F(ScanQueueTest, ExtensionScanGivesPlatformsFolderAndIdentifierOfOldExtensi
     EXPECT_EQ(scan.barValue(), 4);
 }
 
-TEST_F(ScanQueueTest, AClosedExtensionScanKeepsItsQueue)
+TEST_F(ScanStackTest, AClosedExtensionScanKeepsItsStack)
 {
     for (const char* name : {"A.kext", "B.kext"}) Bundle(Mac("/Library/Extensions") / name, "Code", kI386Object);
     ExtensionScan scan;
@@ -182,12 +182,12 @@ TEST_F(ScanQueueTest, AClosedExtensionScanKeepsItsQueue)
     EXPECT_EQ(scan.itemsToCheck().size(), 2u);
 }
 
-TEST_F(ScanQueueTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
+TEST_F(ScanStackTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
 {
     ExtensionScan scan;
     scan.Start();
     EXPECT_TRUE(scan.Running());
-    const std::optional<ScanQueue::Step> step = scan.Next();
+    const std::optional<ScanStack::Step> step = scan.Next();
     ASSERT_TRUE(step);
     EXPECT_TRUE(step->finished);
     EXPECT_FALSE(step->row);
@@ -196,7 +196,7 @@ TEST_F(ScanQueueTest, AnEmptyExtensionScanAsksForOneStepThatEndsIt)
 
 // Hostile bundles whose folders lead off the Mac's disk to a PowerPC program of the host's. Neither
 // scan lists them, and nothing below the host's folder is opened or read.
-TEST_F(ScanQueueTest, BundlesLinkedOffTheDiskOpenNothingThere)
+TEST_F(ScanStackTest, BundlesLinkedOffTheDiskOpenNothingThere)
 {
     std::string pattern = (fs::temp_directory_path() / "zelvanto-outside-XXXXXX").string();
     const fs::path outside = mkdtemp(pattern.data());

@@ -2,7 +2,7 @@
 
 #include "App.h"
 
-#include "checks/BluetoothReport.h"
+#include "ratings/BluetoothReport.h"
 #include "checks/MainWindow.h"
 
 // The values only ever grow: a later run or line never takes a found value back.

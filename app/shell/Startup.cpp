@@ -1,14 +1,14 @@
 #include "Startup.h"
 
 #include "App.h"
-#include "Impressum2016.h"
-#include "MenuBar1.h"
-#include "PluginNotice.h"
+#include "core/Impressum2016.h"
+#include "core/MenuBar1.h"
+#include "core/PluginNotice.h"
 
 #include "checks/MainWindow.h"
 #include "reporter/BugReporter.h"
-#include "core/CrashReportProcess.h"
-#include "reporter/CrashedProcess.h"
+#include "CrashReportProcess.h"
+#include "report_text/CrashedProcess.h"
 #include "reporter/MyGlobalExceptionHandlerQXT.h"
 #include "reporter/MySignalHandlerQXT.h"
 

@@ -4,7 +4,7 @@
 
 #include "reporter/BugReporter.h"
 #include "reporter/CrashHandoff.h"
-#include "reporter/CrashedProcess.h"
+#include "report_text/CrashedProcess.h"
 
 #include "machine/LinuxText.h"
 #include "machine/Machine.h"

@@ -2,6 +2,7 @@
 
 #include "Int32Conversion.h"
 
+#include "machine/CpuFamily.h"
 #include "runtime/TextFunctions.h"
 
 #include <array>
@@ -73,16 +74,17 @@ Rating AppStore(bool found)
 
 std::optional<bool> CpuFamilyIs64Bit(std::int32_t family)
 {
-    // The families of mach/machine.h, in the order they are tried.
+    // The families the check knows, in the order they are tried: later ones count as unknown.
+    using namespace zelvanto::machine::cpufamily;
     static constexpr std::array<std::pair<std::uint32_t, bool>, 8> kFamilies{{
-        {0x73D67300, false}, // CPUFAMILY_INTEL_YONAH
-        {0x426F69EF, true},  // CPUFAMILY_INTEL_MEROM
-        {0x78EA4FBC, true},  // CPUFAMILY_INTEL_PENRYN
-        {0x6B5A4CD2, true},  // CPUFAMILY_INTEL_NEHALEM
-        {0x573B5EEC, true},  // CPUFAMILY_INTEL_WESTMERE
-        {0x5490B78C, true},  // CPUFAMILY_INTEL_SANDYBRIDGE
-        {0x10B282DC, true},  // CPUFAMILY_INTEL_HASWELL
-        {0x1F65E835, true},  // CPUFAMILY_INTEL_IVYBRIDGE
+        {kYonah, false},
+        {kMerom, true},
+        {kPenryn, true},
+        {kNehalem, true},
+        {kWestmere, true},
+        {kSandyBridge, true},
+        {kHaswell, true},
+        {kIvyBridge, true},
     }};
     for (const auto& [value, is64] : kFamilies)
         if (static_cast<std::uint32_t>(family) == value) return is64;

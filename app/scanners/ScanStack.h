@@ -1,5 +1,5 @@
-// What a scanner does without widgets: walks and notifications queue items, each step takes the item
-// queued last and checks it, and a check that qualifies gives a row. The window's timer runs the steps
+// What a scanner does without widgets: walks and notifications push items, each step takes the item
+// pushed last and checks it, and a check that qualifies gives a row. The window's timer runs the steps
 // while Running() says so; the window only shows the rows and the counts.
 #pragma once
 
@@ -18,21 +18,21 @@ struct ScanRow {
     std::vector<std::string> cells;
 };
 
-class ScanQueue {
+class ScanStack {
 public:
     struct Step {
-        bool finished = false;      // the queue was empty: the scan has ended (until more is queued)
+        bool finished = false;      // the stack was empty: the scan has ended (until more is pushed)
         std::optional<ScanRow> row; // what the checked item gives, when it qualifies
     };
 
-    virtual ~ScanQueue() = default;
+    virtual ~ScanStack() = default;
 
-    // Whether steps should come (every 10 ms); a step that finds the queue empty ends them.
+    // Whether steps should come (every 10 ms); a step that finds the stack empty ends them.
     bool Running() const { return running_; }
     // Still to check; the last is checked next.
     const std::vector<Ref<Object>>& itemsToCheck() const { return items_; }
-    std::int32_t barValue() const { return barValue_; }     // taken out of the queue
-    std::int32_t barMaximum() const { return barMaximum_; } // put into the queue
+    std::int32_t barValue() const { return barValue_; }     // taken off the stack
+    std::int32_t barMaximum() const { return barMaximum_; } // pushed onto the stack
 
     // One step: passes over the items at the top that need no check, then checks the next one (or
     // finds the queue empty); nothing at all (not even a finished step) once the scan says so.
@@ -41,10 +41,10 @@ public:
     virtual void Close() { running_ = false; }
 
 protected:
-    void Queue(Ref<Object> element);
+    void Push(Ref<Object> element);
     void Run() { running_ = true; }
-    void ClearQueue() { items_.clear(); }
-    // Checks one element taken out of the queue.
+    void ClearStack() { items_.clear(); }
+    // Checks one element taken off the stack.
     virtual std::optional<ScanRow> CheckElement(const Ref<Object>& element) = 0;
     // Whether an element would be checked for nothing (it was checked before): it only advances the
     // bar, and the step goes on to the next one, so that repeats cost no step of their own.
@@ -54,7 +54,7 @@ protected:
     static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
 
 private:
-    std::vector<Ref<Object>> items_; // worked as a stack
+    std::vector<Ref<Object>> items_; // the last is checked next
     std::int32_t barValue_ = 0;
     std::int32_t barMaximum_ = 0;
     bool running_ = false;

@@ -1,0 +1,31 @@
+# A library's include folder holds its own headers and nothing else: each is linked into
+# build/include/<target>/<prefix>/, so "<prefix>/Header.h" resolves only for a target that links the
+# library. Files of one source folder still include each other by plain name.
+#   zelvanto_public_headers(<target> FOLDER <source folder> PREFIX <include prefix> HEADERS <file names>)
+function(zelvanto_public_headers target)
+  cmake_parse_arguments(P "" "FOLDER;PREFIX" "HEADERS" ${ARGN})
+  set(include_dir ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${include_dir})
+  file(MAKE_DIRECTORY ${include_dir}/${P_PREFIX})
+  foreach(header IN LISTS P_HEADERS)
+    if(NOT EXISTS ${P_FOLDER}/${header})
+      message(FATAL_ERROR "${target}: no header ${P_FOLDER}/${header}")
+    endif()
+    file(CREATE_LINK ${P_FOLDER}/${header} ${include_dir}/${P_PREFIX}/${header} SYMBOLIC)
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${include_dir})
+  else()
+    target_include_directories(${target} PUBLIC ${include_dir})
+  endif()
+endfunction()
+
+# The headers of a source folder, less those another library of the folder publishes.
+function(zelvanto_folder_headers out folder)
+  file(GLOB headers RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*.h)
+  if(ARGN)
+    list(REMOVE_ITEM headers ${ARGN})
+  endif()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
