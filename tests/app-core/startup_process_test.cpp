@@ -1,6 +1,7 @@
 // The built app started as a process: in a copy of its bundle with one plug-in missing or cut short,
 // start-up names it and runs on to the rated main window, without a problem report; without a
 // display it says so itself and ends with code 1.
+#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -25,7 +26,7 @@ class BundleCopy {
 public:
     BundleCopy()
     {
-        const fs::path built = fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents";
+        const fs::path built = TestPaths::Bundle() / "Contents";
         fs::create_directories(Contents());
         for (const char* folder : {"MacOS", "Resources", "Frameworks", "Helpers"})
             fs::copy(built / folder, Contents() / folder, fs::copy_options::recursive);
@@ -108,7 +109,7 @@ AppRun RunUntilRated(const fs::path& executable, std::vector<std::string> enviro
 
 std::vector<std::string> Offscreen()
 {
-    const std::string profile = std::string(std::getenv("ZELVANTO_SOURCE")) + "/examples/machines/MacBookPro11,3.json";
+    const std::string profile = (TestPaths::Source() / "examples/machines/MacBookPro11,3.json").string();
     return {"QT_QPA_PLATFORM=offscreen", "ZELVANTO_MACHINE=" + profile};
 }
 
@@ -147,7 +148,7 @@ TEST(StartupWithoutPlugin, EachPlugInMissingOrCutShortIsNamedAndTheMainWindowCom
 // No display variable, or one naming a display nobody serves, and no headless platform chosen.
 TEST(StartupWithoutDisplay, TheAppSaysItNeedsADisplayAndEndsWithCodeOne)
 {
-    const fs::path executable = fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents" / "MacOS" / "Zelvanto";
+    const fs::path executable = TestPaths::Bundle() / "Contents" / "MacOS" / "Zelvanto";
     for (const std::vector<std::string>& environment :
          {std::vector<std::string>{}, std::vector<std::string>{"DISPLAY=:9999", "WAYLAND_DISPLAY=zelvanto-none"}}) {
         SCOPED_TRACE(environment.empty() ? "no display" : "a display nobody serves");

@@ -1,6 +1,7 @@
 // The app and its report process outlive a file-size limit: a write over it fails, as a full disk's
 // does, where it would otherwise end the process (a report saved under the limit was lost).
 
+#include "TestPaths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 // may hold four bytes: the rest of the message is refused and the process ends as it would anyway.
 TEST(FileSizeLimit, AWriteOverTheLimitFailsWithoutEndingTheProcess)
 {
-    const fs::path executable = fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/MacOS/Zelvanto";
+    const fs::path executable = TestPaths::Bundle() / "Contents/MacOS/Zelvanto";
     char folder[] = "/tmp/zelvanto-fsize-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const fs::path errors = fs::path(folder) / "stderr.txt";

@@ -2,6 +2,7 @@
 // make no OpenGL context, so the GL driver is not even mapped. The first web view sets up the shared
 // context before the engine loads, and every forum window then paints its pages.
 
+#include "TestPaths.h"
 #include "LoopbackServer.h"
 #include "WebTestSupport.h"
 
@@ -45,7 +46,7 @@ protected:
             if (type != QtDebugMsg && type != QtInfoMsg) gToolkitWarnings.push_back(message.toStdString());
         });
         StartToolkit();
-        Application::SetExecutablePath(fs::path(std::getenv("ZELVANTO_BUNDLE")) / "Contents/MacOS/Zelvanto");
+        Application::SetExecutablePath(TestPaths::Bundle() / "Contents/MacOS/Zelvanto");
     }
     void TearDown() override { CloseAllWindows(); }
 };
