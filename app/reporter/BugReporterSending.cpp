@@ -54,6 +54,10 @@ void BugReporter::Timer1_Action()
 
 void BugReporter::SendButton_Action()
 {
+    // The first press, the user's or the automatic one, ends the automatic send: it must not press
+    // again behind the dialogs of this one (a second upload could close the form under a box
+    // saying the report was not sent).
+    autoSendTimer_.SetMode(Timer::kModeOff);
     if (Keyboard::AsyncOptionKey() || !HaveInternet) DoSave();
     else DoSend();
 }

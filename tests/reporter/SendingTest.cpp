@@ -325,6 +325,25 @@ TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
     EXPECT_EQ(form->Status().Text(), "Connected");
 }
 
+// The minute of the automatic send runs out while the box of a failed Send is open: nothing is sent
+// behind it (a second upload accepted there closed the form under a box saying it was not sent).
+TEST_F(BugReporterSending, AFailureBoxIsNotAnsweredByTheAutomaticSend)
+{
+    LoopbackServer server;
+    server.reply = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\nError";
+    auto form = OnlineForm(server.Base());
+    SetMsgBoxHandler([&](const std::string& message) {
+        messages.push_back(message);
+        Timer::AdvanceVirtualClock(60000);
+        EXPECT_FALSE(form->sock().Busy());
+        RunLikeAModalDialog();
+    });
+    form->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_TRUE(form->IsOpen());
+    EXPECT_EQ(form->Status().Text(), "Page Received: 500");
+}
+
 TEST_F(BugReporterSending, ConnectivityDecidesBetweenSendAndSave)
 {
     const struct {
