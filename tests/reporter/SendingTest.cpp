@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -323,6 +324,29 @@ TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
     server.Release();
     QTest::qWait(100);
     EXPECT_EQ(form->Status().Text(), "Connected");
+}
+
+// Save... (Alt held) while an upload waits for its answer: the save dialog has the form to itself.
+// The answer arrived under the dialog: accepted, it closed the form there, and the report was saved
+// after it was sent; a name that did not resolve opened a second save dialog.
+TEST_F(BugReporterSending, SavingTakesOverFromAnUploadUnderWay)
+{
+    LoopbackServer server;
+    server.answer = LoopbackServer::Answer::Hold;
+    auto form = OnlineForm(server.Base());
+    form->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
+    std::optional<bool> uploadingUnderTheDialog;
+    SetSaveDialogHandler([&](const std::string&, const std::string&) -> Ref<FolderItem> {
+        uploadingUnderTheDialog = form->sock().Busy();
+        return nullptr;
+    });
+    Keyboard::SetAltKeyOverride(true);
+    form->SendButton().Push();
+    Keyboard::SetAltKeyOverride(false);
+    EXPECT_EQ(uploadingUnderTheDialog, false);
+    server.Release();
+    ExpectSendToWorkAgain(*form);
 }
 
 // The minute of the automatic send runs out while the box of a failed Send is open: nothing is sent
