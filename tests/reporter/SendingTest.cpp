@@ -54,6 +54,19 @@ TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
     EXPECT_TRUE(messages.empty());
 }
 
+// A server named by its IPv6 address is named in brackets in the Host header, as the URL has it.
+TEST_F(BugReporterSending, AnIPv6AddressIsBracketedInTheHostHeader)
+{
+    LoopbackServer server(LoopbackServer::Scheme::Http, QHostAddress(QHostAddress::LocalHostIPv6));
+    if (!server.Listening()) GTEST_SKIP() << "no ::1 on this machine";
+    auto form = OnlineForm(server.Base("[::1]"));
+    form->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->IsOpen(); }, kWaitMs)) << form->Status().Text();
+    ASSERT_EQ(server.requests.size(), 1u);
+    const std::string port = server.Base().substr(server.Base().rfind(':'));
+    EXPECT_NE(server.requests[0].find("\r\nHost: [::1]" + port + "\r\n"), std::string::npos) << server.requests[0];
+}
+
 TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
 {
     const struct {
