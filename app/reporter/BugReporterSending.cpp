@@ -107,8 +107,12 @@ void BugReporter::sock_PageReceived(const std::string&, std::int32_t httpStatus,
 void BugReporter::DoSave()
 {
     // Saving takes over from an upload still waiting for its answer, which would otherwise arrive
-    // under the save dialog (closing the form there, or opening a second dialog).
-    sock_.Disconnect();
+    // under the save dialog (closing the form there, or opening a second dialog). Its "Connected"
+    // goes with it.
+    if (sock_.Busy()) {
+        sock_.Disconnect();
+        Status().SetText("");
+    }
     const Ref<FolderItem> file = GetSaveFolderItem("text", "Report.txt");
     if (!file) return;
     std::unique_ptr<TextOutputStream> out = TextOutputStream::Create(*file);

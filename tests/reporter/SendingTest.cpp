@@ -358,6 +358,7 @@ TEST_F(BugReporterSending, SavingTakesOverFromAnUploadUnderWay)
     form->SendButton().Push();
     Keyboard::SetAltKeyOverride(false);
     EXPECT_EQ(uploadingUnderTheDialog, false);
+    EXPECT_EQ(form->Status().Text(), "");
     server.Release();
     ExpectSendToWorkAgain(*form);
 }
