@@ -324,10 +324,7 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
 TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
 {
     LoopbackServer server;
-    server.answer = LoopbackServer::Answer::Hold;
-    auto form = OnlineForm(server.Base());
-    form->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
+    auto form = FormWaitingForAnAnswer(server);
     form->SendButton().Push();
     QTest::qWait(50);
     EXPECT_EQ(server.connections, 1);
@@ -345,10 +342,7 @@ TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
 TEST_F(BugReporterSending, SavingTakesOverFromAnUploadUnderWay)
 {
     LoopbackServer server;
-    server.answer = LoopbackServer::Answer::Hold;
-    auto form = OnlineForm(server.Base());
-    form->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
+    auto form = FormWaitingForAnAnswer(server);
     std::optional<bool> uploadingUnderTheDialog;
     SetSaveDialogHandler([&](const std::string&, const std::string&) -> Ref<FolderItem> {
         uploadingUnderTheDialog = form->sock().Busy();
