@@ -54,6 +54,10 @@ void BugReporter::Timer1_Action()
 
 void BugReporter::SendButton_Action()
 {
+    // The first press, the user's or the automatic one, ends the automatic send: it must not press
+    // again behind the dialogs of this one (a second upload could close the form under a box
+    // saying the report was not sent).
+    autoSendTimer_.SetMode(Timer::kModeOff);
     if (Keyboard::AsyncOptionKey() || !HaveInternet) DoSave();
     else DoSend();
 }
@@ -102,6 +106,13 @@ void BugReporter::sock_PageReceived(const std::string&, std::int32_t httpStatus,
 
 void BugReporter::DoSave()
 {
+    // Saving takes over from an upload still waiting for its answer, which would otherwise arrive
+    // under the save dialog (closing the form there, or opening a second dialog). Its "Connected"
+    // goes with it.
+    if (sock_.Busy()) {
+        sock_.Disconnect();
+        Status().SetText("");
+    }
     const Ref<FolderItem> file = GetSaveFolderItem("text", "Report.txt");
     if (!file) return;
     std::unique_ptr<TextOutputStream> out = TextOutputStream::Create(*file);

@@ -96,15 +96,18 @@ std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks)
 
 std::string OneLine(std::string_view text)
 {
+    // In UTF-8: U+2028, U+2029, U+FDD0, U+FDD1.
+    constexpr std::string_view kShownAsBreaks[] = {"\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"};
     std::string line;
     line.reserve(text.size());
-    for (;;) {
-        const auto [at, length] = FindBreak(text, LineBreaks::Any);
-        line += text.substr(0, at);
-        if (at == std::string_view::npos) return line;
-        line += ' ';
-        text.remove_prefix(at + length);
+    while (!text.empty()) {
+        std::size_t length = text[0] == '\r' || text[0] == '\n' ? (text.starts_with("\r\n") ? 2 : 1) : 0;
+        for (const std::string_view separator : kShownAsBreaks)
+            if (text.starts_with(separator)) length = separator.size();
+        line += length ? ' ' : text[0];
+        text.remove_prefix(std::max<std::size_t>(length, 1));
     }
+    return line;
 }
 
 } // namespace Text

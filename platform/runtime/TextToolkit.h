@@ -43,7 +43,10 @@ std::string_view TakeLine(std::string_view& text, LineBreaks breaks) noexcept;
 // Every line: an empty text is one empty line, and a text ending in a break has an empty last line.
 std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks);
 
-// The text as one line: each line break (CR LF, CR or LF) becomes one blank.
+// The text as one line: each line break (CR LF, CR or LF) becomes one blank, and so does each
+// character a text view shows as a line break and gives back as LF: the Unicode line and paragraph
+// separators (U+2028, U+2029) and the two noncharacters text documents mark frames with (U+FDD0,
+// U+FDD1). A value shown in a text view and read back from it stays one line.
 std::string OneLine(std::string_view text);
 
 // The number that is the whole text (no blanks, no sign on an unsigned type, no prefix; in base for

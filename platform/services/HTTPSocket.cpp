@@ -288,6 +288,7 @@ void HTTPSocket::Post(const std::string& url)
     if (path.isEmpty()) path = "/";
     if (parsed.hasQuery()) path += "?" + parsed.query(QUrl::FullyEncoded).toUtf8();
     QByteArray host = parsed.host(QUrl::FullyEncoded).toUtf8();
+    if (host.contains(':')) host = "[" + host + "]"; // an IPv6 address, written as in the URL
     if (parsed.port() != -1) host += ":" + QByteArray::number(parsed.port());
     QByteArray message = "POST " + path + " HTTP/1.1\r\nHost: " + host + "\r\n";
     if (!contentType_.empty()) message += "Content-Type: " + QByteArray::fromStdString(contentType_) + "\r\n";

@@ -247,12 +247,13 @@ TEST_F(BugReporterForm, SendsByItselfUnlessTheUserTookOver)
         {"tab changed", [](BugReporter& f) { f.Tab().SetValue(1); }, false},
         {"description typed", [](BugReporter& f) { QTest::keyClicks(f.iDescription().Editor(), "It broke"); }, false},
         {"steps typed", [](BugReporter& f) { QTest::keyClicks(f.iSteps().Editor(), "1."); }, false},
+        {"Save... pressed, dialog cancelled", [](BugReporter& f) { f.SendButton().Push(); }, false},
     };
     for (const auto& c : cases) {
-        dialogs.clear();
         auto form = NewForm();
         form->Show();
         c.userAction(*form);
+        dialogs.clear();
         Timer::AdvanceVirtualClock(59999);
         EXPECT_TRUE(dialogs.empty()) << c.what;
         Timer::AdvanceVirtualClock(1);

@@ -190,6 +190,8 @@ TEST_F(BugReporterReport, DetailValuesStayOnTheirLines)
     };
     replace(R"("Anna Berg")", R"("Anna\r\nClassification: Security Problem")");
     replace(R"("Annas MacBook")", R"("Annas\nMac\rBook")");
+    // Separators the details field shows as line breaks (and gives back as LF).
+    replace(R"("Mac OS X")", "\"Mac\u2028OS\u2029X\"");
     UseMachine(machine);
     System::DebugLogCapture log;
     auto form = NewForm();

@@ -5,6 +5,8 @@
 #include "LoopbackServer.h"
 #include "ReporterFixture.h"
 
+#include <QTest>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -48,6 +50,16 @@ protected:
         form->CheckSending();
         EXPECT_TRUE(form->HaveInternet);
         form->Show();
+        return form;
+    }
+
+    // An online form whose upload the server holds: it waits for the answer.
+    std::shared_ptr<BugReporter> FormWaitingForAnAnswer(LoopbackServer& server)
+    {
+        server.answer = LoopbackServer::Answer::Hold;
+        auto form = OnlineForm(server.Base());
+        form->SendButton().Push();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
         return form;
     }
 };

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,19 @@ TEST_F(BugReporterSending, PostsTheWholeReportAsOneFormField)
     EXPECT_EQ(report.substr(report.size() - 2), "\n\n") << "ends with the blank last line";
     EXPECT_EQ(form->Status().Text(), "Page Received: 200");
     EXPECT_TRUE(messages.empty());
+}
+
+// A server named by its IPv6 address is named in brackets in the Host header, as the URL has it.
+TEST_F(BugReporterSending, AnIPv6AddressIsBracketedInTheHostHeader)
+{
+    LoopbackServer server(LoopbackServer::Scheme::Http, QHostAddress(QHostAddress::LocalHostIPv6));
+    if (!server.Listening()) GTEST_SKIP() << "no ::1 on this machine";
+    auto form = OnlineForm(server.Base("[::1]"));
+    form->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->IsOpen(); }, kWaitMs)) << form->Status().Text();
+    ASSERT_EQ(server.requests.size(), 1u);
+    const std::string port = server.Base().substr(server.Base().rfind(':'));
+    EXPECT_NE(server.requests[0].find("\r\nHost: [::1]" + port + "\r\n"), std::string::npos) << server.requests[0];
 }
 
 TEST_F(BugReporterSending, OnlyARepliesBeginningWithOKCloseTheForm)
@@ -310,10 +324,7 @@ TEST_F(BugReporterSending, AnUnresolvableServerTurnsToSaving)
 TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
 {
     LoopbackServer server;
-    server.answer = LoopbackServer::Answer::Hold;
-    auto form = OnlineForm(server.Base());
-    form->SendButton().Push();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Status().Text() == "Connected"; }, kWaitMs));
+    auto form = FormWaitingForAnAnswer(server);
     form->SendButton().Push();
     QTest::qWait(50);
     EXPECT_EQ(server.connections, 1);
@@ -323,6 +334,46 @@ TEST_F(BugReporterSending, OneUploadAtATimeAndNothingAfterTheFormClosed)
     server.Release();
     QTest::qWait(100);
     EXPECT_EQ(form->Status().Text(), "Connected");
+}
+
+// Save... (Alt held) while an upload waits for its answer: the save dialog has the form to itself.
+// The answer arrived under the dialog: accepted, it closed the form there, and the report was saved
+// after it was sent; a name that did not resolve opened a second save dialog.
+TEST_F(BugReporterSending, SavingTakesOverFromAnUploadUnderWay)
+{
+    LoopbackServer server;
+    auto form = FormWaitingForAnAnswer(server);
+    std::optional<bool> uploadingUnderTheDialog;
+    SetSaveDialogHandler([&](const std::string&, const std::string&) -> Ref<FolderItem> {
+        uploadingUnderTheDialog = form->sock().Busy();
+        return nullptr;
+    });
+    Keyboard::SetAltKeyOverride(true);
+    form->SendButton().Push();
+    Keyboard::SetAltKeyOverride(false);
+    EXPECT_EQ(uploadingUnderTheDialog, false);
+    EXPECT_EQ(form->Status().Text(), "");
+    server.Release();
+    ExpectSendToWorkAgain(*form);
+}
+
+// The minute of the automatic send runs out while the box of a failed Send is open: nothing is sent
+// behind it (a second upload accepted there closed the form under a box saying it was not sent).
+TEST_F(BugReporterSending, AFailureBoxIsNotAnsweredByTheAutomaticSend)
+{
+    LoopbackServer server;
+    server.reply = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 5\r\n\r\nError";
+    auto form = OnlineForm(server.Base());
+    SetMsgBoxHandler([&](const std::string& message) {
+        messages.push_back(message);
+        Timer::AdvanceVirtualClock(60000);
+        EXPECT_FALSE(form->sock().Busy());
+        RunLikeAModalDialog();
+    });
+    form->SendButton().Push();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, kWaitMs));
+    EXPECT_TRUE(form->IsOpen());
+    EXPECT_EQ(form->Status().Text(), "Page Received: 500");
 }
 
 TEST_F(BugReporterSending, ConnectivityDecidesBetweenSendAndSave)

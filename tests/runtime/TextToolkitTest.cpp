@@ -111,6 +111,9 @@ TEST(TextToolkit, OneLineTurnsEachLineBreakIntoOneBlank)
         {"ACME\r\nInc", "ACME Inc"},
         {"a\r\rb\n\n", "a  b  "},
         {"x\0\ny"s, "x\0 y"s},
+        {"Anna\u2028Classification\u2029Bug", "Anna Classification Bug"},
+        {"a\uFDD0b\uFDD1c", "a b c"}, // a text view's frame marks, given back as LF
+        {"\u2027\u202A\uFDD2\u00A0", "\u2027\u202A\uFDD2\u00A0"},
         {"", ""},
     };
     for (const auto& [text, line] : cases) EXPECT_EQ(Text::OneLine(text), line) << text;
