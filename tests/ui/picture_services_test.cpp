@@ -106,6 +106,57 @@ TEST_F(PictureServicesTest, LocksNestAndBalanceAndAStrayUnlockTakesNoOtherHolder
     EXPECT_EQ(picture->PixelLocks(), 0);
 }
 
+TEST_F(PictureServicesTest, APictureIsDrawnFromThePixelsItHoldsAndLockedAsBefore)
+{
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        QColor colour;
+        uint32_t alphaInfo;
+    };
+    const Case cases[] = {
+        {"opaque", QImage::Format_RGB32, QColor(10, 20, 30), kREALBitmapSkipLastBGRx},
+        {"alpha channel, all opaque", QImage::Format_ARGB32, QColor(10, 20, 30), kREALBitmapPremultipliedBGRA},
+        {"alpha", QImage::Format_ARGB32, QColor(200, 100, 50, 128), kREALBitmapPremultipliedBGRA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage image(5, 4, c.format);
+        image.fill(c.colour);
+        Ref<Object> host = HostPicture(image);
+        const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
+        const QRgb drawn = DrawnPixel(*picture, 1, 1);
+        EXPECT_EQ(picture->Rendering().toImage().constBits(), picture->Image().constBits());
+
+        REALpictureDescription description{};
+        services.lock(AsPicture(host), &description);
+        const auto* context = static_cast<const REALbitmapContext*>(description.nativeHandle);
+        EXPECT_EQ(context->alphaInfo, c.alphaInfo);
+        services.unlock(AsPicture(host));
+        services.clearCache(AsPicture(host));
+        EXPECT_EQ(DrawnPixel(*picture, 1, 1), drawn);
+    }
+}
+
+TEST_F(PictureServicesTest, APictureDrawnWhileLockedKeepsItsPixelsWhereTheyAreForTheNextLock)
+{
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage image(4, 4, format);
+        image.fill(Qt::red);
+        Ref<Object> host = HostPicture(image);
+        const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
+
+        REALpictureDescription outer{}, inner{};
+        services.lock(AsPicture(host), &outer);
+        const void* held = static_cast<const REALbitmapContext*>(outer.nativeHandle)->data;
+        EXPECT_EQ(DrawnPixel(*picture, 1, 1), qRgb(255, 0, 0));
+        services.lock(AsPicture(host), &inner);
+        EXPECT_EQ(static_cast<const REALbitmapContext*>(inner.nativeHandle)->data, held) << "format " << format;
+        services.unlock(AsPicture(host));
+        services.unlock(AsPicture(host));
+    }
+}
+
 TEST_F(PictureServicesTest, WhatIsNoPictureIsDescribedAsNothing)
 {
     REALpictureDescription description{};
