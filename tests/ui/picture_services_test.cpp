@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -108,21 +109,14 @@ TEST_F(PictureServicesTest, LocksNestAndBalanceAndAStrayUnlockTakesNoOtherHolder
 
 TEST_F(PictureServicesTest, APictureIsDrawnFromThePixelsItHoldsAndLockedAsBefore)
 {
-    struct Case {
-        const char* name;
-        QImage::Format format;
-        QColor colour;
-        uint32_t alphaInfo;
-    };
-    const Case cases[] = {
-        {"opaque", QImage::Format_RGB32, QColor(10, 20, 30), kREALBitmapSkipLastBGRx},
-        {"alpha channel, all opaque", QImage::Format_ARGB32, QColor(10, 20, 30), kREALBitmapPremultipliedBGRA},
-        {"alpha", QImage::Format_ARGB32, QColor(200, 100, 50, 128), kREALBitmapPremultipliedBGRA},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QImage image(5, 4, c.format);
-        image.fill(c.colour);
+    // The second is an alpha channel found opaque, which a pixmap would hold without one.
+    const std::pair<QImage::Format, QColor> cases[] = {{QImage::Format_RGB32, QColor(10, 20, 30)},
+                                                       {QImage::Format_ARGB32, QColor(10, 20, 30)},
+                                                       {QImage::Format_ARGB32, QColor(200, 100, 50, 128)}};
+    for (const auto& [format, colour] : cases) {
+        SCOPED_TRACE(colour.name(QColor::HexArgb).toStdString());
+        QImage image(5, 4, format);
+        image.fill(colour);
         Ref<Object> host = HostPicture(image);
         const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
         const QRgb drawn = DrawnPixel(*picture, 1, 1);
@@ -130,8 +124,8 @@ TEST_F(PictureServicesTest, APictureIsDrawnFromThePixelsItHoldsAndLockedAsBefore
 
         REALpictureDescription description{};
         services.lock(AsPicture(host), &description);
-        const auto* context = static_cast<const REALbitmapContext*>(description.nativeHandle);
-        EXPECT_EQ(context->alphaInfo, c.alphaInfo);
+        EXPECT_EQ(static_cast<const REALbitmapContext*>(description.nativeHandle)->alphaInfo,
+                  image.hasAlphaChannel() ? kREALBitmapPremultipliedBGRA : kREALBitmapSkipLastBGRx);
         services.unlock(AsPicture(host));
         services.clearCache(AsPicture(host));
         EXPECT_EQ(DrawnPixel(*picture, 1, 1), drawn);
