@@ -54,7 +54,17 @@ int Picture::Height() const { return image_ ? image_->height() : height_; }
 
 const QPixmap& Picture::Rendering() const
 {
-    if (!rendering_) rendering_ = std::make_unique<QPixmap>(QPixmap::fromImage(Image()));
+    if (!rendering_) {
+        Image();
+        // Premultiplied, as the first lock would make it anyway, the pixmap can share the pixels: a
+        // pixmap that found the alpha channel opaque would copy them into a format without one.
+        if (image_->format() == QImage::Format_ARGB32 && pixelLocks_ == 0) {
+            image_->convertTo(QImage::Format_ARGB32_Premultiplied);
+        }
+        // Shared pixels would move at the next lock, which must not happen while plug-ins hold them.
+        rendering_ = std::make_unique<QPixmap>(
+            QPixmap::fromImage(pixelLocks_ ? image_->copy() : *image_, Qt::NoOpaqueDetection));
+    }
     return *rendering_;
 }
 

@@ -27,7 +27,8 @@ public:
 
     // What the picture is drawn from: converted from the image on first use and kept, so painting
     // does not convert the image again each time; ClearCache makes the next draw take the image
-    // as it is then.
+    // as it is then. It shares the image's pixels where it can, and holds them premultiplied as a
+    // lock would.
     const QPixmap& Rendering() const;
     void ClearCache();
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,50 @@ TEST_F(PictureServicesTest, LocksNestAndBalanceAndAStrayUnlockTakesNoOtherHolder
     services.unlock(AsPicture(first));
     services.unlock(AsPicture(first));
     EXPECT_EQ(picture->PixelLocks(), 0);
+}
+
+TEST_F(PictureServicesTest, APictureIsDrawnFromThePixelsItHoldsAndLockedAsBefore)
+{
+    // The second is an alpha channel found opaque, which a pixmap would hold without one.
+    const std::pair<QImage::Format, QColor> cases[] = {{QImage::Format_RGB32, QColor(10, 20, 30)},
+                                                       {QImage::Format_ARGB32, QColor(10, 20, 30)},
+                                                       {QImage::Format_ARGB32, QColor(200, 100, 50, 128)}};
+    for (const auto& [format, colour] : cases) {
+        SCOPED_TRACE(colour.name(QColor::HexArgb).toStdString());
+        QImage image(5, 4, format);
+        image.fill(colour);
+        Ref<Object> host = HostPicture(image);
+        const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
+        const QRgb drawn = DrawnPixel(*picture, 1, 1);
+        EXPECT_EQ(picture->Rendering().toImage().constBits(), picture->Image().constBits());
+
+        REALpictureDescription description{};
+        services.lock(AsPicture(host), &description);
+        EXPECT_EQ(static_cast<const REALbitmapContext*>(description.nativeHandle)->alphaInfo,
+                  image.hasAlphaChannel() ? kREALBitmapPremultipliedBGRA : kREALBitmapSkipLastBGRx);
+        services.unlock(AsPicture(host));
+        services.clearCache(AsPicture(host));
+        EXPECT_EQ(DrawnPixel(*picture, 1, 1), drawn);
+    }
+}
+
+TEST_F(PictureServicesTest, APictureDrawnWhileLockedKeepsItsPixelsWhereTheyAreForTheNextLock)
+{
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage image(4, 4, format);
+        image.fill(Qt::red);
+        Ref<Object> host = HostPicture(image);
+        const PictureRef picture = PictureObject::ToPicture(AsPicture(host));
+
+        REALpictureDescription outer{}, inner{};
+        services.lock(AsPicture(host), &outer);
+        const void* held = static_cast<const REALbitmapContext*>(outer.nativeHandle)->data;
+        EXPECT_EQ(DrawnPixel(*picture, 1, 1), qRgb(255, 0, 0));
+        services.lock(AsPicture(host), &inner);
+        EXPECT_EQ(static_cast<const REALbitmapContext*>(inner.nativeHandle)->data, held) << "format " << format;
+        services.unlock(AsPicture(host));
+        services.unlock(AsPicture(host));
+    }
 }
 
 TEST_F(PictureServicesTest, WhatIsNoPictureIsDescribedAsNothing)
