@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +216,27 @@ TEST(BundleLibrary, EveryLibraryOfThisProcessPassesTheCheck)
         const BundleLibrary::Checked checked = BundleLibrary::Check(library, nullptr);
         EXPECT_EQ(checked.failure, PluginFailure::None) << checked.error;
     }
+}
+
+// The descriptors open in this process.
+std::vector<std::string> OpenDescriptors()
+{
+    std::vector<std::string> descriptors;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+        descriptors.push_back(entry.path().filename());
+    std::sort(descriptors.begin(), descriptors.end());
+    return descriptors;
+}
+
+// A library loaded and closed again for want of its entry leaves nothing open: a module is tried
+// again on each use.
+TEST(BundleLibrary, ALibraryWithoutItsEntryIsClosedWithItsDescriptor)
+{
+    const fs::path library = FixtureFolder() / "Gamma-NoEntry.so";
+    const std::vector<std::string> before = OpenDescriptors();
+    const BundleLibrary::Loaded loaded = BundleLibrary::Load(library, nullptr, RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
+    EXPECT_EQ(loaded.failure, PluginFailure::NoEntryPoint);
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 // The device and inode of the file mapped at base, from /proc/self/maps; "" when none is.
