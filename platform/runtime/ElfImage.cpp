@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <vector>
 
 #include <elf.h>
@@ -103,6 +105,24 @@ bool IsAddress(ElfW(Sxword) tag)
 // Whether the entry's value is a string in the string table.
 bool IsString(ElfW(Sxword) tag) { return tag == DT_NEEDED || tag == DT_SONAME || tag == DT_RPATH || tag == DT_RUNPATH; }
 
+// Calls each with every entry of the dynamic section at offset before its end (DT_NULL), read a
+// piece at a time; false when it has no end within count entries or cannot be read.
+template <class Each>
+bool ForEachEntry(int fd, std::uint64_t offset, std::uint64_t count, Each each)
+{
+    ElfW(Dyn) piece[64];
+    for (std::uint64_t read = 0; read < count;) {
+        const std::uint64_t wanted = std::min<std::uint64_t>(count - read, std::size(piece));
+        if (!ReadAt(fd, piece, wanted * sizeof(ElfW(Dyn)), offset + read * sizeof(ElfW(Dyn)))) return false;
+        for (std::uint64_t i = 0; i < wanted; ++i) {
+            if (piece[i].d_tag == DT_NULL) return true;
+            each(piece[i]);
+        }
+        read += wanted;
+    }
+    return false;
+}
+
 // The loader walks the dynamic section to its end and follows its tables without a bound: each must
 // lie in what it maps.
 std::optional<Defect> CheckDynamic(int fd, const Programs& programs, const ElfW(Phdr) & dynamic)
@@ -110,30 +130,27 @@ std::optional<Defect> CheckDynamic(int fd, const Programs& programs, const ElfW(
     const ElfW(Phdr)* holder = Holder(programs, dynamic.p_vaddr, dynamic.p_filesz, true);
     if (!holder) return Incomplete("its dynamic section lies outside its segments");
     // What the loader reads there: the file bytes of the segment that holds it.
-    std::vector<ElfW(Dyn)> entries(dynamic.p_filesz / sizeof(ElfW(Dyn)));
-    if (!ReadAt(fd, entries.data(), entries.size() * sizeof(ElfW(Dyn)),
-                holder->p_offset + (dynamic.p_vaddr - holder->p_vaddr)))
-        return Incomplete("its dynamic section cannot be read");
-    const auto end =
-        std::find_if(entries.begin(), entries.end(), [](const ElfW(Dyn) & e) { return e.d_tag == DT_NULL; });
-    if (end == entries.end()) return Incomplete("its dynamic section has no end");
-    entries.erase(end, entries.end());
-    const auto value = [&](ElfW(Sxword) tag) -> std::optional<std::uint64_t> {
-        const auto found =
-            std::find_if(entries.begin(), entries.end(), [&](const ElfW(Dyn) & e) { return e.d_tag == tag; });
-        if (found == entries.end()) return std::nullopt;
-        return found->d_un.d_val;
-    };
-    if (!value(DT_STRTAB) || !value(DT_SYMTAB))
+    const std::uint64_t offset = holder->p_offset + (dynamic.p_vaddr - holder->p_vaddr);
+    const std::uint64_t count = dynamic.p_filesz / sizeof(ElfW(Dyn));
+    // The values the checks need, the last of each tag as the loader takes it.
+    std::map<ElfW(Sxword), std::uint64_t> values;
+    if (!ForEachEntry(fd, offset, count, [&](const ElfW(Dyn) & entry) { values[entry.d_tag] = entry.d_un.d_val; }))
+        return Incomplete("its dynamic section has no end");
+    if (!values.count(DT_STRTAB) || !values.count(DT_SYMTAB))
         return Incomplete("its dynamic section names no string or symbol table");
-    for (const ElfW(Dyn) & entry : entries) {
-        if (IsAddress(entry.d_tag) &&
-            !Holder(programs, entry.d_un.d_ptr, value(SizeTag(entry.d_tag)).value_or(1), false))
-            return Incomplete("its dynamic entry " + std::to_string(entry.d_tag) + " points outside its segments");
-        if (IsString(entry.d_tag) && entry.d_un.d_val >= value(DT_STRSZ).value_or(0))
-            return Incomplete("its dynamic entry " + std::to_string(entry.d_tag) + " names no string of its table");
-    }
-    return std::nullopt;
+    const auto value = [&](ElfW(Sxword) tag, std::uint64_t otherwise) {
+        const auto found = values.find(tag);
+        return found == values.end() ? otherwise : found->second;
+    };
+    std::optional<Defect> defect;
+    ForEachEntry(fd, offset, count, [&](const ElfW(Dyn) & entry) {
+        if (defect) return;
+        if (IsAddress(entry.d_tag) && !Holder(programs, entry.d_un.d_ptr, value(SizeTag(entry.d_tag), 1), false))
+            defect = Incomplete("its dynamic entry " + std::to_string(entry.d_tag) + " points outside its segments");
+        else if (IsString(entry.d_tag) && entry.d_un.d_val >= value(DT_STRSZ, 0))
+            defect = Incomplete("its dynamic entry " + std::to_string(entry.d_tag) + " names no string of its table");
+    });
+    return defect;
 }
 
 } // namespace

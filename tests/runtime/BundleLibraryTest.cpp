@@ -156,6 +156,20 @@ TEST(BundleLibrary, WhatIsNoCompleteLibraryOfThisMachineIsRefusedBeforeTheLoader
              FillDynamic(library, '\0');
          },
          "[damaged] damaged: not a complete ELF file: its dynamic section names no string or symbol table"},
+        {"its dynamic section zeroed and a TiB long, in a sparse file",
+         [&](const LibraryFolder& folder, const fs::path& library) {
+             copy(folder, library);
+             FillDynamic(library, '\0');
+             constexpr ElfW(Xword) kTiB = ElfW(Xword){1} << 40;
+             const auto [dynamic, dynamicAt] = ProgramHeader(library, PT_DYNAMIC);
+             // The last load segment holds the dynamic section.
+             const std::streamoff loadAt = dynamicAt - static_cast<std::streamoff>(sizeof(ElfW(Phdr)));
+             Patch(library, loadAt + offsetof(ElfW(Phdr), p_filesz), 2 * kTiB);
+             Patch(library, loadAt + offsetof(ElfW(Phdr), p_memsz), 2 * kTiB);
+             Patch(library, dynamicAt + offsetof(ElfW(Phdr), p_filesz), kTiB);
+             fs::resize_file(library, 3 * kTiB);
+         },
+         "[damaged] damaged: not a complete ELF file: its dynamic section names no string or symbol table"},
         {"a segment with more file bytes than memory",
          [&](const LibraryFolder& folder, const fs::path& library) {
              copy(folder, library);
