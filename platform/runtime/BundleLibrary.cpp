@@ -105,10 +105,13 @@ Loaded Load(Checked checked, int flags, const char* entry)
         const char* why = dlerror();
         return {nullptr, nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};
     }
-    checked.fd_ = -1; // kept open: see the header
+    const int fd = std::exchange(checked.fd_, -1); // kept open: see the header
     void* function = dlsym(handle, entry);
     if (!function) {
         dlclose(handle);
+        // Closed with the library, unless the loader keeps it (a library it cannot unload).
+        if (void* kept = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD)) dlclose(kept);
+        else close(fd);
         return {nullptr, nullptr, PluginFailure::NoEntryPoint, std::string("no ") + entry};
     }
     NameAfterFile(handle, name);

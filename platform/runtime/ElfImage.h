@@ -15,9 +15,11 @@ struct Defect {
     std::string reason; // for the log
 };
 
-// Reads the file header and program headers of the file open as fd, whose size is size: of the
-// same class, byte order and machine as this program, a shared object, and every program
-// header and segment inside the file. Nothing when it is.
+// Reads the file header, program headers and dynamic section of the file open as fd, whose size is
+// size: of the same class, byte order and machine as this program, a shared object, every program
+// header and segment inside the file, and what the loader reads in memory (the dynamic section and
+// the tables it names, notes, thread-local data, unwind tables) inside the segments it maps. Nothing
+// when it is.
 std::optional<Defect> Check(int fd, std::uint64_t size);
 
 } // namespace ElfImage

@@ -37,9 +37,10 @@ void* Begin(void* record)
 {
     const Start start = *static_cast<Start*>(record);
     std::free(record);
-    // Freed at thread exit however the thread ends, pthread_exit and cancellation included.
-    thread_local const ThreadSignalStack signalStack;
-    static_cast<void>(signalStack);
+    // An object of this frame, freed however the thread ends: pthread_exit and cancellation unwind
+    // through here. Not a thread_local: registering its destructor takes the system loader's lock,
+    // which a library's constructor holds while it waits for the thread it started.
+    const ThreadSignalStack signalStack;
     return start.routine(start.argument);
 }
 
