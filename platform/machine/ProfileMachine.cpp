@@ -165,10 +165,11 @@ private:
         if (root.is_relative()) root = folder_ / root;
         std::error_code ec;
         if (!fs::is_directory(root, ec)) throw ProfileError(key, "no folder at " + root.string());
-        root = fs::absolute(root, ec).lexically_normal();
-        if (root.has_relative_path() && root.filename().empty())
-            root = root.parent_path(); // "root/." names the same folder as "root"
-        return root;
+        // The folder itself, as the host reaches it (a link, or ".." after one, resolved): every walk of
+        // the disk starts there, and finds the root a folder.
+        fs::path folder = fs::canonical(root, ec);
+        if (ec) throw ProfileError(key, "no folder at " + root.string());
+        return folder;
     }
 
     static VolumeSpace volume(const std::string& key, const json& v)

@@ -141,6 +141,27 @@ TEST_F(SpotlightQueryTest, ASynchronousRunReportsWhatTheQueryAsksForOnce)
     }
 }
 
+// A disk's folder named through a link, or through ".." after one, is searched as the folder it is.
+TEST_F(SpotlightQueryTest, ARootNamedThroughALinkIsSearched)
+{
+    fs::create_directories(base_ / "elsewhere/deeper");
+    fs::create_directory_symlink(root_, base_ / "disk");
+    fs::create_directory_symlink(base_ / "elsewhere/deeper", base_ / "down");
+    fs::create_directory_symlink(root_, base_ / "elsewhere/other");
+    // Read as the host reads it, the second is elsewhere/other; taken word by word, a folder that is not there.
+    for (const fs::path& named : {base_ / "disk", base_ / "down/../other"}) {
+        UseRoot(named);
+        Recorder query;
+        query.root = root_;
+        query.SetQuery(kAll);
+        query.SetSynchronous(true);
+        query.Run();
+        EXPECT_EQ(query.found, (std::set<std::string>{"Applications/A.app", "Applications/Outer.app",
+                                                      "Users/anna/Games/B.app", "Users/anna/Tool"}))
+            << named;
+    }
+}
+
 // A plain query raises its bound handler, as the scanner window binds it.
 TEST_F(SpotlightQueryTest, TheChangedHandlerGetsWhatTheEventGets)
 {

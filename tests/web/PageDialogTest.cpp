@@ -10,12 +10,14 @@
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -177,6 +179,58 @@ TEST_F(PageDialogTest, ConfirmAndPromptAnswerAndASeriesCanBeStopped)
     EXPECT_TRUE(offered[1]);
 }
 
+// The page's confirm in the engine's own words for leaving is the page's question all the same: a
+// series of them can be stopped like any other.
+TEST_F(PageDialogTest, AConfirmWordedAsTheLeaveQuestionCanBeStopped)
+{
+    OpenForumOn("<title>Falle</title><script>setTimeout(() => { let n = 0; for (let i = 0; i < 20; ++i) {"
+                "  confirm('Are you sure you want to leave this page? Changes that you made may not be saved.');"
+                "  ++n; } document.title = 'Ende ' + n; }, 300)</script>");
+    std::vector<bool> offered;
+    const auto answer = [&] {
+        QDialog* dialog = ShownPageDialog();
+        if (!dialog) return false;
+        QCheckBox* stop = dialog->findChild<QCheckBox*>();
+        offered.push_back(stop != nullptr);
+        if (stop) stop->setChecked(true);
+        dialog->accept();
+        return true;
+    };
+    Script script({answer, answer});
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_TRUE(offered[1]) << "the second question in a row offers to stop the page's dialogs";
+    EXPECT_TRUE(WaitFor([&] { return forum_->Title() == "Ende 20"; })) << forum_->Title();
+    EXPECT_FALSE(ShownPageDialog());
+}
+
+// However long the page's text, in lines or in one word, the dialog fits on the screen with its
+// buttons and the offer to stop.
+TEST_F(PageDialogTest, ADialogFitsOnTheScreenWhateverThePagesText)
+{
+    OpenForumOn("<title>Lang</title><script>setTimeout(() => {"
+                "  alert('Zeile\\n'.repeat(3000)); alert('W'.repeat(3000)); document.title = 'Ende';"
+                "}, 300)</script>");
+    std::vector<std::string> outside; // per dialog: what lies off the screen
+    const auto look = [&] {
+        QDialog* dialog = ShownPageDialog();
+        if (!dialog) return false;
+        const QRect screen = dialog->screen()->availableGeometry();
+        std::string off;
+        if (!screen.contains(dialog->frameGeometry())) off += "dialog ";
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (!screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())))
+                off += button->text().toStdString() + " ";
+        outside.push_back(off);
+        dialog->accept();
+        return true;
+    };
+    Script script({look, look});
+    EXPECT_TRUE(WaitFor([&] { return script.Done(); })) << "the script stalled";
+    EXPECT_TRUE(WaitFor([&] { return forum_->Title() == "Ende"; })) << forum_->Title();
+    EXPECT_EQ(outside, (std::vector<std::string>{"", ""}));
+}
+
 // The window goes while the engine still waits on the page's dialog: the engine's call returns
 // before the page is deleted, and nothing is left showing.
 TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
@@ -199,7 +253,7 @@ TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
 }
 
 // The question before leaving a page the user has touched: in the app's words, with a button that
-// says what it does, and never with the offer to stop the page's dialogs.
+// says what it does, and, asked on its own, without the offer to stop the page's dialogs.
 TEST_F(PageDialogTest, TheQuestionBeforeLeavingIsTheAppsAndLetsThePageGo)
 {
     OpenForumOn("<title>Entwurf</title><body style='margin:0;height:400px'><script>"

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -62,19 +64,29 @@ PageDialogs::Answer PageDialogs::Run(Kind kind, const QUrl& origin, const QStrin
     const QString from = origin.host();
     dialog->setWindowTitle(from.isEmpty() ? QStringLiteral("Diese Seite meldet") : from + QStringLiteral(" meldet"));
     auto* layout = new QVBoxLayout(dialog);
-    auto* text = new QLabel(kind == Kind::Leave ? QString::fromUtf8(kLeaveQuestion) : Shown(message), dialog);
+    auto* text = new QLabel(kind == Kind::Leave ? QString::fromUtf8(kLeaveQuestion) : Shown(message));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(text);
+    // Many lines, or one endless word, scroll inside a box the screen holds: the buttons and the
+    // offer to stop stay on the screen.
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(text);
+    scroll->setMaximumSize(window->screen()->availableGeometry().size() / 2);
+    layout->addWidget(scroll);
     QLineEdit* input = nullptr;
     if (kind == Kind::Prompt) {
         input = new QLineEdit(Shown(defaultText), dialog);
         input->setAccessibleName(text->text());
+        input->setFocus();
         layout->addWidget(input);
     }
+    // The page may ask its own confirm in the words of the question before leaving: a series of
+    // those is stopped like any other.
     QCheckBox* stop = nullptr;
-    if (kind != Kind::Leave && lastClosed_.isValid() && lastClosed_.elapsed() < kSeriesMs) {
+    if (lastClosed_.isValid() && lastClosed_.elapsed() < kSeriesMs) {
         stop = new QCheckBox(QStringLiteral("Keine weiteren Dialoge dieser Seite anzeigen"), dialog);
         layout->addWidget(stop);
     }

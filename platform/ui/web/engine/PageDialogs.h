@@ -1,7 +1,8 @@
 // A page's own dialogs (alert, confirm, prompt, the question before leaving it). Modal to the page
 // alone: the page's view takes no input while one is open, but its window can still be closed and
 // every other window works on. From the second dialog that comes soon after another, the user may
-// stop the page's dialogs; they are then answered at once, as cancelled.
+// stop the page's dialogs; they are then answered at once, as cancelled (a question before leaving,
+// as leave).
 #pragma once
 
 #include <QElapsedTimer>
