@@ -5,6 +5,7 @@
 #pragma once
 
 #include "plugin_abi.h"
+#include "runtime/TextToolkit.h"
 
 #include <cstddef>
 #include <span>
@@ -18,9 +19,9 @@ constexpr std::string_view companionMemberKey(std::string_view text)
 {
     std::size_t end = text.find('(');
     if (end == std::string_view::npos) end = text.size();
-    constexpr auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i + 4 <= end; ++i) {
-        if (text[i] == ' ' && lower(text[i + 1]) == 'a' && lower(text[i + 2]) == 's' && text[i + 3] == ' ') {
+        if (text[i] == ' ' && Text::Lower(text[i + 1]) == 'a' && Text::Lower(text[i + 2]) == 's' &&
+            text[i + 3] == ' ') {
             end = i;
             break;
         }

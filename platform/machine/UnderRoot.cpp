@@ -85,6 +85,7 @@ Descriptor Resolve(int rootFd, const fs::path& relative, int flags)
         const long fd = ::syscall(SYS_openat2, rootFd, name.c_str(), &how, sizeof how);
         // EAGAIN: a rename on the way kept the kernel from vouching for a "..": the walk decides.
         if (fd >= 0 || (errno != ENOSYS && errno != EAGAIN)) return Descriptor(static_cast<int>(fd));
+        if (errno == ENOSYS) gKernelResolution = false; // asked once: the kernel will not learn it
     }
     return Walk(rootFd, relative, flags);
 }

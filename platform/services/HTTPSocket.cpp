@@ -129,19 +129,28 @@ public:
     void Drop()
     {
         owner_ = nullptr;
+        Quiet();
+    }
+
+    ReadCounts Counts() const { return {reader_.BytesReceived(), reader_.BytesLookedAt(), reader_.MostBytesKept()}; }
+
+private:
+    // Still wanted, and not yet ended.
+    bool Live() const { return owner_ && !ending_; }
+
+    // Nothing more is timed, read or tried.
+    void Quiet()
+    {
         idle_.stop();
         deadline_.stop();
         lookup_.stop();
         if (connection_) connection_->Abort();
     }
 
-    ReadCounts Counts() const { return {reader_.BytesReceived(), reader_.BytesLookedAt(), reader_.MostBytesKept()}; }
-
-private:
     // Connects to the next address; with none left the request fails with the last address's error.
     void TryNext(std::int32_t lastError)
     {
-        if (!owner_ || ending_) return;
+        if (!Live()) return;
         if (next_ == addresses_.size()) {
             Fail(lastError);
             return;
@@ -165,7 +174,7 @@ private:
 
     void Ready() override
     {
-        if (!owner_ || ending_) return;
+        if (!Live()) return;
         connection_->Write(message_);
         QTimer::singleShot(0, &context_, [this] {
             if (!owner_) return; // raised before the request's end, which is queued after it
@@ -178,7 +187,7 @@ private:
 
     void Readable() override
     {
-        if (!owner_ || ending_) return;
+        if (!Live()) return;
         idle_.start();
         Reached(Take());
     }
@@ -197,7 +206,7 @@ private:
 
     void Ended()
     {
-        if (!owner_ || ending_) return;
+        if (!Live()) return;
         if (Take() == HttpReply::State::Incomplete) {
             if (reader_.BytesReceived() == 0) return Fail(kLostConnection);
             reader_.End();
@@ -225,12 +234,9 @@ private:
     // the event loop, after the owner has let the request go (so that the handler may post again).
     void End(std::function<void(HTTPSocket&)> event)
     {
-        if (!owner_ || ending_) return;
+        if (!Live()) return;
         ending_ = true;
-        idle_.stop();
-        deadline_.stop();
-        lookup_.stop();
-        if (connection_) connection_->Abort();
+        Quiet();
         QTimer::singleShot(0, &context_, [this, event = std::move(event)] {
             if (!owner_) return;
             HTTPSocket* owner = owner_;
