@@ -92,20 +92,6 @@ Descriptor Resolve(int rootFd, const fs::path& relative, int flags)
 
 } // namespace
 
-Descriptor& Descriptor::operator=(Descriptor&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-Descriptor::~Descriptor()
-{
-    if (fd_ >= 0) ::close(fd_);
-}
-
 Descriptor openUnderRoot(const fs::path& root, const fs::path& path, int flags)
 {
     const auto normal = [](const fs::path& p) {

@@ -3,28 +3,13 @@
 // path of the disk leads to a file of the host.
 #pragma once
 
+#include "runtime/Descriptor.h"
+
 #include <filesystem>
-#include <utility>
 
 namespace zelvanto::machine {
 
-// An open file descriptor, closed with its owner.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept;
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor();
-
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
-
-private:
-    int fd_ = -1;
-};
+using ::Descriptor;
 
 // `path`, a path on this machine at or below `root`, opened with open(2)'s `flags`; a final link is
 // followed under the root too, unless the flags say O_NOFOLLOW. Without a descriptor (errno set) when a part is

@@ -18,7 +18,7 @@
 namespace BundleLibrary {
 namespace {
 
-Checked Refused(PluginFailure failure, std::string error) { return {-1, failure, std::move(error)}; }
+Checked Refused(PluginFailure failure, std::string error) { return {Descriptor(), failure, std::move(error)}; }
 
 Checked NotOpened(const RegularFile::Open& open)
 {
@@ -70,42 +70,25 @@ void NameAfterFile(void* handle, const std::string& descriptorName)
 
 } // namespace
 
-Checked::Checked(int fd, PluginFailure failure, std::string error) : failure(failure), error(std::move(error)), fd_(fd)
-{
-}
-
-Checked::~Checked()
-{
-    if (fd_ >= 0) close(fd_);
-}
-
-Checked::Checked(Checked&& other) noexcept
-    : failure(other.failure), error(std::move(other.error)), fd_(std::exchange(other.fd_, -1))
-{
-}
-
 Checked Check(const std::filesystem::path& file, const PluginSeal::Record* record)
 {
-    const RegularFile::Open open = RegularFile::OpenRegular(file);
-    if (open.fd < 0) return NotOpened(open);
-    if (std::optional<Checked> refused = Refusal(open.fd, open.size, record)) {
-        close(open.fd);
-        return std::move(*refused);
-    }
-    return {open.fd, PluginFailure::None, {}};
+    RegularFile::Open open = RegularFile::OpenRegular(file);
+    if (!open.fd) return NotOpened(open);
+    if (std::optional<Checked> refused = Refusal(open.fd.get(), open.size, record)) return std::move(*refused);
+    return {std::move(open.fd), PluginFailure::None, {}};
 }
 
 Loaded Load(Checked checked, int flags, const char* entry)
 {
-    if (checked.fd_ < 0) return {nullptr, nullptr, checked.failure, std::move(checked.error)};
-    const std::string name = "/proc/self/fd/" + std::to_string(checked.fd_);
+    if (!checked.fd) return {nullptr, nullptr, checked.failure, std::move(checked.error)};
+    const std::string name = "/proc/self/fd/" + std::to_string(checked.fd.get());
     dlerror();
     void* handle = dlopen(name.c_str(), flags);
     if (!handle) {
         const char* why = dlerror();
         return {nullptr, nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};
     }
-    const int fd = std::exchange(checked.fd_, -1); // kept open: see the header
+    const int fd = checked.fd.release(); // kept open: see the header
     void* function = dlsym(handle, entry);
     if (!function) {
         dlclose(handle);

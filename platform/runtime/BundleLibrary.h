@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Descriptor.h"
 #include "PluginFailure.h"
 #include "PluginSeal.h"
 
@@ -21,21 +22,10 @@ struct Loaded {
 };
 
 // The file open and checked: a descriptor when it may be loaded, else why not.
-class Checked {
-public:
-    Checked(int fd, PluginFailure failure, std::string error);
-    ~Checked();
-    Checked(Checked&& other) noexcept;
-    Checked(const Checked&) = delete;
-    Checked& operator=(const Checked&) = delete;
-    Checked& operator=(Checked&&) = delete;
-
+struct Checked {
+    Descriptor fd; // open only when the file may be loaded
     PluginFailure failure;
     std::string error;
-
-private:
-    friend Loaded Load(Checked checked, int flags, const char* entry);
-    int fd_;
 };
 
 // record: the seal's record of the file, nullptr when it has none.

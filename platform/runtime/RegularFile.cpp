@@ -33,24 +33,22 @@ RegularFile::Open RegularFile::OpenRegular(const std::filesystem::path& file)
         open.error = errno;
         return open;
     }
+    Descriptor opened(fd);
     open.status = KindOf(fd, open.error, &open.size);
-    if (open.status == Status::Read) open.fd = fd;
-    else ::close(fd);
+    if (open.status == Status::Read) open.fd = std::move(opened);
     return open;
 }
 
 RegularFile RegularFile::Read(const std::filesystem::path& file, std::size_t maxBytes)
 {
     const Open open = OpenRegular(file);
-    if (open.fd < 0) {
+    if (!open.fd) {
         RegularFile result;
         result.status = open.status;
         result.error = open.error;
         return result;
     }
-    RegularFile result = ReadToEnd(open.fd, maxBytes);
-    ::close(open.fd);
-    return result;
+    return ReadToEnd(open.fd.get(), maxBytes);
 }
 
 RegularFile RegularFile::Read(int descriptor, std::size_t maxBytes)

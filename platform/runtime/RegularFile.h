@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Descriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -21,7 +23,7 @@ struct RegularFile {
 
     // The file open for reading in the same way, for callers that go on through the descriptor.
     struct Open {
-        int fd = -1;                        // close-on-exec, the caller's to close; -1 when not open
+        Descriptor fd;                      // close-on-exec; not open when status is not Read
         Status status = Status::CannotOpen; // Read when open, else why not
         int error = 0;                      // errno with CannotOpen and CannotRead
         std::uint64_t size = 0;             // when open

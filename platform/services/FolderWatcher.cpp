@@ -19,24 +19,20 @@ constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | 
 FolderWatcher::FolderWatcher(Changed changed)
     : changed_(std::move(changed)), fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
-    if (fd_ < 0) {
+    if (!fd_) {
         setUpError_ = errno;
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    notifier_ = std::make_unique<QSocketNotifier>(fd_.get(), QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { ReadChanges(); });
 }
 
-FolderWatcher::~FolderWatcher()
-{
-    notifier_.reset();
-    if (fd_ >= 0) close(fd_);
-}
+FolderWatcher::~FolderWatcher() = default; // the notifier goes before the descriptor it watches
 
 int FolderWatcher::Add(const std::string& folder)
 {
-    if (fd_ < 0) return setUpError_;
-    const int watch = inotify_add_watch(fd_, folder.c_str(), kFolderEvents);
+    if (!fd_) return setUpError_;
+    const int watch = inotify_add_watch(fd_.get(), folder.c_str(), kFolderEvents);
     if (watch < 0) return errno;
     folders_[watch] = folder;
     return 0;
@@ -46,7 +42,7 @@ void FolderWatcher::ReadChanges()
 {
     alignas(inotify_event) char buffer[16 * 1024];
     for (;;) {
-        const ssize_t got = read(fd_, buffer, sizeof buffer);
+        const ssize_t got = read(fd_.get(), buffer, sizeof buffer);
         if (got <= 0) return; // drained (EAGAIN), or nothing more to read
         for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
             inotify_event event;
@@ -66,7 +62,7 @@ void FolderWatcher::ReadChanges()
             const std::string folder = it->second;
             // A folder moved elsewhere is watched again where the walk finds it.
             if (event.mask & IN_MOVE_SELF) {
-                inotify_rm_watch(fd_, event.wd);
+                inotify_rm_watch(fd_.get(), event.wd);
                 folders_.erase(it);
             }
             changed_(folder);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/Descriptor.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,7 +29,7 @@ private:
     void ReadChanges();
 
     Changed changed_;
-    int fd_;
+    Descriptor fd_; // declared before the notifier, so closed after it
     int setUpError_ = 0;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unordered_map<int, std::string> folders_; // by watch
