@@ -5,6 +5,8 @@
 
 #include <QPixmap>
 #include <QPainter>
+#include <QSizeF>
+#include <QTransform>
 
 Graphics::Graphics(QPainter& painter, int width, int height) : painter_(painter), width_(width), height_(height) {}
 
@@ -18,8 +20,16 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
 {
     painter_.save();
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter_.drawPixmap(QRect(x, y, width, height), picture.Rendering(),
-                        QRect(sourceX, sourceY, sourceWidth, sourceHeight));
+    const QRect target(x, y, width, height), source(sourceX, sourceY, sourceWidth, sourceHeight);
+    // A whole picture drawn smaller than it is comes from a copy at the size it has on the screen.
+    const QSize deviceSize = (QSizeF(width, height) * painter_.device()->devicePixelRatio()).toSize();
+    const QSize pictureSize(picture.Width(), picture.Height());
+    if (source == QRect(QPoint(0, 0), pictureSize) && !deviceSize.isEmpty() && deviceSize != pictureSize &&
+        deviceSize.boundedTo(pictureSize) == deviceSize && painter_.deviceTransform().type() <= QTransform::TxTranslate) {
+        painter_.drawPixmap(target, picture.RenderingAt(deviceSize));
+    } else {
+        painter_.drawPixmap(target, picture.Rendering(), source);
+    }
     painter_.restore();
 }
 

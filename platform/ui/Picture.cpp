@@ -68,7 +68,30 @@ const QPixmap& Picture::Rendering() const
     return *rendering_;
 }
 
-void Picture::ClearCache() { rendering_.reset(); }
+const QPixmap& Picture::RenderingAt(QSize deviceSize) const
+{
+    if (!scaledRendering_ || scaledRendering_->size() != deviceSize) {
+        QImage scaled;
+        if (!image_) {
+            QBuffer buffer(&encoded_->bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer, encoded_->format);
+            reader.setScaledSize(deviceSize);
+            scaled = reader.read();
+        } else {
+            scaled = image_->scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        if (scaled.format() == QImage::Format_ARGB32) scaled.convertTo(QImage::Format_ARGB32_Premultiplied);
+        scaledRendering_ = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(scaled), Qt::NoOpaqueDetection));
+    }
+    return *scaledRendering_;
+}
+
+void Picture::ClearCache()
+{
+    rendering_.reset();
+    scaledRendering_.reset();
+}
 
 Picture::Pixels Picture::LockPixels()
 {

@@ -6,6 +6,7 @@
 
 class QImage;
 class QPixmap;
+class QSize;
 
 // A picture. Pictures are shared and compared by identity: hold them as PictureRef.
 class Picture {
@@ -30,6 +31,11 @@ public:
     // as it is then. It shares the image's pixels where it can, and holds them premultiplied as a
     // lock would.
     const QPixmap& Rendering() const;
+    // The picture scaled smoothly to deviceSize pixels, for a picture drawn smaller than it is.
+    // While the pixels are not decoded yet they are decoded at that size straight from the file's
+    // bytes, so the full-size pixels are never held (a banner drawn at half its size on a screen
+    // of one pixel per point costs a quarter). Kept for the last size asked; ClearCache drops it.
+    const QPixmap& RenderingAt(QSize deviceSize) const;
     void ClearCache();
 
     // Pixel memory that plug-ins read and write in place: 32 bits per pixel (blue, green, red,
@@ -54,6 +60,7 @@ private:
     mutable std::unique_ptr<Encoded> encoded_; // the file's bytes, until they are decoded
     int width_ = 0, height_ = 0;               // from the file's header, until it is decoded
     mutable std::unique_ptr<QPixmap> rendering_;
+    mutable std::unique_ptr<QPixmap> scaledRendering_;
     int pixelLocks_ = 0;
 };
 

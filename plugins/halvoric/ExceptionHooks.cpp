@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 
 #include "DebugLog.h"
@@ -49,11 +48,9 @@ void ForgetEventTarget(REALobject object) { gInstance.compare_exchange_strong(ob
 void InstallHandlersOnce()
 {
     if (gInstalled.exchange(true)) return;
-    // Touched now, so the pages are really held until a handler gives them back.
-    if (void* reserve = std::malloc(kReserveSize)) {
-        std::memset(reserve, 0, kReserveSize);
-        gReserve.store(reserve);
-    }
+    // Zero-filled by calloc, which leaves its pages untouched: the block counts against the system's
+    // commit limit from now on, which releasing it gives back, but it costs no resident memory.
+    if (void* reserve = std::calloc(1, kReserveSize)) gReserve.store(reserve);
     gOldUnexpected.store(SwapUnexpectedHandler(&UnhandledSystemExceptionHandlerQXT));
     gOldTerminate.store(std::set_terminate(&UnhandledSystemTerminateHandlerQXT));
 }

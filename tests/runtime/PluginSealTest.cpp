@@ -202,7 +202,7 @@ TEST(PluginSeal, ReadsEachLineOnItsOwnAndRefusesWhatIsNoSeal)
     EXPECT_FALSE(PluginSeal::Read(fs::temp_directory_path()));
 }
 
-// Published SHA-256 values: empty, one block, and a file read in many chunks.
+// Published SHA-256 values: empty, one block, two blocks, and a file read in many chunks.
 struct KnownDigest {
     std::string content;
     const char* sha256;
@@ -210,6 +210,12 @@ struct KnownDigest {
 const KnownDigest kKnownDigests[] = {
     {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+    // 56 bytes: the padding and the length no longer fit the block, a second one follows.
+    {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+     "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+    {"abcdefghbcdefghicdefghijdefghijkefghijklfghijklmghijklmnhijklmnoijklmnopjklmnopqklmnopqrlmnopqrsmnopqrst"
+     "nopqrstu",
+     "cf5b16a778af8380036ce59e7b0492370b249b11e8f07a51afac45037afee9d1"},
     {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
 };
 

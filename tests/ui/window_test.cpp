@@ -17,8 +17,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -31,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -325,6 +329,62 @@ TEST(Picture, OpensReadablePicturesOnly)
     EXPECT_EQ(damaged->LockPixels().data, nullptr);
     damaged->UnlockPixels();
     QDir(dir).removeRecursively();
+}
+
+// Half a picture's size, red on the left and blue on the right, through Graphics as canvases draw.
+std::vector<QRgb> DrawnAtHalfSize(const Picture& picture)
+{
+    QImage target(picture.Width() / 2, picture.Height() / 2, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    QPainter painter(&target);
+    Graphics g(painter, target.width(), target.height());
+    g.DrawPicture(picture, 0, 0, target.width(), target.height(), 0, 0, picture.Width(), picture.Height());
+    painter.end();
+    return {target.pixel(0, 0), target.pixel(target.width() - 1, 0)};
+}
+
+// A whole picture drawn smaller than it is comes from a copy at that size: from the file's bytes
+// before the pixels are decoded, from the pixels after; a plug-in's writes show once it clears the
+// cache, and damaged pixels draw nothing.
+TEST(Picture, DrawnSmallerFromAScaledCopyThatFollowsThePixels)
+{
+    QImage halves(8, 4, QImage::Format_ARGB32);
+    halves.fill(Qt::red);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 4; x < 8; ++x) halves.setPixel(x, y, QColor(Qt::blue).rgba());
+    const QString file = QDir::temp().filePath(QString("halves-%1.png").arg(QCoreApplication::applicationPid()));
+    ASSERT_TRUE(halves.save(file));
+    const std::vector<QRgb> redBlue{qRgb(255, 0, 0), qRgb(0, 0, 255)};
+
+    const PictureRef fromFile = Picture::Open(file.toStdString());
+    ASSERT_TRUE(fromFile);
+    const PictureRef fromImage = std::make_shared<Picture>(halves);
+    for (const PictureRef& picture : {fromFile, fromImage}) {
+        EXPECT_EQ(DrawnAtHalfSize(*picture), redBlue);
+        const Picture::Pixels pixels = picture->LockPixels();
+        ASSERT_NE(pixels.data, nullptr);
+        for (int y = 0; y < pixels.height; ++y) {
+            auto* row = reinterpret_cast<QRgb*>(pixels.data + y * pixels.bytesPerRow);
+            std::fill(row, row + pixels.width, qRgb(0, 255, 0));
+        }
+        picture->UnlockPixels();
+        EXPECT_EQ(DrawnAtHalfSize(*picture), redBlue); // until the cache is cleared
+        picture->ClearCache();
+        EXPECT_EQ(DrawnAtHalfSize(*picture), std::vector<QRgb>(2, qRgb(0, 255, 0)));
+    }
+
+    QFile whole(file);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    ASSERT_TRUE(whole.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    whole.write(bytes.left(bytes.indexOf("IDAT") + 6));
+    whole.close();
+    const PictureRef damaged = Picture::Open(file.toStdString());
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(DrawnAtHalfSize(*damaged), std::vector<QRgb>(2, qRgb(0, 0, 0)));
+    EXPECT_TRUE(damaged->Image().isNull());
+    QFile::remove(file);
 }
 
 TEST(Picture, CrossesThePluginBoundaryAsAHostPicture)
