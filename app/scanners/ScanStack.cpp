@@ -3,11 +3,23 @@
 #include "entries/CoreFoundationQXT.h"
 #include "services/FileCommand.h"
 
+#include <chrono>
+
+namespace {
+
+// Passing over repeats costs a file-system look each; thousands of them at once would hold the
+// window for longer than a frame, so a step passes over this long at most and the next goes on.
+constexpr auto kPassOverBudget = std::chrono::milliseconds(4);
+
+} // namespace
+
 std::optional<ScanStack::Step> ScanStack::Next()
 {
+    const auto passOverUntil = std::chrono::steady_clock::now() + kPassOverBudget;
     while (!items_.empty() && CheckedBefore(items_.back())) {
         items_.pop_back();
         ++barValue_;
+        if (!items_.empty() && std::chrono::steady_clock::now() >= passOverUntil) return Step{};
     }
     if (items_.empty()) {
         running_ = false;

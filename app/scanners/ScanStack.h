@@ -35,7 +35,8 @@ public:
     std::int32_t barMaximum() const { return barMaximum_; } // pushed onto the stack
 
     // One step: passes over the items at the top that need no check, then checks the next one (or
-    // finds the queue empty); nothing at all (not even a finished step) once the scan says so.
+    // finds the queue empty); nothing at all (not even a finished step) once the scan says so. A
+    // step that spends its few milliseconds passing over ends without a check or a row.
     virtual std::optional<Step> Next();
     // The window closes: no more steps.
     virtual void Close() { running_ = false; }

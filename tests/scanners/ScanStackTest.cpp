@@ -261,4 +261,51 @@ TEST_F(ScanStackTest, BundlesLinkedOffTheDiskOpenNothingThere)
     fs::remove_all(outside);
 }
 
+// A stack whose every item is a repeat that takes a millisecond to recognise.
+class SlowRepeats : public ScanStack {
+public:
+    explicit SlowRepeats(int count)
+    {
+        for (int i = 0; i < count; ++i) Push(FolderItem::Make("/repeat" + std::to_string(i)));
+        Run();
+    }
+    int checked = 0;
+
+protected:
+    std::optional<ScanRow> CheckElement(const Ref<Object>&) override
+    {
+        ++checked;
+        return std::nullopt;
+    }
+    bool CheckedBefore(const Ref<Object>&) const override
+    {
+        usleep(1000);
+        return true;
+    }
+};
+
+// Thousands of repeats left at the end would hold the window for one long step: a step passes over
+// only a few milliseconds' worth, the next goes on, and the bar still ends full.
+TEST(ScanStackRepeats, AStepPassesOverRepeatsForAFewMillisecondsOnly)
+{
+    SlowRepeats scan(50);
+    const std::optional<ScanStack::Step> first = scan.Next();
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->finished);
+    EXPECT_FALSE(first->row);
+    EXPECT_GT(scan.itemsToCheck().size(), 0u);
+    EXPECT_TRUE(scan.Running());
+    int steps = 1;
+    while (scan.Running() && steps < 100) {
+        const std::optional<ScanStack::Step> step = scan.Next();
+        ASSERT_TRUE(step);
+        EXPECT_FALSE(step->row);
+        ++steps;
+    }
+    EXPECT_FALSE(scan.Running());
+    EXPECT_EQ(scan.barValue(), 50);
+    EXPECT_EQ(scan.barMaximum(), 50);
+    EXPECT_EQ(scan.checked, 0);
+}
+
 } // namespace
