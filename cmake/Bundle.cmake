@@ -72,12 +72,19 @@ function(zelvanto_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()
 
-# The seal of the bundle's plug-ins (size and SHA-256 of each), checked before each is loaded.
-set(ZELVANTO_PLUGIN_SEAL ${ZELVANTO_BUNDLE_PLUGINS}/Seal.txt)
-set(zelvanto_sealed_plugins $<TARGET_FILE:Corvalin> $<TARGET_FILE:Tormelin> $<TARGET_FILE:Halvoric>)
-add_custom_command(OUTPUT ${ZELVANTO_PLUGIN_SEAL}
-  COMMAND ${CMAKE_COMMAND} -DSEAL=${ZELVANTO_PLUGIN_SEAL} "-DLIBRARIES=${zelvanto_sealed_plugins}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
-  DEPENDS Corvalin Tormelin Halvoric ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
-  COMMENT "Sealing the plug-ins" VERBATIM)
-add_custom_target(PluginSeal ALL DEPENDS ${ZELVANTO_PLUGIN_SEAL})
+# The seal of a bundle folder's libraries (size and SHA-256 of each), Seal.txt beside them, checked
+# before each is loaded; target is the build step that writes it.
+function(zelvanto_seal folder target)
+  set(seal ${folder}/Seal.txt)
+  set(files "")
+  foreach(library IN LISTS ARGN)
+    list(APPEND files $<TARGET_FILE:${library}>)
+  endforeach()
+  add_custom_command(OUTPUT ${seal}
+    COMMAND ${CMAKE_COMMAND} -DSEAL=${seal} "-DLIBRARIES=${files}" -P ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/WriteSeal.cmake
+    COMMENT "Sealing ${folder}" VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${seal})
+endfunction()
+zelvanto_seal(${ZELVANTO_BUNDLE_PLUGINS} PluginSeal Corvalin Tormelin Halvoric)
+zelvanto_seal(${ZELVANTO_BUNDLE_FRAMEWORKS} ModuleSeal HTMLViewerEngine HTTPSocketNetwork)

@@ -1,5 +1,5 @@
 # cmake -DSEAL=<file> -DLIBRARIES=<a.so;b.so> -P WriteSeal.cmake
-# Writes the plug-in seal: a line "<name> <size> <sha256>" for each library.
+# Writes a bundle folder's seal: a line "<name> <size> <sha256>" for each library.
 set(text "")
 foreach(library IN LISTS LIBRARIES)
   get_filename_component(name ${library} NAME)

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-// The bundle's record of its plug-ins, written by the build next to them: each library's file name,
-// size and SHA-256, a line each ("<name> <size> <sha256 in lower-case hex>"). A library is checked
-// against it before it is loaded: the system loader trusts what it maps, and a damaged library can
-// crash it (a truncated file faults, a scribbled dynamic section trips its assertions). A line that
-// cannot be read costs only its own record.
+// A bundle folder's record of its libraries (the plug-ins, the modules), written by the build next to
+// them: each library's file name, size and SHA-256, a line each ("<name> <size> <sha256 in lower-case
+// hex>"). A library is checked against it before it is loaded: the system loader trusts what it maps,
+// and a damaged library can crash it (a truncated file faults, a scribbled dynamic section trips its
+// assertions). A line that cannot be read costs only its own record.
 struct PluginSeal {
     static constexpr char kFileName[] = "Seal.txt";
 

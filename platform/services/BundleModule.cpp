@@ -4,6 +4,9 @@
 #include "ExecutablePath.h"
 
 #include "runtime/BundleLibrary.h"
+#include "runtime/PluginSeal.h"
+
+#include <optional>
 
 #include <dlfcn.h>
 
@@ -28,8 +31,14 @@ void* BundleModule::Load()
         return nullptr;
     };
     if (path.empty()) return fail("the running executable is unknown");
+    // Sealed as the plug-ins are: a damaged relocation passes every check of the file's form and
+    // crashes the loader, so only the seal can tell. Without a readable seal the form is all there is.
+    const std::optional<PluginSeal> seal = PluginSeal::Read(path.parent_path() / PluginSeal::kFileName);
+    const PluginSeal::Record* record = seal ? seal->Find(file_) : nullptr;
+    if (seal && !record) return fail("not in the bundle's seal");
+    if (!seal) System::DebugLog(user_ + ": " + what_ + " checked without a seal: no readable seal beside it");
     // Resolved when first used, as the engine's libraries are many: what start-up never pays for.
-    const BundleLibrary::Loaded library = BundleLibrary::Load(path, nullptr, RTLD_LAZY | RTLD_LOCAL, entry_.c_str());
+    const BundleLibrary::Loaded library = BundleLibrary::Load(path, record, RTLD_LAZY | RTLD_LOCAL, entry_.c_str());
     if (!library.handle) return fail(library.error);
     function_ = library.entry;
     return function_;
