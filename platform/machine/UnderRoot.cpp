@@ -75,17 +75,31 @@ Descriptor Walk(int rootFd, const fs::path& relative, int flags)
     return Descriptor(::openat(current(), ".", flags));
 }
 
+long OpenInRoot(int rootFd, const fs::path& name, int flags)
+{
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags);
+    how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
+    return ::syscall(SYS_openat2, rootFd, name.c_str(), &how, sizeof how);
+}
+
+// A container's system-call filter may refuse openat2 itself with EPERM, where a kernel without it
+// says ENOSYS; the root folder itself, which any openat2 may open, tells the two apart.
+bool RefusedBySandbox(int rootFd)
+{
+    const Descriptor probe(static_cast<int>(OpenInRoot(rootFd, ".", O_PATH | O_CLOEXEC)));
+    return !probe && errno == EPERM;
+}
+
 Descriptor Resolve(int rootFd, const fs::path& relative, int flags)
 {
     if (gKernelResolution) {
-        open_how how{};
-        how.flags = static_cast<std::uint64_t>(flags);
-        how.resolve = RESOLVE_IN_ROOT | RESOLVE_NO_MAGICLINKS;
-        const fs::path name = relative.empty() ? fs::path(".") : relative;
-        const long fd = ::syscall(SYS_openat2, rootFd, name.c_str(), &how, sizeof how);
+        const long fd = OpenInRoot(rootFd, relative.empty() ? fs::path(".") : relative, flags);
+        const int error = errno;
         // EAGAIN: a rename on the way kept the kernel from vouching for a "..": the walk decides.
-        if (fd >= 0 || (errno != ENOSYS && errno != EAGAIN)) return Descriptor(static_cast<int>(fd));
-        if (errno == ENOSYS) gKernelResolution = false; // asked once: the kernel will not learn it
+        if (fd >= 0 || (error != ENOSYS && error != EAGAIN && error != EPERM)) return Descriptor(static_cast<int>(fd));
+        if (error == EPERM && !RefusedBySandbox(rootFd)) return Failed(EPERM);
+        if (error != EAGAIN) gKernelResolution = false; // asked once: the kernel will not learn it
     }
     return Walk(rootFd, relative, flags);
 }

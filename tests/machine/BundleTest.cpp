@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 #include <plist/plist.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -201,6 +207,32 @@ TEST_F(BundleTest, AnExecutableLinkLeadsWhereItWouldOnTheMac)
     }
     zelvanto::machine::useKernelResolution(true);
     zelvanto::machine::replaceCurrentMachine(nullptr);
+}
+
+// Where a container's system-call filter refuses openat2 with EPERM rather than ENOSYS, paths of
+// the disk are looked up by the walk instead of failing.
+TEST_F(BundleTest, AnOpenat2RefusedByASandboxLeavesTheWalk)
+{
+    const fs::path root = folder_ / "mac";
+    fs::create_directories(root / "opt/real");
+    std::ofstream(root / "opt/real/tool") << "real";
+    fs::create_directory_symlink("/opt/real", root / "opt/linked");
+    const auto refuseOpenat2AndRead = [&] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            std::_Exit(2);
+        const zelvanto::machine::Descriptor fd =
+            zelvanto::machine::openUnderRoot(root, root / "opt/linked/tool", O_RDONLY | O_CLOEXEC);
+        char text[8] = {};
+        std::_Exit(fd && ::read(fd.get(), text, sizeof text - 1) == 4 && std::string(text) == "real" ? 0 : 1);
+    };
+    EXPECT_EXIT(refuseOpenat2AndRead(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing)
