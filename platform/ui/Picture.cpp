@@ -78,9 +78,11 @@ const QPixmap& Picture::RenderingAt(QSize deviceSize) const
             QImageReader reader(&buffer, encoded_->format);
             reader.setScaledSize(deviceSize);
             scaled = reader.read();
-        } else {
-            scaled = image_->scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
+        // From the pixels once decoded. Bytes that do not decode at this size are decoded in full
+        // once: a damaged picture is then empty, as Open promises, and is not read again each draw.
+        if (scaled.isNull() && !Image().isNull())
+            scaled = image_->scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (scaled.format() == QImage::Format_ARGB32) scaled.convertTo(QImage::Format_ARGB32_Premultiplied);
         scaledRendering_ = std::make_unique<QPixmap>(QPixmap::fromImage(std::move(scaled), Qt::NoOpaqueDetection));
     }

@@ -34,7 +34,8 @@ public:
     // The picture scaled smoothly to deviceSize pixels, for a picture drawn smaller than it is.
     // While the pixels are not decoded yet they are decoded at that size straight from the file's
     // bytes, so the full-size pixels are never held (a banner drawn at half its size on a screen
-    // of one pixel per point costs a quarter). Kept for the last size asked; ClearCache drops it.
+    // of one pixel per point costs a quarter); bytes that do not decode so are decoded in full, and
+    // a damaged picture is then empty. Kept for the last size asked; ClearCache drops it.
     const QPixmap& RenderingAt(QSize deviceSize) const;
     void ClearCache();
 

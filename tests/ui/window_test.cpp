@@ -383,6 +383,8 @@ TEST(Picture, DrawnSmallerFromAScaledCopyThatFollowsThePixels)
     const PictureRef damaged = Picture::Open(file.toStdString());
     ASSERT_TRUE(damaged);
     EXPECT_EQ(DrawnAtHalfSize(*damaged), std::vector<QRgb>(2, qRgb(0, 0, 0)));
+    // Empty once drawn, as when drawn at its size: not read again at each draw.
+    EXPECT_EQ(QSize(damaged->Width(), damaged->Height()), QSize(0, 0));
     EXPECT_TRUE(damaged->Image().isNull());
     QFile::remove(file);
 }
