@@ -22,10 +22,11 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
     painter_.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect target(x, y, width, height), source(sourceX, sourceY, sourceWidth, sourceHeight);
     // A whole picture drawn smaller than it is comes from a copy at the size it has on the screen.
+    // The world transform is the drawing's own; the device's pixels per point come on top of it.
     const QSize deviceSize = (QSizeF(width, height) * painter_.device()->devicePixelRatio()).toSize();
     const QSize pictureSize(picture.Width(), picture.Height());
     if (source == QRect(QPoint(0, 0), pictureSize) && !deviceSize.isEmpty() && deviceSize != pictureSize &&
-        deviceSize.boundedTo(pictureSize) == deviceSize && painter_.deviceTransform().type() <= QTransform::TxTranslate) {
+        deviceSize.boundedTo(pictureSize) == deviceSize && painter_.worldTransform().type() <= QTransform::TxTranslate) {
         painter_.drawPixmap(target, picture.RenderingAt(deviceSize));
     } else {
         painter_.drawPixmap(target, picture.Rendering(), source);

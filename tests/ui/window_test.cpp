@@ -332,13 +332,16 @@ TEST(Picture, OpensReadablePicturesOnly)
 }
 
 // Half a picture's size, red on the left and blue on the right, through Graphics as canvases draw.
-std::vector<QRgb> DrawnAtHalfSize(const Picture& picture)
+// Half a picture's size in points, on a device of pixelRatio pixels per point.
+std::vector<QRgb> DrawnAtHalfSize(const Picture& picture, double pixelRatio = 1)
 {
-    QImage target(picture.Width() / 2, picture.Height() / 2, QImage::Format_RGB32);
+    const int width = picture.Width() / 2, height = picture.Height() / 2;
+    QImage target((QSizeF(width, height) * pixelRatio).toSize(), QImage::Format_RGB32);
+    target.setDevicePixelRatio(pixelRatio);
     target.fill(Qt::black);
     QPainter painter(&target);
-    Graphics g(painter, target.width(), target.height());
-    g.DrawPicture(picture, 0, 0, target.width(), target.height(), 0, 0, picture.Width(), picture.Height());
+    Graphics g(painter, width, height);
+    g.DrawPicture(picture, 0, 0, width, height, 0, 0, picture.Width(), picture.Height());
     painter.end();
     return {target.pixel(0, 0), target.pixel(target.width() - 1, 0)};
 }
@@ -360,6 +363,7 @@ TEST(Picture, DrawnSmallerFromAScaledCopyThatFollowsThePixels)
     ASSERT_TRUE(fromFile);
     const PictureRef fromImage = std::make_shared<Picture>(halves);
     for (const PictureRef& picture : {fromFile, fromImage}) {
+        EXPECT_EQ(DrawnAtHalfSize(*picture, 1.5), redBlue);
         EXPECT_EQ(DrawnAtHalfSize(*picture), redBlue);
         const Picture::Pixels pixels = picture->LockPixels();
         ASSERT_NE(pixels.data, nullptr);
