@@ -278,9 +278,11 @@ void MainWindow::TestFeatures()
 
 void MainWindow::TestMetal()
 {
-    oMetal().SetImage(Bar(RateFamily(ModelType, ModelMajor).metalLight));
-    // The light's picture is the only record of its rating; the bar pictures are single cached objects.
-    const bool red = oMetal().Image() == Anzeigebalken_rot();
+    // From the rating, not the light's picture: a bar picture the bundle cannot give is nil for every
+    // colour alike.
+    const TrafficLevel metal = RateFamily(ModelType, ModelMajor).metalLight;
+    oMetal().SetImage(Bar(metal));
+    const bool red = metal == TrafficLevel::Red;
     iMetal().SetText(red ? "nicht möglich" : "unterstützt");
     oMetal2().SetImage(Bar(red ? TrafficLevel::Yellow : TrafficLevel::Green));
 }

@@ -3,6 +3,8 @@
 #include "BundleResources.h"
 #include "NotNil.h"
 
+#include "services/DebugLog.h"
+
 namespace {
 
 // One picture file of the bundle and its cache.
@@ -15,6 +17,11 @@ public:
         if (!cache_) {
             if (const Ref<FolderItem> resources = BundleResources::Folder())
                 cache_ = Picture::Open(NotNil(resources->Child(fileName_)).Path());
+            // A damaged bundle shows nothing where the picture belongs: the log says why, once.
+            if (!cache_ && !reported_) {
+                reported_ = true;
+                System::DebugLog(std::string("Picture cannot be read: ") + fileName_);
+            }
         }
         return cache_;
     }
@@ -22,6 +29,7 @@ public:
 private:
     const char* fileName_;
     PictureRef cache_; // kept until the process ends
+    bool reported_ = false;
 };
 
 } // namespace

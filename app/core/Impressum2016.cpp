@@ -3,10 +3,13 @@
 #include "BundleResources.h"
 #include "NotNil.h"
 
-#include <fstream>
-#include <iterator>
+#include "runtime/RegularFile.h"
+#include "services/DebugLog.h"
 
 namespace {
+
+// Far more than the imprint holds; a named pipe or a device in its place is no imprint.
+constexpr std::size_t kMaxImprintBytes = 1u << 20;
 
 bool gLoaded = false;
 std::string gText;
@@ -18,8 +21,10 @@ const std::string& Impressum2016()
     if (!gLoaded) {
         gLoaded = true; // before the attempt: a failure is final
         if (const Ref<FolderItem> resources = BundleResources::Folder()) {
-            std::ifstream stream(NotNil(resources->Child("Impressum2016.rtf")).Path(), std::ios::binary);
-            if (stream) gText.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+            RegularFile read =
+                RegularFile::Read(NotNil(resources->Child("Impressum2016.rtf")).Path(), kMaxImprintBytes);
+            if (read.status == RegularFile::Status::Read) gText = std::move(read.text);
+            else System::DebugLog("Imprint cannot be read: Impressum2016.rtf");
         }
     }
     return gText;

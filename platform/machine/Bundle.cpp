@@ -1,5 +1,6 @@
 #include "Bundle.h"
 
+#include "PlistNesting.h"
 #include "UnderRoot.h"
 
 #include "runtime/RegularFile.h"
@@ -17,6 +18,8 @@ namespace zelvanto::machine {
 
 namespace {
 constexpr std::size_t kMaxInfoPlistBytes = 16u << 20;
+// Far deeper than any bundle's Info.plist, and far shallower than libplist's recursion can go.
+constexpr std::size_t kMaxInfoPlistNesting = 512;
 
 struct PlistFree {
     void operator()(plist_t p) const { plist_free(p); }
@@ -30,6 +33,7 @@ std::optional<std::map<std::string, std::string>> readStrings(const fs::path& fi
     const RegularFile read = RegularFile::Read(fd.get(), kMaxInfoPlistBytes);
     if (read.status != RegularFile::Status::Read || read.text.empty()) return std::nullopt;
     const std::string& data = read.text;
+    if (!plistNestsWithin(data, kMaxInfoPlistNesting)) return std::nullopt;
     plist_t raw = nullptr;
     if (plist_is_binary(data.data(), static_cast<std::uint32_t>(data.size())))
         plist_from_bin(data.data(), static_cast<std::uint32_t>(data.size()), &raw);

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -35,9 +36,19 @@ public:
     std::size_t readUpTo = 0;
     int exitCode = -1;
     bool ended = false;
-    bool timedOut = false;
+    bool stopped = false; // killed for its time or its output
 
-    void Collect() { output += process.readAll().toStdString(); }
+    // A tool that never stops writing would fill the memory: past the limit it is stopped.
+    void Collect()
+    {
+        const QByteArray more = process.readAll();
+        const std::size_t room = kMaxOutputBytes - std::min(output.size(), kMaxOutputBytes);
+        output.append(more.constData(), std::min(static_cast<std::size_t>(more.size()), room));
+        if (static_cast<std::size_t>(more.size()) > room && !stopped) {
+            stopped = true;
+            process.kill();
+        }
+    }
 };
 
 Shell::Shell() = default;
@@ -88,7 +99,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
         if (run->ended) return;
         run->Collect();
         run->deadline.stop();
-        run->exitCode = run->timedOut ? -1 : exitCode;
+        run->exitCode = run->stopped ? -1 : exitCode;
         run->ended = true;
         // Raised from the event loop, never from inside QProcess's own signal, so the handler may
         // delete this shell.
@@ -105,7 +116,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
     });
     run->deadline.setSingleShot(true);
     QObject::connect(&run->deadline, &QTimer::timeout, &run->deadline, [run] {
-        run->timedOut = true;
+        run->stopped = true;
         run->process.kill();
     });
 
@@ -113,7 +124,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
     if (!async) {
         run->process.closeWriteChannel();
         if (run->process.waitForStarted(-1) && !run->process.waitForFinished(timeoutMs_ < 0 ? -1 : timeoutMs_)) {
-            run->timedOut = true;
+            run->stopped = true;
             run->process.kill();
             run->process.waitForFinished(-1);
         }

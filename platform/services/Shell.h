@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,11 +10,13 @@
 // The framework's child process. Mode 0 runs it to its end inside Execute; mode 1 returns at once,
 // collects the output in the background and raises Completed on the event loop when the process has
 // ended. Standard output and standard error are collected together. Children find the bundle's
-// Contents/Helpers first on their PATH. A process that outlives TimeOut is killed (ErrorCode -1).
+// Contents/Helpers first on their PATH. A process that outlives TimeOut, or writes more than
+// kMaxOutputBytes, is killed (ErrorCode -1); its output is kept up to that limit.
 class Shell {
 public:
     static constexpr int kSynchronous = 0;
     static constexpr int kAsynchronous = 1;
+    static constexpr std::size_t kMaxOutputBytes = 16u << 20;
 
     Shell();
     virtual ~Shell(); // kills a process still running
@@ -33,7 +36,7 @@ public:
 
     std::string Result() const; // all output so far
     std::string ReadAll();      // the output not yet read by ReadAll
-    int ErrorCode() const;      // the exit code; -1 when it did not start, crashed or timed out
+    int ErrorCode() const;      // the exit code; -1 when it did not start, crashed, timed out or wrote too much
     bool IsRunning() const;
 
     void Write(std::string_view text);

@@ -1,7 +1,8 @@
 #include "Picture.h"
 
+#include "runtime/RegularFile.h"
+
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -24,10 +25,14 @@ Picture::~Picture() = default;
 
 std::shared_ptr<Picture> Picture::Open(const std::filesystem::path& file)
 {
+    // A regular file of bounded size only: a named pipe would hold the caller, a device never end.
+    constexpr std::size_t kMaxPictureBytes = 64u << 20;
+    const RegularFile read = RegularFile::Read(file, kMaxPictureBytes);
+    if (read.status != RegularFile::Status::Read) return nullptr;
     const QString name = QString::fromStdString(file.string());
-    QFile in(name);
-    if (!in.open(QIODevice::ReadOnly)) return nullptr;
-    auto encoded = std::make_unique<Encoded>(Encoded{in.readAll(), QFileInfo(name).suffix().toLower().toLatin1()});
+    auto encoded =
+        std::make_unique<Encoded>(Encoded{QByteArray(read.text.data(), static_cast<qsizetype>(read.text.size())),
+                                          QFileInfo(name).suffix().toLower().toLatin1()});
     QBuffer buffer(&encoded->bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, encoded->format);

@@ -11,6 +11,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The caches live for the whole process, so each test uses accessors no other test touches.
@@ -62,6 +64,15 @@ TEST_F(BundleResourcesTest, ABrokenPictureGivesNil)
     EXPECT_EQ(Anzeigebalken_gelb(), nullptr);
 }
 
+// A named pipe nobody writes to held start-up for ever; a device that never ends filled the memory.
+TEST_F(BundleResourcesTest, APictureThatIsNoRegularFileGivesNil)
+{
+    ASSERT_EQ(mkfifo((bundle_.Resources() / "hotspot_icon.png").c_str(), 0600), 0);
+    EXPECT_EQ(hotspot_icon(), nullptr);
+    fs::create_symlink("/dev/zero", bundle_.Resources() / "sms_icon.png");
+    EXPECT_EQ(sms_icon(), nullptr);
+}
+
 TEST_F(BundleResourcesTest, FileNamesAreTheBundlesOwn)
 {
     WritePicture("Schrift-QVRK.png", Qt::black);
@@ -76,9 +87,12 @@ TEST_F(BundleResourcesTest, WithoutAKnownExecutableAPictureRaisesNilObjectExcept
     EXPECT_THROW(AirdropIcon(), NilObjectException);
 }
 
+// The failed read meets a named pipe nobody writes to, which held the About window for ever.
 TEST_F(BundleResourcesTest, TheImprintIsReadOnceAndAFailedReadIsFinal)
 {
+    ASSERT_EQ(mkfifo((bundle_.Resources() / "Impressum2016.rtf").c_str(), 0600), 0);
     EXPECT_EQ(Impressum2016(), "");
+    fs::remove(bundle_.Resources() / "Impressum2016.rtf");
     WriteFile("Impressum2016.rtf", "{\\rtf1 added later}");
     EXPECT_EQ(Impressum2016(), "");
 }

@@ -255,6 +255,63 @@ TEST_F(BundleTest, KeysAndValuesHoldingNulAreMissing)
     }
 }
 
+// A dictionary holding CFBundleExecutable and, under "Nested", `depth` arrays one inside the other.
+std::string nestedXml(std::size_t depth, bool closed = true)
+{
+    std::string nested;
+    nested.reserve(depth * 15);
+    for (std::size_t i = 0; i < depth; ++i) nested += "<array>";
+    if (closed)
+        for (std::size_t i = 0; i < depth; ++i) nested += "</array>";
+    return "<plist version=\"1.0\"><dict><key>CFBundleExecutable</key><string>Tool</string><key>Nested</key>" + nested +
+           (closed ? "</dict></plist>" : "");
+}
+
+// The same in binary: object 0 the dictionary, 1 and 2 its keys, 3 its string, 4 the first array,
+// each array holding the next, 4-byte offsets and references.
+std::string nestedBinary(std::uint32_t depth)
+{
+    const auto be32 = [](std::uint64_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::vector<std::string> objects{"\xD2" + be32(1) + be32(2) + be32(3) + be32(4),
+                                     "\x5F\x10\x12"
+                                     "CFBundleExecutable",
+                                     "\x56"
+                                     "Nested",
+                                     "\x54"
+                                     "Tool"};
+    for (std::uint32_t i = 0; i < depth; ++i) objects.push_back(i + 1 < depth ? "\xA1" + be32(5 + i) : "\xA0");
+    std::string out = "bplist00", offsets;
+    for (const std::string& object : objects) {
+        offsets += be32(out.size());
+        out += object;
+    }
+    const std::size_t table = out.size();
+    return out + offsets + std::string(6, '\0') + "\x04\x04" + std::string(4, '\0') + be32(objects.size()) +
+           std::string(8, '\0') + std::string(4, '\0') + be32(table);
+}
+
+// libplist reads and frees a list recursively: nesting that deep would run off the stack.
+TEST_F(BundleTest, NestingTooDeepForTheStackIsRefused)
+{
+    for (const auto& [name, plist] :
+         {std::pair{"Xml.app", nestedXml(1'100'000)}, std::pair{"UnclosedXml.app", nestedXml(1'100'000, false)},
+          std::pair{"Binary.app", nestedBinary(1'500'000)}})
+        EXPECT_FALSE(Bundle::open(make(name, plist))) << name;
+}
+
+TEST_F(BundleTest, NestingOfUsualDepthIsRead)
+{
+    for (const auto& [name, plist] :
+         {std::pair{"Xml.app", nestedXml(100)}, std::pair{"Binary.app", nestedBinary(100)}}) {
+        const auto bundle = Bundle::open(make(name, plist));
+        ASSERT_TRUE(bundle) << name;
+        EXPECT_EQ(bundle->executable(), folder_ / name / "Contents/MacOS/Tool") << name;
+    }
+}
+
 TEST_F(BundleTest, NotABundle)
 {
     fs::create_directories(folder_ / "Plain folder");

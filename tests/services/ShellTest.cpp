@@ -101,6 +101,24 @@ TEST(ShellTest, TimeOutKillsTheProcess)
     EXPECT_EQ(async.ErrorCode(), -1);
 }
 
+// A helper that writes without end filled the memory; output past the limit stops the tool.
+TEST(ShellTest, TooMuchOutputStopsTheProcess)
+{
+    CoreApp();
+    const std::string tooMuch = "head -c " + std::to_string(Shell::kMaxOutputBytes + (1u << 20)) + " /dev/zero";
+    Shell sh;
+    sh.Execute(tooMuch);
+    EXPECT_EQ(sh.ErrorCode(), -1);
+    EXPECT_EQ(sh.Result().size(), Shell::kMaxOutputBytes);
+
+    CompletionShell async;
+    async.SetMode(Shell::kAsynchronous);
+    async.Execute(tooMuch);
+    WaitForCompletion();
+    EXPECT_EQ(async.ErrorCode(), -1);
+    EXPECT_EQ(async.resultAtCompletion.size(), Shell::kMaxOutputBytes);
+}
+
 TEST(ShellTest, HelpersComeFirstOnThePath)
 {
     CoreApp();
