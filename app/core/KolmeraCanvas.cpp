@@ -10,6 +10,7 @@ void KolmeraCanvas::Event_Open()
 {
     SetBackdrop(nullptr);
     SetAccessibleName("Zelvanto, Kolmera"); // what the banner reads
+    SetAcceptFocus(true);                   // a link to the home page, from the keyboard too
     SetLocks(true, true, true, false);      // keeps its height, widens with the window
 }
 

@@ -20,6 +20,7 @@ public:
     {
         bar_->setDrawBase(false);
         bar_->setExpanding(false);
+        setFocusProxy(bar_); // the panel takes the focus on its tabs
     }
 
     QTabBar* Bar() const { return bar_; }

@@ -75,6 +75,11 @@ def named(root, role):
     return [n.name for n in nodes(root) if n.getRoleName() == role]
 
 
+def focusable(root, role):
+    """The names of the controls of this role that Tab reaches."""
+    return [n.name for n in nodes(root) if n.getRoleName() == role and n.getState().contains(pyatspi.STATE_FOCUSABLE)]
+
+
 def press(root, role, name):
     for n in nodes(root):
         if n.getRoleName() == role and n.name == name:
@@ -113,19 +118,22 @@ for text in ("Komponente", "Benötigt", "Vorhanden", "Kompatibel", "Mac Modell",
 check(named(main, "page tab") == ["Systemanforderungen", "Feature-Check"], "the two tabs")
 fillers = named(main, "filler")
 check("Bereit für macOS Sierra?" in fillers, "the title lettering")
-# Every help area shows the same question mark; each is named after the topic it opens.
+# Every help area shows the same question mark; each is named after the topic it opens, and is a button
+# the keyboard reaches, as is the banner (a link to the home page).
+pressable = focusable(main, "push button")
+check("Zelvanto, Kolmera" in pressable, "the banner as a button the keyboard reaches")
 topics = ["Mac Modell", "CPU", "RAM (Arbeitsspeicher)", "Festplatte", "Video-RAM", "OpenCL GPU", "Metal (ab Sierra)",
           "64-Bit-Modus", "OS X Version", "App Store", "Siri (ab Sierra)", "Auto Unlock (ab Sierra)",
           "Apple Pay (ab Sierra)", "Metal (ab Sierra)", "Anrufe (ab Yosemite)", "SMS (ab Yosemite)",
           "Handoff (ab Yosemite)", "Instant Hotspot (ab Yosemite)", "Airdrop (ab Yosemite)",
           "iCloud Drive (ab Yosemite)"]
-help_areas = sorted(name for name in fillers if name.startswith("Hilfe: "))
+help_areas = sorted(name for name in pressable if name.startswith("Hilfe: "))
 check(help_areas == sorted("Hilfe: " + topic for topic in topics), "the twenty help areas by topic: %r" % help_areas)
 lights = [name for name in fillers if name.startswith("Ampel ")]
 check(len(lights) == 20, "the twenty traffic lights, named: %r" % lights)
 check("Ablage" in named(main, "menu item") and "Bearbeiten" in named(main, "menu item"), "the menus")
 
-press(main, "filler", "Hilfe: Mac Modell")
+press(main, "push button", "Hilfe: Mac Modell")
 help_window = wait_for(lambda: frame("Sierra Info"), "the help window, opened by a help area's press action")
 check("Mac Modell" in named(help_window, "label"), "the help topic's headline: %r" % named(help_window, "label"))
 
@@ -136,7 +144,7 @@ check(headings == [" ", "Name", "im Ordner"], "PPC list headings %r" % headings)
 check(sorted(row[1] for row in rows) == ["Textwerk 2", "Tonstudio"], "PPC list rows %r" % rows)
 check("Im Finder zeigen" in named(programme, "push button"), "the reveal button")
 check(sorted(row[2] for row in rows) == ["/Applications", "/Applications/Utilities"], "PPC folders as the Mac sees them %r" % rows)
-check("Hilfe: PPC-Programme suchen" in named(programme, "filler"), "the PPC window's help area")
+check("Hilfe: PPC-Programme suchen" in focusable(programme, "push button"), "the PPC window's help area")
 check("Diese Programme werden nicht unter OS X 10.12 laufen." in named(programme, "label"), "the PPC window's text")
 # The text that replaces an empty list lies on the list: hidden here, but there for a screen reader.
 check("Auf Ihrem Mac wurden keine alten PPC-Programme gefunden, all Ihre\nSoftware sollte unter Sierra funktionieren"
@@ -149,7 +157,7 @@ check(headings == [" ", "Name", "Plattformen", "Pfad", "ID"], "extension list he
 check([row[1:] for row in rows] == [["OldDriver.kext", "Intel 32bit", "/Library/Extensions", "de.example.olddriver"],
                                     ["UmtsModem.kext", "PPC 32bit, Intel 32bit", "/System/Library/Extensions",
                                      "de.example.umtsmodem"]], "extension list rows %r" % rows)
-check("Hilfe: Extensions suchen" in named(extensions, "filler"), "the extensions window's help area")
+check("Hilfe: Extensions suchen" in focusable(extensions, "push button"), "the extensions window's help area")
 check("Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\nsind unter Sierra nicht zu erwarten."
       in named(extensions, "label"), "the extensions window's info label")
 
