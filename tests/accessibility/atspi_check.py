@@ -1,9 +1,9 @@
 """Walks Zelvanto's windows over AT-SPI as a screen reader would and checks that what the user sees
 carries its text as its name: buttons, labels, tabs, lights, lists with their rows and cells.
 
-Opens a help topic, the scanners and the About window through the accessible actions of the help area,
-the buttons and the menu item; then ends the app with a terminate signal, as a user's kill would, and reads
-the report form that its crash hooks start in a fresh process.
+Opens a help topic, the scanners, the About window and the forum window through the accessible actions
+of the help area, the buttons and the menu item; then ends the app with a terminate signal, as a user's
+kill would, and reads the report form that its crash hooks start in a fresh process.
 Run inside a D-Bus session with the accessibility bus up and the app started on the example profile
 MacBookPro8,1, its process id in ZELVANTO_PID (see atspi_test.sh)."""
 
@@ -165,6 +165,16 @@ press(main, "menu item", "Über Zelvanto...")
 about = wait_for(lambda: frame("Über Zelvanto"), "the About window")
 texts = [n for n in nodes(about) if n.getRoleName() == "text"]
 check(texts and "Impressum" in texts[0].queryText().getText(0, -1), "the imprint text")
+
+# The forum window's page is read as the page's own controls (served by atspi_test.sh).
+press(main, "push button", "Fehler melden")
+forum = wait_for(lambda: frame("Kolmera-Forum"), "the forum window, titled by its page")
+page = wait_for(lambda: [n for n in nodes(forum) if n.getRoleName() == "document web" and n.childCount > 0],
+                "the page's content")[0]
+check(page.name == "Kolmera-Forum", "the page by its title: %r" % page.name)
+check("Mitteilungen" in named(page, "heading"), "the page's heading: %r" % named(page, "heading"))
+check("Absenden" in named(page, "push button"), "the page's button: %r" % named(page, "push button"))
+check("Kommentar" in named(page, "text"), "the page's field by its label: %r" % named(page, "text"))
 
 # A terminate signal reaches the crash hooks: the report form opens in a fresh process, whose fields a
 # screen reader names by their labels, not by what they hold.
