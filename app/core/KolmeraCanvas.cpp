@@ -6,11 +6,18 @@
 
 #include "ui/ShowURL.h"
 
+#include <utility>
+
+// From the start: a window places it in its tab order when it creates its controls.
+KolmeraCanvas::KolmeraCanvas(Window& owner, std::string name, int index) : Canvas(owner, std::move(name), index)
+{
+    SetAcceptFocus(true);
+}
+
 void KolmeraCanvas::Event_Open()
 {
     SetBackdrop(nullptr);
     SetAccessibleName("Zelvanto, Kolmera"); // what the banner reads
-    SetAcceptFocus(true);                   // a link to the home page, from the keyboard too
     SetLocks(true, true, true, false);      // keeps its height, widens with the window
 }
 
