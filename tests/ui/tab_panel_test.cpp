@@ -148,4 +148,16 @@ TEST_F(TabPanelTest, PushButtonShowsItsCaptionAsItStandsAndPushRaisesAction)
     EXPECT_EQ(gEvents, std::vector<std::string>{"action button"});
 }
 
+// Space, Return and Enter push the focused button; Return with Ctrl does not.
+TEST_F(TabPanelTest, TheKeyboardPushesTheFocusedButton)
+{
+    auto window = Window::New<TabWindow>();
+    QApplication::setActiveWindow(window->Widget());
+    QWidget* button = window->button->Widget();
+    button->setFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(button, key);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(gEvents, std::vector<std::string>(3, "action button"));
+}
+
 } // namespace
