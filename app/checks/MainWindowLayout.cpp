@@ -12,6 +12,7 @@
 #include <array>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -99,9 +100,11 @@ void Style(Canvas& canvas, const ControlDef& def)
             g.SetForeColor(kBand);
             g.FillRect(0, 0, g.Width(), g.Height());
         };
-    } else if (def.kind == Kind::Help && def.tab == 2) {
+    } else if (def.kind == Kind::Help) {
+        // A help area is pressed like a button, from the keyboard too.
+        canvas.SetAcceptFocus(true);
         // The feature tab's areas carry the question mark from creation; the others get it when they open.
-        canvas.SetBackdrop(button_fragezeichen());
+        if (def.tab == 2) canvas.SetBackdrop(button_fragezeichen());
     }
 }
 
@@ -250,4 +253,11 @@ void MainWindow::CreateControls()
     ExtensionsButton().Action = [this](PushButton&) { ExtensionsButton_Action(); };
     FehlerButton().Action = [this](PushButton&) { FehlerButton_Action(); };
     BindHelpAreas();
+    // The tabs, the help areas row by row, the buttons left to right, and last the banner (a link).
+    std::vector<Control*> order{&TabPanel1()};
+#define ZELVANTO_AREA_IN_ORDER(area, topic) order.push_back(&area());
+    ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA_IN_ORDER)
+#undef ZELVANTO_AREA_IN_ORDER
+    order.insert(order.end(), {&PPCButton(), &ExtensionsButton(), &FehlerButton(), &Canvas1()});
+    SetTabOrder(order);
 }

@@ -6,6 +6,14 @@
 
 #include "ui/ShowURL.h"
 
+#include <utility>
+
+// From the start: a window places it in its tab order when it creates its controls.
+KolmeraCanvas::KolmeraCanvas(Window& owner, std::string name, int index) : Canvas(owner, std::move(name), index)
+{
+    SetAcceptFocus(true);
+}
+
 void KolmeraCanvas::Event_Open()
 {
     SetBackdrop(nullptr);

@@ -103,6 +103,7 @@ void ScannerWindow::CreateControls()
     helpArea_->SetParentControl(*staticText2_);
     helpArea_->SetBackdrop(button_fragezeichen());
     helpArea_->SetAccessibleName(InfoWindow::AreaName(design_.helpTopic));
+    helpArea_->SetAcceptFocus(true);
     helpArea_->MouseDown = [this](Canvas&, int x, int y) { return HelpArea_MouseDown(x, y); };
     helpArea_->MouseUp = [this](Canvas&, int x, int y) { HelpArea_MouseUp(x, y); };
 
@@ -111,6 +112,9 @@ void ScannerWindow::CreateControls()
     printEditfield_->SetBorder(false);
     printEditfield_->SetScrollBars(true, false);
     printEditfield_->SetVisible(false);
+
+    // The list first, then top to bottom, and last the banner (a link).
+    SetTabOrder({list_, revealButton_, helpArea_, canvas1_});
 }
 
 void ScannerWindow::List_Change() { RevealButton().SetEnabled(List().ListIndex() >= 0); }

@@ -5,9 +5,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPixmap>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QWidget>
 
 class Canvas::Surface : public QWidget {
@@ -40,6 +42,31 @@ protected:
         Graphics g(painter, width(), height());
         Canvas* canvas = canvas_;
         EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);
+        // The style's own focus frame is too faint around a small picture: a frame in the focus colour,
+        // as a focused button has.
+        if (hasFocus()) {
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+    }
+
+    // Space and Return press a canvas that has the focus, as they press a button.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool press = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+        switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (press) {
+                if (!event->isAutoRepeat()) Press();
+                return;
+            }
+            break;
+        default: break;
+        }
+        QWidget::keyPressEvent(event);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -81,6 +108,11 @@ public:
         return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
     }
 
+    QAccessible::Role role() const override
+    {
+        return widget()->focusPolicy() == Qt::NoFocus ? QAccessibleWidget::role() : QAccessible::Button;
+    }
+
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
 
     void doAction(const QString& action) override
@@ -99,6 +131,8 @@ Canvas::Canvas(Window& owner, std::string name, int index)
 }
 
 Canvas::~Canvas() { surface_->Detach(); }
+
+void Canvas::SetAcceptFocus(bool accept) { surface_->setFocusPolicy(accept ? Qt::StrongFocus : Qt::NoFocus); }
 
 void Canvas::SetBackdrop(PictureRef picture)
 {

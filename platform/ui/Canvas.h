@@ -9,7 +9,9 @@ class Graphics;
 
 // A control that the application paints. The backdrop, when set, is drawn at the top-left corner
 // before the Paint event. A MouseDown that returns true takes the click: the MouseUp comes to it.
-// Assistive technology presses a canvas as a click at its centre would.
+// Assistive technology presses a canvas as a click at its centre would. A canvas that accepts the
+// focus is one the user can press: Tab reaches it, Space or Return press it as that click, and
+// assistive technology calls it a button.
 class Canvas : public Control {
 public:
     Canvas(Window& owner, std::string name, int index = -1);
@@ -17,6 +19,8 @@ public:
 
     const PictureRef& Backdrop() const { return backdrop_; }
     void SetBackdrop(PictureRef picture);
+
+    void SetAcceptFocus(bool accept);
 
     // Asks for a repaint of the whole canvas.
     void Invalidate(bool eraseBackground = true);

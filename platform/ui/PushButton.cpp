@@ -3,11 +3,34 @@
 #include "EventGuard.h"
 #include "TextFont.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
 
+namespace {
+
+// Return and Enter press the focused button, as Space does; the toolkit leaves that to default
+// buttons, and a button here is no default (Return elsewhere in the window does not press it).
+class Button : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            if (!event->isAutoRepeat()) click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
 PushButton::PushButton(Window& owner, std::string name, int index)
-    : Control(owner, std::move(name), index), button_(new QPushButton(Content()))
+    : Control(owner, std::move(name), index), button_(new Button(Content()))
 {
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, Receiver(),

@@ -4,6 +4,7 @@
 
 #include "runtime/Exceptions.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QStyleOptionTabWidgetFrame>
@@ -20,6 +21,7 @@ public:
     {
         bar_->setDrawBase(false);
         bar_->setExpanding(false);
+        setFocusProxy(bar_); // the panel takes the focus on its tabs
     }
 
     QTabBar* Bar() const { return bar_; }
@@ -43,6 +45,31 @@ public:
     }
 
 protected:
+    // Ctrl+Tab and Ctrl+Page Down turn to the next tab, with Shift or Page Up to the one before, from
+    // anywhere on the panel, as in the desktops' tabbed windows.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int step = 0;
+        if (event->modifiers() & Qt::ControlModifier) {
+            const bool back = event->modifiers() & Qt::ShiftModifier;
+            switch (event->key()) {
+            case Qt::Key_Tab: step = back ? -1 : 1; break;
+            case Qt::Key_Backtab: step = -1; break;
+            case Qt::Key_PageDown: step = 1; break;
+            case Qt::Key_PageUp: step = -1; break;
+            default: break;
+            }
+        }
+        const int count = bar_->count();
+        if (step == 0 || count < 2) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        bar_->setCurrentIndex((bar_->currentIndex() + step + count) % count);
+        // The control that had the focus may have gone with its page: the tabs keep it on the panel.
+        bar_->setFocus(Qt::ShortcutFocusReason);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);

@@ -1,9 +1,9 @@
 """Walks Zelvanto's windows over AT-SPI as a screen reader would and checks that what the user sees
 carries its text as its name: buttons, labels, tabs, lights, lists with their rows and cells.
 
-Opens a help topic, the scanners and the About window through the accessible actions of the help area,
-the buttons and the menu item; then ends the app with a terminate signal, as a user's kill would, and reads
-the report form that its crash hooks start in a fresh process.
+Opens a help topic, the scanners, the About window and the forum window through the accessible actions
+of the help area, the buttons and the menu item; then ends the app with a terminate signal, as a user's
+kill would, and reads the report form that its crash hooks start in a fresh process.
 Run inside a D-Bus session with the accessibility bus up and the app started on the example profile
 MacBookPro8,1, its process id in ZELVANTO_PID (see atspi_test.sh)."""
 
@@ -75,6 +75,11 @@ def named(root, role):
     return [n.name for n in nodes(root) if n.getRoleName() == role]
 
 
+def focusable(root, role):
+    """The names of the controls of this role that Tab reaches."""
+    return [n.name for n in nodes(root) if n.getRoleName() == role and n.getState().contains(pyatspi.STATE_FOCUSABLE)]
+
+
 def press(root, role, name):
     for n in nodes(root):
         if n.getRoleName() == role and n.name == name:
@@ -113,19 +118,22 @@ for text in ("Komponente", "Benötigt", "Vorhanden", "Kompatibel", "Mac Modell",
 check(named(main, "page tab") == ["Systemanforderungen", "Feature-Check"], "the two tabs")
 fillers = named(main, "filler")
 check("Bereit für macOS Sierra?" in fillers, "the title lettering")
-# Every help area shows the same question mark; each is named after the topic it opens.
+# Every help area shows the same question mark; each is named after the topic it opens, and is a button
+# the keyboard reaches, as is the banner (a link to the home page).
+pressable = focusable(main, "push button")
+check("Zelvanto, Kolmera" in pressable, "the banner as a button the keyboard reaches")
 topics = ["Mac Modell", "CPU", "RAM (Arbeitsspeicher)", "Festplatte", "Video-RAM", "OpenCL GPU", "Metal (ab Sierra)",
           "64-Bit-Modus", "OS X Version", "App Store", "Siri (ab Sierra)", "Auto Unlock (ab Sierra)",
           "Apple Pay (ab Sierra)", "Metal (ab Sierra)", "Anrufe (ab Yosemite)", "SMS (ab Yosemite)",
           "Handoff (ab Yosemite)", "Instant Hotspot (ab Yosemite)", "Airdrop (ab Yosemite)",
           "iCloud Drive (ab Yosemite)"]
-help_areas = sorted(name for name in fillers if name.startswith("Hilfe: "))
+help_areas = sorted(name for name in pressable if name.startswith("Hilfe: "))
 check(help_areas == sorted("Hilfe: " + topic for topic in topics), "the twenty help areas by topic: %r" % help_areas)
 lights = [name for name in fillers if name.startswith("Ampel ")]
 check(len(lights) == 20, "the twenty traffic lights, named: %r" % lights)
 check("Ablage" in named(main, "menu item") and "Bearbeiten" in named(main, "menu item"), "the menus")
 
-press(main, "filler", "Hilfe: Mac Modell")
+press(main, "push button", "Hilfe: Mac Modell")
 help_window = wait_for(lambda: frame("Sierra Info"), "the help window, opened by a help area's press action")
 check("Mac Modell" in named(help_window, "label"), "the help topic's headline: %r" % named(help_window, "label"))
 
@@ -136,7 +144,7 @@ check(headings == [" ", "Name", "im Ordner"], "PPC list headings %r" % headings)
 check(sorted(row[1] for row in rows) == ["Textwerk 2", "Tonstudio"], "PPC list rows %r" % rows)
 check("Im Finder zeigen" in named(programme, "push button"), "the reveal button")
 check(sorted(row[2] for row in rows) == ["/Applications", "/Applications/Utilities"], "PPC folders as the Mac sees them %r" % rows)
-check("Hilfe: PPC-Programme suchen" in named(programme, "filler"), "the PPC window's help area")
+check("Hilfe: PPC-Programme suchen" in focusable(programme, "push button"), "the PPC window's help area")
 check("Diese Programme werden nicht unter OS X 10.12 laufen." in named(programme, "label"), "the PPC window's text")
 # The text that replaces an empty list lies on the list: hidden here, but there for a screen reader.
 check("Auf Ihrem Mac wurden keine alten PPC-Programme gefunden, all Ihre\nSoftware sollte unter Sierra funktionieren"
@@ -149,7 +157,7 @@ check(headings == [" ", "Name", "Plattformen", "Pfad", "ID"], "extension list he
 check([row[1:] for row in rows] == [["OldDriver.kext", "Intel 32bit", "/Library/Extensions", "de.example.olddriver"],
                                     ["UmtsModem.kext", "PPC 32bit, Intel 32bit", "/System/Library/Extensions",
                                      "de.example.umtsmodem"]], "extension list rows %r" % rows)
-check("Hilfe: Extensions suchen" in named(extensions, "filler"), "the extensions window's help area")
+check("Hilfe: Extensions suchen" in focusable(extensions, "push button"), "the extensions window's help area")
 check("Auf Ihrem Mac wurden keine 32-Bit-Erweiterungen gefunden, Treiberprobleme\nsind unter Sierra nicht zu erwarten."
       in named(extensions, "label"), "the extensions window's info label")
 
@@ -157,6 +165,16 @@ press(main, "menu item", "Über Zelvanto...")
 about = wait_for(lambda: frame("Über Zelvanto"), "the About window")
 texts = [n for n in nodes(about) if n.getRoleName() == "text"]
 check(texts and "Impressum" in texts[0].queryText().getText(0, -1), "the imprint text")
+
+# The forum window's page is read as the page's own controls (served by atspi_test.sh).
+press(main, "push button", "Fehler melden")
+forum = wait_for(lambda: frame("Kolmera-Forum"), "the forum window, titled by its page")
+page = wait_for(lambda: [n for n in nodes(forum) if n.getRoleName() == "document web" and n.childCount > 0],
+                "the page's content")[0]
+check(page.name == "Kolmera-Forum", "the page by its title: %r" % page.name)
+check("Mitteilungen" in named(page, "heading"), "the page's heading: %r" % named(page, "heading"))
+check("Absenden" in named(page, "push button"), "the page's button: %r" % named(page, "push button"))
+check("Kommentar" in named(page, "text"), "the page's field by its label: %r" % named(page, "text"))
 
 # A terminate signal reaches the crash hooks: the report form opens in a fresh process, whose fields a
 # screen reader names by their labels, not by what they hold.

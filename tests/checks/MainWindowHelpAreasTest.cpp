@@ -3,9 +3,12 @@
 
 #include "help/InfoWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+#include <vector>
 
 namespace {
 
@@ -107,6 +110,48 @@ TEST_F(MainWindowHelpAreasTest, OneHelpWindowFollowsTheClicksAndClosingItLeavesT
     ASSERT_NE(Help(), nullptr);
     EXPECT_NE(Help(), first);
     EXPECT_EQ(HelpHeadline(), "Festplatte");
+}
+
+// Without a mouse: Tab goes through the tabs, the areas of the tab shown row by row, the buttons and the
+// banner, starting at the tabs; Space and Return on an area open its topic.
+TEST_F(MainWindowHelpAreasTest, TheKeyboardReachesEveryAreaInOrderAndOpensItsTopic)
+{
+    QApplication::setActiveWindow(window_->Widget());
+    QWidget* tabs = window_->TabPanel1().Widget()->focusProxy();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tabs; })) << "the tabs first";
+    const auto tabRound = [&](std::initializer_list<const char*> areas) {
+        std::vector<QWidget*> expected;
+        for (const char* name : areas) expected.push_back(ControlNamed(*window_, name)->Widget());
+        for (const char* name : {"PPCButton", "ExtensionsButton", "FehlerButton", "Canvas1"})
+            expected.push_back(ControlNamed(*window_, name)->Widget());
+        expected.push_back(tabs);
+        std::vector<QWidget*> reached;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+        }
+        return reached == expected;
+    };
+    EXPECT_TRUE(tabRound({"hModell", "hCPU", "hRAM", "hHD", "hVRAM", "hOpenCL", "hMetal2", "h64", "hOS", "hAppStore"}));
+    QTest::keyClick(tabs, Qt::Key_Right);
+    EXPECT_EQ(window_->TabPanel1().Value(), 1);
+    EXPECT_TRUE(tabRound({"hSiri", "hAutoUnlock", "hApplePay", "hMetal", "hAnruf", "hSMS", "hHandoff", "HHotspot",
+                          "hAirdrop", "hCloud"}));
+
+    const struct {
+        const char* area;
+        int tab;
+        Qt::Key key;
+        const char* headline;
+    } presses[] = {{"hCPU", 0, Qt::Key_Space, "CPU"}, {"hCloud", 1, Qt::Key_Return, "iCloud Drive (ab Yosemite)"}};
+    for (const auto& p : presses) {
+        QWidget* area = Area(p.area, p.tab);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(area)->role(), QAccessible::Button) << p.area;
+        area->setFocus();
+        QTest::keyClick(area, p.key);
+        EXPECT_EQ(HelpHeadline(), p.headline) << p.area;
+    }
 }
 
 } // namespace

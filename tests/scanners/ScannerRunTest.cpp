@@ -6,8 +6,11 @@
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
+
+#include <vector>
 
 using namespace MachO;
 
@@ -147,6 +150,38 @@ TEST_F(ScannerRunTest, EachHelpAreaOpensItsTopicOnRelease)
         EXPECT_EQ(help->Headline().Text(), c.headline);
         EXPECT_TRUE(help->Visible());
         help->Close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// Without a mouse: Tab goes from the list on through the help area to the banner (Im Finder zeigen is
+// passed by while no row is selected), and Space on the help area opens its topic.
+TEST_F(ScannerRunTest, TheKeyboardGoesFromTheListToTheHelpAreaAndOpensIt)
+{
+    const auto programme = Programme::Get();
+    const auto extensions = SystemExtensionsWindow::Get();
+    const struct {
+        std::shared_ptr<ScannerWindow> window;
+        Canvas& area;
+        const char* headline;
+    } windows[] = {{programme, programme->hRAM(), "PPC-Programme suchen"},
+                   {extensions, extensions->hKEXT(), "Extensions suchen"}};
+    for (const auto& [window, area, headline] : windows) {
+        QApplication::setActiveWindow(window->Widget());
+        QWidget* list = window->List().Widget()->focusProxy();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == list; })) << headline;
+        std::vector<QWidget*> reached;
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(reached, (std::vector<QWidget*>{area.Widget(), window->Canvas1().Widget(), list})) << headline;
+        QTest::keyClick(area.Widget(), Qt::Key_Space);
+        auto help = Window::Find<InfoWindow>();
+        ASSERT_TRUE(help) << headline;
+        EXPECT_EQ(help->Headline().Text(), headline);
+        help->Close();
+        window->Close();
         QCoreApplication::processEvents();
     }
 }

@@ -112,12 +112,52 @@ TEST_F(TabPanelTest, AClickOnATabRaisesChangeAndTheLocksFollowTheHeight)
     EXPECT_TRUE(window->low->Widget()->visibleRegion().isEmpty());
 }
 
+TEST_F(TabPanelTest, CtrlTabAndCtrlPageKeysTurnThePagesFromAnywhereOnThePanel)
+{
+    auto window = Window::New<TabWindow>();
+    QTabBar* bar = window->panel->Widget()->findChild<QTabBar*>();
+    window->second->SetAcceptFocus(true);
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int value;
+    } presses[] = {
+        {bar, Qt::Key_Tab, Qt::ControlModifier, 1},
+        {window->second->Widget(), Qt::Key_Tab, Qt::ControlModifier, 0}, // round to the first
+        {bar, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {window->second->Widget(), Qt::Key_PageUp, Qt::ControlModifier, 0},
+        {bar, Qt::Key_PageDown, Qt::ControlModifier, 1},
+    };
+    QApplication::setActiveWindow(window->Widget());
+    for (const auto& p : presses) {
+        p.focus->setFocus();
+        QTest::keyClick(p.focus, p.key, p.modifiers);
+        EXPECT_EQ(window->panel->Value(), p.value) << p.key;
+        // The focus stays on the panel, on its tabs, whether or not its control went with the page.
+        EXPECT_EQ(QApplication::focusWidget(), bar) << p.key;
+    }
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"change 1", "change 0", "change 1", "change 0", "change 1"}));
+}
+
 TEST_F(TabPanelTest, PushButtonShowsItsCaptionAsItStandsAndPushRaisesAction)
 {
     auto window = Window::New<TabWindow>();
     EXPECT_EQ(window->button->Caption(), "Fish & Chips");
     window->button->Push();
     EXPECT_EQ(gEvents, std::vector<std::string>{"action button"});
+}
+
+// Space, Return and Enter push the focused button; Return with Ctrl does not.
+TEST_F(TabPanelTest, TheKeyboardPushesTheFocusedButton)
+{
+    auto window = Window::New<TabWindow>();
+    QApplication::setActiveWindow(window->Widget());
+    QWidget* button = window->button->Widget();
+    button->setFocus();
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(button, key);
+    QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(gEvents, std::vector<std::string>(3, "action button"));
 }
 
 } // namespace

@@ -36,12 +36,17 @@ void ShareGraphicsContexts()
     qt_gl_set_global_share_context(context);
 }
 
-// Before the engine starts with the first viewer: the shared graphics context, and the engine's
-// sandbox, which refuses to start as root and so leaves no page shown at all, switched off for root.
+// Before the engine starts with the first viewer: the shared graphics context, the page's content for
+// screen readers, and the engine's sandbox, which refuses to start as root and so leaves no page shown
+// at all, switched off for root.
 void PrepareEngine()
 {
     static const bool prepared = [] {
         ShareGraphicsContexts();
+        // On Linux the engine shows screen readers an empty page unless told otherwise; told, it still
+        // builds a page's accessibility only while assistive technology is active.
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY"))
+            qputenv("QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY", "1");
         if (geteuid() == 0) {
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
             System::DebugLog("HTMLViewer: running as root, the web engine's sandbox is off");
