@@ -253,11 +253,12 @@ void MainWindow::CreateControls()
     ExtensionsButton().Action = [this](PushButton&) { ExtensionsButton_Action(); };
     FehlerButton().Action = [this](PushButton&) { FehlerButton_Action(); };
     BindHelpAreas();
-    // The tabs, the help areas row by row, the buttons left to right, and last the banner (a link).
-    std::vector<Control*> order{&TabPanel1()};
+    // The buttons and the tabs keep the window's designed order (its tab indices); the help areas,
+    // which take the focus here only, follow the tabs row by row, and last comes the banner (a link).
+    std::vector<Control*> order{&PPCButton(), &FehlerButton(), &ExtensionsButton(), &TabPanel1()};
 #define ZELVANTO_AREA_IN_ORDER(area, topic) order.push_back(&area());
     ZELVANTO_MAIN_WINDOW_HELP_AREAS(ZELVANTO_AREA_IN_ORDER)
 #undef ZELVANTO_AREA_IN_ORDER
-    order.insert(order.end(), {&PPCButton(), &ExtensionsButton(), &FehlerButton(), &Canvas1()});
+    order.push_back(&Canvas1());
     SetTabOrder(order);
 }

@@ -25,6 +25,9 @@ BugReporter::~BugReporter() = default;
 
 void BugReporter::Event_Open()
 {
+    // The form opens on what the user is asked to write: typing never reaches a button (whose Space
+    // would cancel the report).
+    iDescription().SetFocus();
     // Fires once, a minute from now, unless the user takes over first.
     autoSendTimer_.SetPeriod(60000);
     autoSendTimer_.SetMode(Timer::kModeSingle);

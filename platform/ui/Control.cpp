@@ -62,6 +62,17 @@ void Control::SetEnabled(bool enabled)
     if (widget_) widget_->setEnabled(enabled);
 }
 
+QWidget* Control::FocusWidget() const
+{
+    // A control whose widget holds the part that takes the focus names that part as its proxy.
+    return widget_ && widget_->focusProxy() ? widget_->focusProxy() : widget_;
+}
+
+void Control::SetFocus()
+{
+    if (QWidget* taker = FocusWidget()) taker->setFocus(Qt::OtherFocusReason);
+}
+
 std::string Control::AccessibleName() const
 {
     return widget_ ? widget_->accessibleName().toStdString() : std::string();

@@ -44,6 +44,8 @@ public:
     void SetVisible(bool visible);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Gives the control the keyboard focus, or makes it the one to have it when its window opens.
+    void SetFocus();
 
     // What assistive technology calls the control. Controls that carry their text have it already;
     // one that paints its text or shows it as a picture is given it here.
@@ -52,6 +54,8 @@ public:
 
     // The toolkit widget (for the platform layer and tests).
     QWidget* Widget() const { return widget_; }
+    // The part of it that takes the keyboard focus: a list's grid, a panel's tabs, or the widget.
+    QWidget* FocusWidget() const;
 
     // Raised once after the window has created all its controls; runs the bound Open handler.
     virtual void Event_Open();

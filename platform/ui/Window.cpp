@@ -262,14 +262,9 @@ Object* Window::HostObject()
 
 void Window::SetTabOrder(const std::vector<Control*>& order)
 {
-    // A control whose widget holds the part that takes the focus (a list's grid, a panel's tabs) names
-    // that part as its proxy; the toolkit leaves a widget that takes no focus out of the order.
-    const auto taker = [](const Control* control) {
-        QWidget* widget = control->Widget();
-        return widget->focusProxy() ? widget->focusProxy() : widget;
-    };
-    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(taker(order[i - 1]), taker(order[i]));
-    if (!order.empty()) taker(order.front())->setFocus();
+    // Ordered by the parts that take the focus: the toolkit leaves a widget that takes none out.
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1]->FocusWidget(), order[i]->FocusWidget());
 }
 
 QWidget* Window::Widget() const { return widget_; }

@@ -113,8 +113,7 @@ public:
         return raw;
     }
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
-    // The order in which the Tab key moves the focus through these controls (the rest keep theirs);
-    // the first has the focus when the window opens.
+    // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
     void SetTabOrder(const std::vector<Control*>& order);
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler)

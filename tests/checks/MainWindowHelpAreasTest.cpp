@@ -112,18 +112,21 @@ TEST_F(MainWindowHelpAreasTest, OneHelpWindowFollowsTheClicksAndClosingItLeavesT
     EXPECT_EQ(HelpHeadline(), "Festplatte");
 }
 
-// Without a mouse: Tab goes through the tabs, the areas of the tab shown row by row, the buttons and the
-// banner, starting at the tabs; Space and Return on an area open its topic.
+// Without a mouse: Tab goes from the tabs through the areas of the tab shown row by row, the banner,
+// and the buttons in the window's designed order back to the tabs; Space and Return on an area open
+// its topic.
 TEST_F(MainWindowHelpAreasTest, TheKeyboardReachesEveryAreaInOrderAndOpensItsTopic)
 {
     QApplication::setActiveWindow(window_->Widget());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == window_->PPCButton().Widget(); }))
+        << "the first button first";
     QWidget* tabs = window_->TabPanel1().Widget()->focusProxy();
     ASSERT_NE(tabs, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == tabs; })) << "the tabs first";
+    tabs->setFocus();
     const auto tabRound = [&](std::initializer_list<const char*> areas) {
         std::vector<QWidget*> expected;
         for (const char* name : areas) expected.push_back(ControlNamed(*window_, name)->Widget());
-        for (const char* name : {"PPCButton", "ExtensionsButton", "FehlerButton", "Canvas1"})
+        for (const char* name : {"Canvas1", "PPCButton", "FehlerButton", "ExtensionsButton"})
             expected.push_back(ControlNamed(*window_, name)->Widget());
         expected.push_back(tabs);
         std::vector<QWidget*> reached;

@@ -126,6 +126,13 @@ TEST_F(BugReporterForm, FieldsAreNamedByTheirLabels)
               "Anna Berg");
 }
 
+// The form opens with the focus in the description: what is typed goes there, never to Cancel.
+TEST_F(BugReporterForm, OpensWithTheFocusInTheDescription)
+{
+    auto form = NewForm();
+    EXPECT_EQ(form->Widget()->focusWidget(), form->iDescription().FocusWidget());
+}
+
 // A line break pasted into a single-line field becomes a blank, so it cannot reach the report.
 TEST_F(BugReporterForm, SingleLineFieldsHoldOneLine)
 {
