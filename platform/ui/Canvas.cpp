@@ -2,6 +2,7 @@
 
 #include "EventGuard.h"
 #include "Graphics.h"
+#include "Keyboard.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -54,17 +55,9 @@ protected:
     // Space and Return press a canvas that has the focus, as they press a button.
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool press = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-        switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (press) {
-                if (!event->isAutoRepeat()) Press();
-                return;
-            }
-            break;
-        default: break;
+        if (Keyboard::PressesFocusedControl(*event, true)) {
+            if (!event->isAutoRepeat()) Press();
+            return;
         }
         QWidget::keyPressEvent(event);
     }

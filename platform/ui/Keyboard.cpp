@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 namespace {
 
@@ -16,3 +17,10 @@ bool Keyboard::AsyncAltKey()
 }
 
 void Keyboard::SetAltKeyOverride(std::optional<bool> down) { gAltOverride = down; }
+
+bool Keyboard::PressesFocusedControl(const QKeyEvent& event, bool withSpace)
+{
+    const bool plain = event.modifiers() == Qt::NoModifier || event.modifiers() == Qt::KeypadModifier;
+    const int key = event.key();
+    return plain && (key == Qt::Key_Return || key == Qt::Key_Enter || (withSpace && key == Qt::Key_Space));
+}

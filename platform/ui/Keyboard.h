@@ -2,7 +2,10 @@
 
 #include <optional>
 
-// The state of the modifier keys at this moment (not when the current event was queued).
+class QKeyEvent;
+
+// The keyboard: the state of the modifier keys at this moment (not when the current event was
+// queued), and which keys press a control.
 namespace Keyboard {
 
 bool AsyncAltKey();
@@ -12,5 +15,9 @@ inline bool AsyncOptionKey() { return AsyncAltKey(); }
 // Holds the Alt key down (true) or up (false) in place of the real keyboard (tests); nullopt
 // returns to the keyboard.
 void SetAltKeyOverride(std::optional<bool> down);
+
+// Whether a key press presses the focused control: Return or Enter, and Space where withSpace says
+// so, without a modifier but the keypad's.
+bool PressesFocusedControl(const QKeyEvent& event, bool withSpace);
 
 } // namespace Keyboard

@@ -1,6 +1,7 @@
 #include "PushButton.h"
 
 #include "EventGuard.h"
+#include "Keyboard.h"
 #include "TextFont.h"
 
 #include <QKeyEvent>
@@ -18,8 +19,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-        if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        if (Keyboard::PressesFocusedControl(*event, false)) { // the toolkit's own handles Space
             if (!event->isAutoRepeat()) click();
             return;
         }
