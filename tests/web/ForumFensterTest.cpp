@@ -246,6 +246,12 @@ TEST_F(ForumFensterTest, ClickedLinkWithNewWindowTargetOpensAFurtherForumWindow)
     auto first = OpenOn("/links", "Erste Seite");
     System::DebugLogCapture log;
     QWidget* surface = ViewOf(first->web()).focusProxy();
+    // A click sent before the page takes input is dropped on a slow machine: the link shown in the
+    // status line on hover says the page has it.
+    ASSERT_TRUE(WaitFor([&] {
+        QTest::mouseMove(surface, QPoint(100, 100));
+        return first->Status().Text() == server_.Url("/second");
+    })) << first->Status().Text();
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
     ASSERT_TRUE(WaitFor([] { return ForumWindows().size() == 2; }));
     auto windows = ForumWindows();

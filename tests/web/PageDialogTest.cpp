@@ -257,11 +257,19 @@ TEST_F(PageDialogTest, AWindowDestroyedUnderItsDialogTakesTheDialogAlong)
 TEST_F(PageDialogTest, TheQuestionBeforeLeavingIsTheAppsAndLetsThePageGo)
 {
     OpenForumOn("<title>Entwurf</title><body style='margin:0;height:400px'><script>"
-                "onbeforeunload = event => { event.preventDefault(); event.returnValue = ''; }</script></body>");
+                "onbeforeunload = event => { event.preventDefault(); event.returnValue = ''; };"
+                "onmousedown = () => { document.title = 'Berührt' }</script></body>");
     ASSERT_TRUE(WaitFor([&] { return forum_->Title() == "Entwurf"; }));
-    // The engine asks only when the user has touched the page.
+    // The engine asks only when the user has touched the page. A click sent before the page takes
+    // input is dropped on a slow machine, so it is sent again until the page has seen one.
     QWidget* view = forum_->web().EngineWidget();
-    QTest::mouseClick(view->focusProxy() ? view->focusProxy() : view, Qt::LeftButton, {}, QPoint(50, 50));
+    QWidget* target = view->focusProxy() ? view->focusProxy() : view;
+    ASSERT_TRUE(WaitFor([&] {
+        if (forum_->Title() == "Berührt") return true;
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::qWait(200);
+        return forum_->Title() == "Berührt";
+    })) << forum_->Title();
     server_.AddPage("/other", "<title>Andere</title>");
     std::string question;
     bool offered = true;
