@@ -1,15 +1,11 @@
 #include "PluginSeal.h"
 
-#include "FileSha256.h"
 #include "RegularFile.h"
 #include "TextToolkit.h"
 
 #include <algorithm>
 #include <string_view>
 #include <variant>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -80,13 +76,4 @@ const PluginSeal::Record* PluginSeal::Find(std::string_view name) const
     const auto found =
         std::find_if(records.begin(), records.end(), [&](const Record& record) { return record.name == name; });
     return found == records.end() ? nullptr : &*found;
-}
-
-std::string PluginSeal::FileSha256(const std::filesystem::path& file)
-{
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::string digest = Sha256::OfFile(fd);
-    close(fd);
-    return digest;
 }

@@ -29,7 +29,4 @@ struct PluginSeal {
 
     // The record of a library's file name; nullptr when it has none.
     const Record* Find(std::string_view name) const;
-
-    // The SHA-256 of a file's bytes in lower-case hex; empty when it cannot be read.
-    static std::string FileSha256(const std::filesystem::path& file);
 };

@@ -27,6 +27,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string DigestOf(const fs::path& file)
+{
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::string digest = Sha256::OfFile(fd);
+    close(fd);
+    return digest;
+}
+
 // A folder with a copy of a fixture library, Alpha13.so, and a seal made from the intact copy.
 class SealedFolder {
 public:
@@ -36,7 +45,7 @@ public:
         fs::create_directories(folder_);
         fs::copy_file(FixtureFolder() / "Alpha13.so", Library());
         std::ofstream(folder_ / PluginSeal::kFileName)
-            << "Alpha13.so " << fs::file_size(Library()) << " " << PluginSeal::FileSha256(Library()) << "\n"
+            << "Alpha13.so " << fs::file_size(Library()) << " " << DigestOf(Library()) << "\n"
             << "Gone.so 10 " << std::string(64, '0') << "\n";
     }
     ~SealedFolder() { fs::remove_all(folder_); }
@@ -220,8 +229,8 @@ const KnownDigest kKnownDigests[] = {
 };
 
 // Each known content in a file, open at its end (the digest is of the whole file wherever it is
-// open), through digest; the contents whose digest differed, one line each.
-std::string WrongDigests(const std::function<std::string(int fd, const fs::path& file)>& digest)
+// open); the contents whose digest differed, one line each.
+std::string WrongDigests()
 {
     const fs::path file = fs::temp_directory_path() / ("digest-" + std::to_string(getpid()));
     std::string wrong;
@@ -229,7 +238,7 @@ std::string WrongDigests(const std::function<std::string(int fd, const fs::path&
         std::ofstream(file, std::ios::binary | std::ios::trunc) << known.content;
         const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
         lseek(fd, 0, SEEK_END);
-        const std::string got = digest(fd, file);
+        const std::string got = Sha256::OfFile(fd);
         close(fd);
         if (got != known.sha256) wrong += std::to_string(known.content.size()) + " bytes: \"" + got + "\"\n";
     }
@@ -237,13 +246,9 @@ std::string WrongDigests(const std::function<std::string(int fd, const fs::path&
     return wrong;
 }
 
-std::string SealDigest(int, const fs::path& file) { return PluginSeal::FileSha256(file); }
-
 TEST(PluginSeal, FileSha256MatchesKnownDigests)
 {
-    EXPECT_EQ(WrongDigests(SealDigest), "");
-    EXPECT_EQ(WrongDigests([](int fd, const fs::path&) { return Sha256::OfFile(fd); }), "");
-    EXPECT_EQ(PluginSeal::FileSha256(fs::temp_directory_path() / ("gone-" + std::to_string(getpid()))), "");
+    EXPECT_EQ(WrongDigests(), "");
 }
 
 // A file that cannot be read to its end has no digest: the seal refuses it.
@@ -255,7 +260,6 @@ TEST(PluginSeal, AnUnreadableFileHasNoDigest)
         ASSERT_GE(fd, 0);
         EXPECT_EQ(Sha256::OfFile(fd), "");
         close(fd);
-        EXPECT_EQ(PluginSeal::FileSha256(path), "");
     }
 }
 
