@@ -406,6 +406,27 @@ TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
     EXPECT_TRUE(boxes_.empty());
 }
 
+// A load that ends without a page to show (a file the server sends as an attachment, an answer
+// without content) leaves the page that was shown, which is then the complete document.
+TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
+{
+    server_.AddPage("/anhang", "PK", "200 OK", "Content-Disposition: attachment; filename=anhang.zip\r\n");
+    server_.AddPage("/leer", "", "204 No Content");
+    for (const char* path : {"/anhang", "/leer"}) {
+        SCOPED_TRACE(path);
+        auto window = OpenOn("/links", "Erste Seite");
+        System::DebugLogCapture log;
+        window->web().LoadURL(server_.Url(path));
+        ASSERT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.DocumentBegin: " + server_.Url(path)); }));
+        EXPECT_TRUE(WaitFor([&] { return !window->bar().Visible(); }));
+        EXPECT_EQ(window->Title(), "Erste Seite");
+        EXPECT_EQ(ViewOf(window->web()).url().path().toStdString(), "/links");
+        EXPECT_TRUE(log.Contains("ForumFenster.web.DocumentComplete: " + server_.Url("/links")));
+        EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+        window->Close();
+    }
+}
+
 TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
 {
     auto window = OpenOn("/edit", "Text");

@@ -193,8 +193,14 @@ private:
         // What an interrupted load reports after the next has begun concerns no page shown.
         if (!loading_ || !addresses_.contains(info.url())) return;
         switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-        case QWebEngineLoadingInfo::LoadStoppedStatus: return;
+        case QWebEngineLoadingInfo::LoadStartedStatus: return;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            // Nothing to show came (a file sent as an attachment, an answer without content): the
+            // page shown before stays and is the complete document. A load that another interrupts
+            // reports no stop.
+            loading_ = false;
+            listener_.LoadSucceeded(Text(page_->url()));
+            return;
         case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
         case QWebEngineLoadingInfo::LoadFailedStatus:
             // A server that answers with an error status and a page of its own: a page like any other.
