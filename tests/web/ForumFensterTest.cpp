@@ -427,6 +427,15 @@ TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
     }
 }
 
+// A page that stops its own load (window.stop()) is what the window then shows, under its title.
+TEST_F(ForumFensterTest, PageThatStopsItsOwnLoadEndsTheBarUnderItsTitle)
+{
+    server_.AddSlowPage("/bild", "");
+    server_.AddPage("/halt", "<title>Angehalten</title><img src='/bild'><script>window.stop()</script>");
+    OpenOn("/halt", "Angehalten");
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
 {
     auto window = OpenOn("/edit", "Text");

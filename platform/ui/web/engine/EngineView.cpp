@@ -197,8 +197,9 @@ private:
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             // Nothing to show came (a file sent as an attachment, an answer without content): the
             // page shown before stays and is the complete document. A load that another interrupts
-            // reports no stop.
+            // reports no stop. A page the stop cut short (window.stop()) is the one shown, with its title.
             loading_ = false;
+            ReportTitle(false);
             listener_.LoadSucceeded(Text(page_->url()));
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
