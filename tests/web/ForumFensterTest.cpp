@@ -407,12 +407,14 @@ TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
 }
 
 // A load that ends without a page to show (a file the server sends as an attachment, an answer
-// without content) leaves the page that was shown, which is then the complete document.
+// without content, a redirect to a scheme the engine hands elsewhere) leaves the page that was shown,
+// which is then the complete document.
 TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
 {
     server_.AddPage("/anhang", "PK", "200 OK", "Content-Disposition: attachment; filename=anhang.zip\r\n");
     server_.AddPage("/leer", "", "204 No Content");
-    for (const char* path : {"/anhang", "/leer"}) {
+    server_.AddRedirect("/ftp", "ftp://127.0.0.1/anhang.zip");
+    for (const char* path : {"/anhang", "/leer", "/ftp"}) {
         SCOPED_TRACE(path);
         auto window = OpenOn("/links", "Erste Seite");
         System::DebugLogCapture log;

@@ -140,6 +140,8 @@ public:
     {
         if (listener_.CancelLoad(Text(url))) return false;
         Later([this, url] {
+            if (loading_) interrupted_ += addresses_;
+            else interrupted_.clear();
             addresses_ = {url};
             loading_ = true;
             certificateRejected_ = false;
@@ -190,8 +192,10 @@ private:
 
     void LoadingChanged(const QWebEngineLoadingInfo& info)
     {
-        // What an interrupted load reports after the next has begun concerns no page shown.
-        if (!loading_ || !addresses_.contains(info.url())) return;
+        // What an interrupted load reports after the next has begun concerns no page shown. Any other
+        // address is the load's own: the engine asks nothing before a redirect it hands elsewhere
+        // (to a scheme it does not load itself), and then reports the stop at the new address.
+        if (!loading_ || (!addresses_.contains(info.url()) && interrupted_.contains(info.url()))) return;
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -242,6 +246,7 @@ private:
     QPointer<ViewerPage> page_; // owned by view_
     QObject relay_;             // the engine's signals reach this view only while it lives
     QList<QUrl> addresses_;     // of the document load under way: its own and where it was redirected
+    QList<QUrl> interrupted_;   // of the loads it interrupted
     QString reportedTitle_;
     bool loading_ = false;
     bool failed_ = false;
