@@ -438,6 +438,21 @@ TEST_F(ForumFensterTest, PageThatStopsItsOwnLoadEndsTheBarUnderItsTitle)
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// A reload the page asks for is a load like any other: when it fails, the window says why in place of
+// the engine's own error page.
+TEST_F(ForumFensterTest, ReloadThePageAsksForFailsLikeAnyOtherLoad)
+{
+    server_.AddPage("/neu", "<title>Neu laden</title>");
+    auto window = OpenOn("/neu", "Neu laden");
+    server_.AddPage("/neu", "", "404 Not Found");
+    Evaluate(window->web(), "setTimeout(() => location.reload(), 0); 1");
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler 404: Die Seite wurde auf dem Server nicht gefunden."});
+    EXPECT_EQ(window->web().ShownText(), "Die Seite wurde auf dem Server nicht gefunden.");
+    EXPECT_EQ(window->Title(), "Problem melden");
+    EXPECT_FALSE(window->bar().Visible());
+}
+
 TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
 {
     auto window = OpenOn("/edit", "Text");

@@ -139,14 +139,7 @@ public:
     bool BeginNavigation(const QUrl& url)
     {
         if (listener_.CancelLoad(Text(url))) return false;
-        Later([this, url] {
-            if (loading_) interrupted_ += addresses_;
-            else interrupted_.clear();
-            addresses_ = {url};
-            loading_ = true;
-            certificateRejected_ = false;
-            listener_.LoadStarted(Text(url));
-        });
+        Later([this, url] { Begin(url); });
         return true;
     }
 
@@ -190,8 +183,21 @@ private:
             queued);
     }
 
+    void Begin(const QUrl& url)
+    {
+        if (loading_) interrupted_ += addresses_;
+        else interrupted_.clear();
+        addresses_ = {url};
+        loading_ = true;
+        certificateRejected_ = false;
+        listener_.LoadStarted(Text(url));
+    }
+
     void LoadingChanged(const QWebEngineLoadingInfo& info)
     {
+        // The engine begins a reload the page asks for (location.reload()) without asking first.
+        if (!loading_ && info.status() == QWebEngineLoadingInfo::LoadStartedStatus && !info.isErrorPage())
+            Begin(info.url());
         // What an interrupted load reports after the next has begun concerns no page shown. Any other
         // address is the load's own: the engine asks nothing before a redirect it hands elsewhere
         // (to a scheme it does not load itself), and then reports the stop at the new address.
