@@ -407,12 +407,14 @@ TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
 }
 
 // A load that ends without a page to show (a file the server sends as an attachment, an answer
-// without content) leaves the page that was shown, which is then the complete document.
+// without content, a redirect to a scheme the engine hands elsewhere) leaves the page that was shown,
+// which is then the complete document.
 TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
 {
     server_.AddPage("/anhang", "PK", "200 OK", "Content-Disposition: attachment; filename=anhang.zip\r\n");
     server_.AddPage("/leer", "", "204 No Content");
-    for (const char* path : {"/anhang", "/leer"}) {
+    server_.AddRedirect("/ftp", "ftp://127.0.0.1/anhang.zip");
+    for (const char* path : {"/anhang", "/leer", "/ftp"}) {
         SCOPED_TRACE(path);
         auto window = OpenOn("/links", "Erste Seite");
         System::DebugLogCapture log;
@@ -425,6 +427,30 @@ TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
         EXPECT_TRUE(boxes_.empty()) << boxes_.front();
         window->Close();
     }
+}
+
+// A page that stops its own load (window.stop()) is what the window then shows, under its title.
+TEST_F(ForumFensterTest, PageThatStopsItsOwnLoadEndsTheBarUnderItsTitle)
+{
+    server_.AddSlowPage("/bild", "");
+    server_.AddPage("/halt", "<title>Angehalten</title><img src='/bild'><script>window.stop()</script>");
+    OpenOn("/halt", "Angehalten");
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// A reload the page asks for is a load like any other: when it fails, the window says why in place of
+// the engine's own error page.
+TEST_F(ForumFensterTest, ReloadThePageAsksForFailsLikeAnyOtherLoad)
+{
+    server_.AddPage("/neu", "<title>Neu laden</title>");
+    auto window = OpenOn("/neu", "Neu laden");
+    server_.AddPage("/neu", "", "404 Not Found");
+    Evaluate(window->web(), "setTimeout(() => location.reload(), 0); 1");
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Fehler 404: Die Seite wurde auf dem Server nicht gefunden."});
+    EXPECT_EQ(window->web().ShownText(), "Die Seite wurde auf dem Server nicht gefunden.");
+    EXPECT_EQ(window->Title(), "Problem melden");
+    EXPECT_FALSE(window->bar().Visible());
 }
 
 TEST_F(ForumFensterTest, EditMenuItemsActOnTheViewer)
@@ -501,6 +527,11 @@ TEST(LoadErrorText, CommonNetworkErrorsInTheUsersWordsOthersAsTheEngineSaysThem)
          "Das Zertifikat dieses Servers ist ungültig. Die Verbindung wurde aus Sicherheitsgründen nicht aufgebaut."},
         {-312, "net::ERR_UNSAFE_PORT", "Der Zugriff auf diesen Port ist aus Sicherheitsgründen gesperrt."},
         {-324, "net::ERR_EMPTY_RESPONSE", "Der Server hat keine Daten gesendet."},
+        {-303, "net::ERR_INVALID_REDIRECT", "Die Antwort des Servers ist ungültig."},
+        {-311, "net::ERR_UNSAFE_REDIRECT", "Diese Art von Adresse wird nicht unterstützt."},
+        {-321, "net::ERR_INVALID_CHUNKED_ENCODING", "Die Antwort des Servers ist ungültig."},
+        {-354, "net::ERR_CONTENT_LENGTH_MISMATCH", "Die Netzwerkverbindung wurde unterbrochen."},
+        {-370, "net::ERR_INVALID_HTTP_RESPONSE", "Die Antwort des Servers ist ungültig."},
         {404, "", "Die Seite wurde auf dem Server nicht gefunden."},
         {503, "", "Der Server hat die Anforderung mit dem Status 503 beantwortet."},
         {-3, "net::ERR_ABORTED", "net::ERR_ABORTED"},

@@ -25,10 +25,15 @@ constexpr std::pair<std::int32_t, const char*> kTexts[] = {
     {-300, "Die Adresse ist ungültig."},
     {-301, "Diese Art von Adresse wird nicht unterstützt."},
     {-302, "Diese Art von Adresse wird nicht unterstützt."},
+    {-303, "Die Antwort des Servers ist ungültig."},
     {-310, "Der Server leitet die Anforderung zu oft weiter."},
+    {-311, "Diese Art von Adresse wird nicht unterstützt."},
     {-312, "Der Zugriff auf diesen Port ist aus Sicherheitsgründen gesperrt."},
     {-320, "Die Antwort des Servers ist ungültig."},
+    {-321, "Die Antwort des Servers ist ungültig."},
     {-324, "Der Server hat keine Daten gesendet."},
+    {-354, "Die Netzwerkverbindung wurde unterbrochen."},
+    {-370, "Die Antwort des Servers ist ungültig."},
 };
 
 // Certificate errors take the numbers from -200 to -299.

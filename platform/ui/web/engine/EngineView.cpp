@@ -139,12 +139,7 @@ public:
     bool BeginNavigation(const QUrl& url)
     {
         if (listener_.CancelLoad(Text(url))) return false;
-        Later([this, url] {
-            addresses_ = {url};
-            loading_ = true;
-            certificateRejected_ = false;
-            listener_.LoadStarted(Text(url));
-        });
+        Later([this, url] { Begin(url); });
         return true;
     }
 
@@ -188,17 +183,33 @@ private:
             queued);
     }
 
+    void Begin(const QUrl& url)
+    {
+        if (loading_) interrupted_ += addresses_;
+        else interrupted_.clear();
+        addresses_ = {url};
+        loading_ = true;
+        certificateRejected_ = false;
+        listener_.LoadStarted(Text(url));
+    }
+
     void LoadingChanged(const QWebEngineLoadingInfo& info)
     {
-        // What an interrupted load reports after the next has begun concerns no page shown.
-        if (!loading_ || !addresses_.contains(info.url())) return;
+        // The engine begins a reload the page asks for (location.reload()) without asking first.
+        if (!loading_ && info.status() == QWebEngineLoadingInfo::LoadStartedStatus && !info.isErrorPage())
+            Begin(info.url());
+        // What an interrupted load reports after the next has begun concerns no page shown. Any other
+        // address is the load's own: the engine asks nothing before a redirect it hands elsewhere
+        // (to a scheme it does not load itself), and then reports the stop at the new address.
+        if (!loading_ || (!addresses_.contains(info.url()) && interrupted_.contains(info.url()))) return;
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
             // Nothing to show came (a file sent as an attachment, an answer without content): the
             // page shown before stays and is the complete document. A load that another interrupts
-            // reports no stop.
+            // reports no stop. A page the stop cut short (window.stop()) is the one shown, with its title.
             loading_ = false;
+            ReportTitle(false);
             listener_.LoadSucceeded(Text(page_->url()));
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
@@ -241,6 +252,7 @@ private:
     QPointer<ViewerPage> page_; // owned by view_
     QObject relay_;             // the engine's signals reach this view only while it lives
     QList<QUrl> addresses_;     // of the document load under way: its own and where it was redirected
+    QList<QUrl> interrupted_;   // of the loads it interrupted
     QString reportedTitle_;
     bool loading_ = false;
     bool failed_ = false;
