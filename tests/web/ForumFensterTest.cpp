@@ -429,6 +429,26 @@ TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
     }
 }
 
+// After a failed load the window says what failed in place of the engine's page; a load with nothing
+// to show leaves it so.
+TEST_F(ForumFensterTest, LoadWithNothingToShowAfterAFailureKeepsTheMessage)
+{
+    server_.AddPage("/anhang", "PK", "200 OK", "Content-Disposition: attachment; filename=anhang.zip\r\n");
+    auto window = OpenOn("/links", "Erste Seite");
+    const RefusingPort refusing;
+    window->web().LoadURL(refusing.Url());
+    ASSERT_TRUE(WaitFor([&] { return !boxes_.empty(); }));
+    const std::string message = window->web().ShownText();
+    ASSERT_NE(message, "");
+    System::DebugLogCapture log;
+    window->web().LoadURL(server_.Url("/anhang"));
+    ASSERT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.DocumentComplete: " + refusing.Url()); }));
+    EXPECT_FALSE(window->bar().Visible());
+    EXPECT_EQ(window->web().ShownText(), message);
+    EXPECT_EQ(window->Title(), "Problem melden");
+    EXPECT_EQ(boxes_.size(), 1u);
+}
+
 // A page that stops its own load (window.stop()) is what the window then shows, under its title.
 TEST_F(ForumFensterTest, PageThatStopsItsOwnLoadEndsTheBarUnderItsTitle)
 {

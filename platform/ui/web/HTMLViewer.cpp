@@ -72,6 +72,7 @@ public:
     void LoadStarted(const std::string& url) override
     {
         viewer_.loadingUrl_ = url;
+        textBeforeLoad_ = !viewer_.ShownText().empty();
         viewer_.ShowPage();
         Raise(viewer_.DocumentBegin, url);
     }
@@ -80,6 +81,13 @@ public:
         Raise(viewer_.DocumentProgressChanged, viewer_.loadingUrl_, progress);
     }
     void LoadSucceeded(const std::string& url) override { Raise(viewer_.DocumentComplete, url); }
+    // The engine still shows what it showed before the load: in place of its own error page, the
+    // message that stood there.
+    void LoadStopped(const std::string& shownUrl) override
+    {
+        if (textBeforeLoad_) viewer_.stack_->setCurrentWidget(viewer_.text_);
+        Raise(viewer_.DocumentComplete, shownUrl);
+    }
     void LoadFailed(std::int32_t errorNumber, const std::string& engineText) override
     {
         const std::string message = LoadErrorText(errorNumber, engineText);
@@ -116,6 +124,7 @@ public:
 
 private:
     HTMLViewer& viewer_;
+    bool textBeforeLoad_ = false;
 };
 
 HTMLViewer::HTMLViewer(Window& owner, std::string name, int index)

@@ -19,6 +19,9 @@ public:
     virtual void LoadStarted(const std::string& url) = 0;
     virtual void LoadProgress(std::int32_t progress) = 0;
     virtual void LoadSucceeded(const std::string& url) = 0;
+    // A load that ended with nothing new to show (a file sent as an attachment, an answer without
+    // content, a stop): the document shown before, at shownUrl, stays.
+    virtual void LoadStopped(const std::string& shownUrl) = 0;
     // A load that ended on the engine's own error page (which the view no longer shows).
     virtual void LoadFailed(std::int32_t errorNumber, const std::string& engineText) = 0;
     virtual void LinkHovered(const std::string& url) = 0;
@@ -50,7 +53,7 @@ public:
 // The module's one export: a view in parent that reports to listener.
 using CreateViewFunction = View* (*)(QWidget* parent, Listener& listener);
 // Named with the boundary's version: a module of another build is refused, not called.
-inline constexpr char kCreateViewSymbol[] = "ZelvantoCreateWebView_1";
+inline constexpr char kCreateViewSymbol[] = "ZelvantoCreateWebView_2";
 inline constexpr char kModuleFile[] = "HTMLViewerEngine.so";
 
 } // namespace WebEngine

@@ -205,12 +205,15 @@ private:
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-            // Nothing to show came (a file sent as an attachment, an answer without content): the
-            // page shown before stays and is the complete document. A load that another interrupts
-            // reports no stop. A page the stop cut short (window.stop()) is the one shown, with its title.
-            loading_ = false;
-            ReportTitle(false);
-            listener_.LoadSucceeded(Text(page_->url()));
+            // A page that stopped its own load (window.stop()) is shown as far as it came. Otherwise
+            // nothing new came (a file sent as an attachment, an answer without content) and what was
+            // shown stays. A load that another interrupts reports no stop.
+            if (addresses_.contains(page_->url())) {
+                Succeeded(page_->url());
+            } else {
+                loading_ = false;
+                listener_.LoadStopped(Text(page_->url()));
+            }
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
         case QWebEngineLoadingInfo::LoadFailedStatus:
@@ -278,7 +281,7 @@ bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, b
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) WebEngine::View*
-ZelvantoCreateWebView_1(QWidget* parent, WebEngine::Listener& listener)
+ZelvantoCreateWebView_2(QWidget* parent, WebEngine::Listener& listener)
 {
     return new EngineView(parent, listener);
 }
