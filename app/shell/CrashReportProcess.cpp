@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,14 +58,26 @@ bool OffscreenChosen()
 }
 
 // Ends the crashed process's wait for a form. The descriptor is checked: run by hand, the number
-// may belong to something else.
+// may belong to something else. The crashed process may be gone (killed while it waited): the
+// SIGPIPE of its closed end is taken here, or it would end this process under its form.
 void SayFormShown()
 {
     struct stat status {};
     if (fstat(CrashHandoff::kFormShownDescriptor, &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+    sigset_t brokenPipe;
+    sigset_t before;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &brokenPipe, &before);
     const char shown = '1';
-    while (write(CrashHandoff::kFormShownDescriptor, &shown, 1) < 0 && errno == EINTR) {
+    ssize_t written;
+    while ((written = write(CrashHandoff::kFormShownDescriptor, &shown, 1)) < 0 && errno == EINTR) {
     }
+    if (written < 0 && errno == EPIPE) {
+        const timespec now{};
+        sigtimedwait(&brokenPipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     close(CrashHandoff::kFormShownDescriptor);
 }
 

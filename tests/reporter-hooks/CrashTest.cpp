@@ -152,6 +152,30 @@ TEST(CrashReport, SignalsSentWhileReportingWaitForTheForm)
     EXPECT_EQ(LineValue(outcome.out, "Reason"), kLead + SignalReason(SIGSEGV)) << Describe(outcome);
 }
 
+// The crashed process can be gone before the form is up (killed while it waited): the report
+// process still shows its form and ends as usual, not by the closed pipe it says "shown" on.
+TEST(CrashReport, TheFormComesUpWhenTheCrashedProcessIsGone)
+{
+    const ChildOutcome outcome = RunInChild(
+        [] {
+            int shown[2];
+            int handover[2];
+            if (pipe(shown) != 0 || pipe(handover) != 0) return 126;
+            close(shown[0]);
+            const char text[] = "1\nSignal 11 on Mac OS X\n0\n";
+            if (write(handover[1], text, sizeof text - 1) != static_cast<ssize_t>(sizeof text - 1)) return 126;
+            close(handover[1]);
+            if (dup2(handover[0], STDIN_FILENO) < 0 || dup2(shown[1], 3) != 3) return 126;
+            signal(SIGPIPE, SIG_DFL);
+            execl(ZELVANTO_CRASHER, ZELVANTO_CRASHER, "--crash-report", nullptr);
+            return 127;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(outcome.exited) << Describe(outcome);
+    EXPECT_EQ(outcome.exitCode, 0) << Describe(outcome);
+    EXPECT_EQ(LineValue(outcome.out, "Reason"), kLead + SignalReason(SIGSEGV)) << Describe(outcome);
+}
+
 // An exception in a button's Action event of the running app: the form with the class name after
 // the lead-in with two blanks, then the question; Quit ends with code 1, Continue goes on.
 TEST(UnhandledException, QuitEndsWithCodeOneAndContinueGoesOn)
