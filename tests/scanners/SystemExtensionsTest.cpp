@@ -60,6 +60,18 @@ TEST_F(SystemExtensionsTest, WalkQueuesExtensionsAndBundlesThroughPluginsPastSys
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeMultiple);
 }
 
+// An extension that is a link back to the one holding it is checked, not walked: its "Plugins"
+// folder would be the same one again (two such links made the walk grow twofold on each level).
+TEST_F(SystemExtensionsTest, AnExtensionLinkedBackUpIsCheckedNotWalked)
+{
+    const fs::path plugins = Mac("/Library/Extensions") / "Family.kext" / "Plugins";
+    fs::create_directories(plugins);
+    fs::create_directory_symlink("..", plugins / "Back.kext");
+    auto window = SystemExtensionsWindow::Get();
+    EXPECT_EQ(QueuedPaths(*window, root_),
+              (std::vector<std::string>{"Library/Extensions/Family.kext/Plugins/Back.kext"}));
+}
+
 TEST_F(SystemExtensionsTest, AppleIdentifiersInAnyCaseAreSkippedAndAMissingOneGivesAnEmptyCell)
 {
     const fs::path library = Mac("/Library/Extensions");
