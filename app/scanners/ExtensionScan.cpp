@@ -17,9 +17,11 @@ std::string Joined(const std::vector<std::string>& names)
 }
 
 // Mac disks ignore letter case: a "PlugIns" folder is the "Plugins" the walk looks for. Only a real
-// folder counts: a "Plugins" link could lead back up and never end.
+// folder counts, in an extension that is a real folder itself: a link on either could lead back up
+// and never end.
 Ref<FolderItem> PluginsFolder(const FolderItem& kext)
 {
+    if (!kext.Directory()) return nullptr;
     if (const Ref<FolderItem> exact = kext.Child("Plugins"); exact && exact->Directory()) return exact;
     const int count = kext.Count();
     for (int index = 1; index <= count; ++index) {

@@ -45,5 +45,8 @@ std::optional<std::string> ScanStack::ExecutableReport(const CFBundleQXT& bundle
     if (!executableURL) return std::nullopt;
     const Ref<FolderItem> executable = executableURL.file();
     if (!executable) return std::nullopt;
-    return FileCommand::Describe(executable->Path());
+    std::string report = FileCommand::Describe(executable->Path());
+    // Empty: the tool could not read it (no regular file, unreadable, failed): nothing to judge by.
+    if (report.empty()) return std::nullopt;
+    return report;
 }

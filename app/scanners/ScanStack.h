@@ -50,8 +50,8 @@ protected:
     // Whether an element would be checked for nothing (it was checked before): it only advances the
     // bar, and the step goes on to the next one, so that repeats cost no step of their own.
     virtual bool CheckedBefore(const Ref<Object>& /*element*/) const { return false; }
-    // What `file` says of the bundle's main executable; nullopt when the bundle names none or it is
-    // not there.
+    // What `file` says of the bundle's main executable; nullopt when the bundle names none, it is not
+    // there, or it could not be read.
     static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
 
 private:

@@ -3,6 +3,8 @@
 
 #include "scanners/SystemExtensionsWindow.h"
 
+#include <sys/stat.h>
+
 using namespace MachO;
 
 namespace {
@@ -60,6 +62,18 @@ TEST_F(SystemExtensionsTest, WalkQueuesExtensionsAndBundlesThroughPluginsPastSys
     EXPECT_EQ(window->Timer1().Mode(), Timer::kModeMultiple);
 }
 
+// An extension that is a link back to the one holding it is checked, not walked: its "Plugins"
+// folder would be the same one again (two such links made the walk grow twofold on each level).
+TEST_F(SystemExtensionsTest, AnExtensionLinkedBackUpIsCheckedNotWalked)
+{
+    const fs::path plugins = Mac("/Library/Extensions") / "Family.kext" / "Plugins";
+    fs::create_directories(plugins);
+    fs::create_directory_symlink("..", plugins / "Back.kext");
+    auto window = SystemExtensionsWindow::Get();
+    EXPECT_EQ(QueuedPaths(*window, root_),
+              (std::vector<std::string>{"Library/Extensions/Family.kext/Plugins/Back.kext"}));
+}
+
 TEST_F(SystemExtensionsTest, AppleIdentifiersInAnyCaseAreSkippedAndAMissingOneGivesAnEmptyCell)
 {
     const fs::path library = Mac("/Library/Extensions");
@@ -94,6 +108,10 @@ TEST_F(SystemExtensionsTest, ItemsThatCannotBeCheckedLeaveNoRow)
     Bundle(library / "Gone.kext", "Gone", kI386Object, "com.example.gone");
     Write(library / "Hostile $(touch x) `id`.kext" / "Contents" / "Info.plist", "not a plist at all");
     Bundle(library / "Evil $(touch ran) `touch ran`.bundle", "-L", kI386Object, "com.example.evil");
+    // Code that could not be read says nothing of its platforms.
+    for (const char* name : {"Pipe.kext", "Folder.kext"}) Bundle(library / name, "Code", "", "com.example.unread");
+    ASSERT_EQ(::mkfifo((library / "Pipe.kext" / "Contents" / "MacOS" / "Code").c_str(), 0644), 0);
+    fs::create_directory(library / "Folder.kext" / "Contents" / "MacOS" / "Code");
     auto window = SystemExtensionsWindow::Get();
     fs::remove_all(library / "Gone.kext");
     StepUntilIdle(*window);
