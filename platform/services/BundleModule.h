@@ -7,7 +7,8 @@
 // needs it, never at start-up, and keeps for the rest of its run: the web engine, and Qt Network
 // with the Kerberos and proxy libraries behind it, are paid for only by the processes that use them.
 // Each module exports one entry function, named with the boundary's version, so a module of another
-// build is refused, not called; it is loaded as a BundleLibrary against the seal beside it, so a damaged one is refused too.
+// build is refused, not called; it is loaded as a BundleLibrary against the seal beside it, so a
+// damaged one is refused too.
 class BundleModule {
 public:
     // user and what name the module in the debug log: "HTMLViewer: the web view cannot be loaded ...".

@@ -26,7 +26,8 @@ void Graphics::DrawPicture(const Picture& picture, int x, int y, int width, int 
     const QSize deviceSize = (QSizeF(width, height) * painter_.device()->devicePixelRatio()).toSize();
     const QSize pictureSize(picture.Width(), picture.Height());
     if (source == QRect(QPoint(0, 0), pictureSize) && !deviceSize.isEmpty() && deviceSize != pictureSize &&
-        deviceSize.boundedTo(pictureSize) == deviceSize && painter_.worldTransform().type() <= QTransform::TxTranslate) {
+        deviceSize.boundedTo(pictureSize) == deviceSize &&
+        painter_.worldTransform().type() <= QTransform::TxTranslate) {
         painter_.drawPixmap(target, picture.RenderingAt(deviceSize));
     } else {
         painter_.drawPixmap(target, picture.Rendering(), source);

@@ -246,10 +246,7 @@ std::string WrongDigests()
     return wrong;
 }
 
-TEST(PluginSeal, FileSha256MatchesKnownDigests)
-{
-    EXPECT_EQ(WrongDigests(), "");
-}
+TEST(PluginSeal, FileSha256MatchesKnownDigests) { EXPECT_EQ(WrongDigests(), ""); }
 
 // A file that cannot be read to its end has no digest: the seal refuses it.
 TEST(PluginSeal, AnUnreadableFileHasNoDigest)
