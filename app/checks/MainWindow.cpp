@@ -20,7 +20,7 @@
 #include "runtime/TextFunctions.h"
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/Gestalt.h"
 #include "ui/Application.h"
 #include "ui/Keyboard.h"

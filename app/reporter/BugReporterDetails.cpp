@@ -13,7 +13,7 @@
 #include "runtime/TextFunctions.h"
 #include "runtime/TextToolkit.h"
 #include "services/CommandLine.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/NetworkInterface.h"
 #include "ui/Application.h"
 

@@ -8,7 +8,7 @@
 #include "entries/FolderItemExtensionsQXT.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextFunctions.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

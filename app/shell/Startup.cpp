@@ -17,7 +17,7 @@
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 #include "services/FolderItem.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/EventGuard.h"
 #include "ui/FontConfigurationPreload.h"
 #include "ui/MsgBox.h"

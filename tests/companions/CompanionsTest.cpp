@@ -11,7 +11,7 @@
 #include "machine/CompanionMembers.h"
 #include "machine/ProfileMachine.h"
 #include "runtime/EntryTable.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "runtime/Exceptions.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/FolderWatcher.h"
 #include "services/MetadataIndexer.h"
 #include "services/SpotlightQuery.h"

@@ -6,7 +6,7 @@
 
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/FolderWatcher.h"
 #include "services/SpotlightQuery.h"
 
