@@ -5,8 +5,8 @@
 #include "BugReporterConfiguration.h"
 #include "report_text/BugReportText.h"
 
-#include "entries/DarwinQXT.h"
-#include "entries/SystemInformationQXT.h"
+#include "entries/DarwinQXTEntries.h"
+#include "entries/SystemInformationQXTEntries.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/RegularFile.h"
 #include "runtime/Runtime.h"

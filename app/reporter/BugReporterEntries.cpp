@@ -7,7 +7,7 @@
 
 #include "core/NotNil.h"
 #include "ui/Application.h"
-#include "entries/ProcessGlobalsQXT.h"
+#include "entries/ProcessGlobalsQXTEntries.h"
 #include "log/DebugLog.h"
 #include "ui/MessageDialog.h"
 

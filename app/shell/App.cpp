@@ -5,9 +5,9 @@
 #include "core/Module1.h"
 #include "core/NotNil.h"
 
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "reporter/BugReporter.h"
-#include "entries/SUUpdaterQXT.h"
+#include "entries/SUUpdaterQXTEntries.h"
 #include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 

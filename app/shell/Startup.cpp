@@ -13,7 +13,7 @@
 #include "reporter/MySignalHandlerQXT.h"
 
 #include "companions/Companions.h"
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 #include "services/FolderItem.h"

@@ -5,7 +5,7 @@
 #include "../services/CoreApp.h"
 
 #include "companions/Companions.h"
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "machine/UnderRoot.h"
