@@ -1,6 +1,7 @@
 # What `cmake --graphviz=build/graph/targets.dot build` draws: the libraries and executables of the
-# product, not tests, their fixtures or benchmarks.
-set(GRAPHVIZ_IGNORE_TARGETS "test;fuzz_;bench_;Qt6::;GTest;runtime_fixture;crash;crasher;web_no;loader_lock;halvoric_cpp14;plugin_fake;zelvanto_report_stub;module_of_another_build;member_signature_;_alone$")
+# product. Tests, their fixtures and benchmarks are left out by the build folder's options, which
+# name each of their targets and then read these (see CMakeLists.txt).
+set(GRAPHVIZ_IGNORE_TARGETS "Qt6::;GTest")
 set(GRAPHVIZ_EXTERNAL_LIBS OFF)
 set(GRAPHVIZ_GENERATE_PER_TARGET OFF)
 set(GRAPHVIZ_GENERATE_DEPENDERS OFF)

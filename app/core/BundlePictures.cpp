@@ -3,7 +3,7 @@
 #include "BundleResources.h"
 #include "NotNil.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

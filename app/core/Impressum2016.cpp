@@ -4,7 +4,7 @@
 #include "NotNil.h"
 
 #include "runtime/RegularFile.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Module1.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace Module1 {
 

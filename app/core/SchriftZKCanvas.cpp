@@ -4,7 +4,7 @@
 #include "NotNil.h"
 #include "PictureDrawing.h"
 
-#include "entries/windowWindowExtensionQXT.h"
+#include "entries/windowWindowExtensionQXTEntries.h"
 #include "ui/Window.h"
 
 void SchriftZKCanvas::Event_Paint(Graphics& g)

@@ -2,7 +2,7 @@
 // stopping, feature-request mode and the classification lists.
 #include "BugReporter.h"
 
-#include "entries/SystemInformationQXT.h"
+#include "entries/SystemInformationQXTEntries.h"
 #include "services/AddressBook.h"
 #include "services/LocalizedString.h"
 #include "ui/Application.h"

@@ -5,15 +5,15 @@
 #include "BugReporterConfiguration.h"
 #include "report_text/BugReportText.h"
 
-#include "entries/DarwinQXT.h"
-#include "entries/SystemInformationQXT.h"
+#include "entries/DarwinQXTEntries.h"
+#include "entries/SystemInformationQXTEntries.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/RegularFile.h"
 #include "runtime/Runtime.h"
 #include "runtime/TextFunctions.h"
 #include "runtime/TextToolkit.h"
 #include "services/CommandLine.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/NetworkInterface.h"
 #include "ui/Application.h"
 

@@ -7,8 +7,8 @@
 
 #include "core/NotNil.h"
 #include "ui/Application.h"
-#include "entries/ProcessGlobalsQXT.h"
-#include "services/DebugLog.h"
+#include "entries/ProcessGlobalsQXTEntries.h"
+#include "log/DebugLog.h"
 #include "ui/MessageDialog.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "ForumFenster.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "CrashHandoff.h"
 
-#include "entries/SignalHandlerQXT.h"
+#include "entries/SignalHandlerQXTEntries.h"
 
 bool MySignalHandlerQXT::RegisterClass()
 {

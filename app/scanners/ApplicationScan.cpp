@@ -4,11 +4,11 @@
 #include "runtime/TextToolkit.h"
 
 #include "core/NotNil.h"
-#include "entries/CoreFoundationQXT.h"
-#include "entries/FolderItemExtensionsQXT.h"
+#include "entries/CoreFoundationQXTEntries.h"
+#include "entries/FolderItemExtensionsQXTEntries.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextFunctions.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "scan_reports/KextReport.h"
 #include "runtime/TextToolkit.h"
 
-#include "entries/CoreFoundationQXT.h"
-#include "entries/FolderItemExtensionsQXT.h"
+#include "entries/CoreFoundationQXTEntries.h"
+#include "entries/FolderItemExtensionsQXTEntries.h"
 #include "runtime/TextFunctions.h"
 
 namespace {

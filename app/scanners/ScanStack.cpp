@@ -1,6 +1,6 @@
 #include "ScanStack.h"
 
-#include "entries/CoreFoundationQXT.h"
+#include "entries/CoreFoundationQXTEntries.h"
 #include "services/FileCommand.h"
 
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "ScannerWindow.h"
 
 #include "core/BundlePictures.h"
-#include "entries/FolderItemExtensionsQXT.h"
-#include "entries/NSWorkspaceQXT.h"
+#include "entries/FolderItemExtensionsQXTEntries.h"
+#include "entries/NSWorkspaceQXTEntries.h"
 #include "runtime/Exceptions.h"
 #include "ui/PictureObject.h"
 

@@ -5,10 +5,10 @@
 #include "core/Module1.h"
 #include "core/NotNil.h"
 
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "reporter/BugReporter.h"
-#include "entries/SUUpdaterQXT.h"
-#include "services/DebugLog.h"
+#include "entries/SUUpdaterQXTEntries.h"
+#include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 
 App::App() { SetVersion({1, 0, 0, 0, "Zelvanto 1.0.0, \u00A9 2016 Kolmera", "1.0.0", "APPL????"}); }

@@ -13,11 +13,11 @@
 #include "reporter/MySignalHandlerQXT.h"
 
 #include "companions/Companions.h"
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "runtime/EntryTable.h"
 #include "runtime/PluginHost.h"
 #include "services/FolderItem.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/EventGuard.h"
 #include "ui/FontConfigurationPreload.h"
 #include "ui/MsgBox.h"

@@ -15,7 +15,7 @@
 #include "reporter/BugReporter.h"
 #include "runtime/EntryTable.h"
 #include "services/AddressBook.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/HttpReply.h"
 #include "services/NameLookup.h"
 #include "ui/Application.h"

@@ -12,7 +12,7 @@
 
 #include "companions/Companions.h"
 #include "shell/Startup.h"
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "machine/Machine.h"
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"

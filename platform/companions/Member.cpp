@@ -1,6 +1,6 @@
 #include "Member.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <algorithm>
 #include <mutex>

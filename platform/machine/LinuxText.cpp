@@ -2,9 +2,6 @@
 
 #include "runtime/TextToolkit.h"
 
-#include <charconv>
-#include <cstdlib>
-
 namespace zelvanto::machine {
 
 namespace {
@@ -14,16 +11,6 @@ void forEachLine(std::string_view text, F&& f)
     while (!text.empty()) f(Text::TakeLine(text, Text::LineBreaks::LineFeed));
 }
 } // namespace
-
-std::optional<std::uint64_t> parseUnsigned(std::string_view text, int base)
-{
-    text = Text::Trim(text);
-    if (base == 16 && (text.starts_with("0x") || text.starts_with("0X"))) text.remove_prefix(2);
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (ec != std::errc() || end == text.data()) return std::nullopt;
-    return value;
-}
 
 std::map<std::string, std::string, std::less<>> parseCpuInfo(std::string_view text)
 {
@@ -43,11 +30,11 @@ std::map<std::string, std::string, std::less<>> parseCpuInfo(std::string_view te
 }
 
 namespace {
-std::optional<double> parseDouble(std::string_view text)
+// A clock figure that is the whole text and a plausible clock.
+std::optional<double> clockNumber(std::string_view text)
 {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end == text.data() || !(value > 0) || value > 1e15) return std::nullopt;
+    const std::optional<double> value = Text::WholeNumber<double>(Text::Trim(text));
+    if (!value || !(*value > 0) || *value > 1e15) return std::nullopt;
     return value;
 }
 } // namespace
@@ -61,12 +48,12 @@ std::optional<double> clockFromCpuInfo(const std::map<std::string, std::string, 
             std::string_view rest = Text::Trim(name.substr(at + 1));
             for (auto [unit, factor] : {std::pair{"GHz", 1e9}, std::pair{"MHz", 1e6}}) {
                 if (rest.ends_with(unit))
-                    if (auto v = parseDouble(Text::Trim(rest.substr(0, rest.size() - 3)))) return *v * factor;
+                    if (auto v = clockNumber(rest.substr(0, rest.size() - 3))) return *v * factor;
             }
         }
     }
     if (auto it = cpu.find("cpu MHz"); it != cpu.end())
-        if (auto v = parseDouble(Text::Trim(it->second))) return *v * 1e6;
+        if (auto v = clockNumber(it->second)) return *v * 1e6;
     return std::nullopt;
 }
 
@@ -82,7 +69,7 @@ std::map<std::string, std::uint64_t, std::less<>> parseMeminfo(std::string_view 
             factor = 1024;
             value = Text::Trim(value.substr(0, value.size() - 2));
         }
-        auto number = parseUnsigned(value);
+        const auto number = Text::WholeNumber<std::uint64_t>(value);
         if (!number || *number > UINT64_MAX / factor) return;
         fields.emplace(std::string(Text::Trim(line.substr(0, colon))), *number * factor);
     });

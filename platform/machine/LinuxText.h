@@ -10,8 +10,6 @@
 
 namespace zelvanto::machine {
 
-std::optional<std::uint64_t> parseUnsigned(std::string_view text, int base = 10);
-
 // "key : value" lines of /proc/cpuinfo, first processor only.
 std::map<std::string, std::string, std::less<>> parseCpuInfo(std::string_view text);
 

@@ -36,6 +36,12 @@ std::uint64_t saturatingProduct(std::uint64_t a, std::uint64_t b)
     return a * b;
 }
 
+// The number a value file or field holds: the whole text, but for the line break after it.
+std::optional<std::uint64_t> number(std::string_view text, int base = 10)
+{
+    return Text::WholeNumber<std::uint64_t>(Text::Trim(text), base);
+}
+
 std::uint64_t pageSize()
 {
     const long size = sysconf(_SC_PAGESIZE);
@@ -59,10 +65,10 @@ std::string LiveMachine::read(const fs::path& relative) const
 double LiveMachine::cpuSpeedHz() const
 {
     constexpr const char* cpufreq = "sys/devices/system/cpu/cpu0/cpufreq/";
-    if (auto khz = parseUnsigned(read(fs::path(cpufreq) / "base_frequency")); khz && *khz > 0)
+    if (auto khz = number(read(fs::path(cpufreq) / "base_frequency")); khz && *khz > 0)
         return static_cast<double>(*khz) * 1e3;
     if (auto hz = clockFromCpuInfo(parseCpuInfo(read("proc/cpuinfo")))) return *hz;
-    if (auto khz = parseUnsigned(read(fs::path(cpufreq) / "cpuinfo_max_freq")); khz && *khz > 0)
+    if (auto khz = number(read(fs::path(cpufreq) / "cpuinfo_max_freq")); khz && *khz > 0)
         return static_cast<double>(*khz) * 1e3;
     return 0;
 }
@@ -70,14 +76,13 @@ double LiveMachine::cpuSpeedHz() const
 // Installed memory is the online memory blocks; MemTotal would leave out what the kernel keeps.
 std::uint64_t LiveMachine::physicalMemoryBytes() const
 {
-    const auto blockSize = parseUnsigned(read("sys/devices/system/memory/block_size_bytes"), 16);
+    const auto blockSize = number(read("sys/devices/system/memory/block_size_bytes"), 16);
     std::uint64_t blocks = 0;
     std::error_code ec;
     for (fs::directory_iterator it(systemRoot_ / "sys/devices/system/memory", ec), end; !ec && it != end;
          it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.starts_with("memory") &&
-            parseUnsigned(read(fs::path("sys/devices/system/memory") / name / "online")) == 1u)
+        if (name.starts_with("memory") && number(read(fs::path("sys/devices/system/memory") / name / "online")) == 1u)
             ++blocks;
     }
     if (blockSize && blocks > 0) return saturatingProduct(*blockSize, blocks);
@@ -92,7 +97,7 @@ std::uint64_t LiveMachine::videoMemoryBytes() const
     std::error_code ec;
     for (fs::directory_iterator it(systemRoot_ / "sys/class/drm", ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path relative = fs::path("sys/class/drm") / it->path().filename() / "device/mem_info_vram_total";
-        if (auto bytes = parseUnsigned(read(relative))) largest = std::max(largest, *bytes);
+        if (auto bytes = number(read(relative))) largest = std::max(largest, *bytes);
     }
     return largest;
 }
@@ -111,8 +116,8 @@ std::optional<std::uint32_t> LiveMachine::cpuFamily() const
         auto it = cpu.find(key);
         return it == cpu.end() ? std::string_view{} : std::string_view(it->second);
     };
-    return cpuFamilyFor(field("vendor_id"), parseUnsigned(field("cpu family")).value_or(0),
-                        parseUnsigned(field("model")).value_or(0));
+    return cpuFamilyFor(field("vendor_id"), number(field("cpu family")).value_or(0),
+                        number(field("model")).value_or(0));
 }
 
 namespace {
@@ -238,7 +243,7 @@ std::optional<std::uint64_t> statField(std::string_view stat, std::size_t n)
         rest = rest.substr(space);
     }
     rest = Text::Trim(rest);
-    return parseUnsigned(rest.substr(0, rest.find(' ')));
+    return number(rest.substr(0, rest.find(' ')));
 }
 
 fs::path processFolder()
@@ -257,9 +262,9 @@ TaskInfo LiveMachine::taskInfo() const
     const auto space = text.find(' ');
     if (space != std::string_view::npos) {
         const std::uint64_t page = pageSize();
-        info.virtualBytes = saturatingProduct(parseUnsigned(text.substr(0, space)).value_or(0), page);
+        info.virtualBytes = saturatingProduct(number(text.substr(0, space)).value_or(0), page);
         std::string_view rest = text.substr(space + 1);
-        info.residentBytes = saturatingProduct(parseUnsigned(rest.substr(0, rest.find(' '))).value_or(0), page);
+        info.residentBytes = saturatingProduct(number(rest.substr(0, rest.find(' '))).value_or(0), page);
     }
     constexpr std::size_t kMajorFaults = 12;
     info.pageIns = statField(read(process / "stat"), kMajorFaults).value_or(0);

@@ -13,8 +13,6 @@ constexpr SysctlEntry kEntries[] = {
 };
 } // namespace
 
-std::span<const SysctlEntry> sysctlEntries() { return kEntries; }
-
 const SysctlEntry* findSysctl(std::string_view name)
 {
     auto it = std::ranges::find(kEntries, name, &SysctlEntry::name);

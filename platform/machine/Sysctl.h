@@ -18,7 +18,6 @@ struct SysctlEntry {
     SysctlKind kind;
 };
 
-std::span<const SysctlEntry> sysctlEntries();
 const SysctlEntry* findSysctl(std::string_view name);
 const SysctlEntry* findSysctl(std::span<const std::int32_t> address);
 

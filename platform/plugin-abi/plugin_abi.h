@@ -1,7 +1,8 @@
 /*
  * The binary interface between the host and its native plug-ins.
  *
- * Plain C: compiles as C and C++, and is the only header that plug-ins and the host share.
+ * Plain C: compiles as C and C++, and is, with the log line rule beside it (log_line.h), the only
+ * header that plug-ins and the host share.
  * Records are arrays of pointer-sized words (REALword); texts in records are NUL-terminated and
  * owned by the plug-in, which keeps them alive for its lifetime (the host keeps the pointers).
  *

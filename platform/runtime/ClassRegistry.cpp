@@ -3,7 +3,7 @@
 #include "BuiltinClasses.h"
 #include "Exceptions.h"
 #include "TextToolkit.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "EntryTable.h"
 
 #include "Registry.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <algorithm>
 #include <mutex>

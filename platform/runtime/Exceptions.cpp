@@ -2,7 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "TextToolkit.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <cstdlib>
 #include <execinfo.h>

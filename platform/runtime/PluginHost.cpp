@@ -5,7 +5,7 @@
 #include "Exceptions.h"
 #include "HostServices.h"
 #include "Resolver.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <algorithm>
 #include <dlfcn.h>

@@ -2,7 +2,7 @@
 
 #include "ClassRegistry.h"
 #include "Registry.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <list>
 #include <optional>

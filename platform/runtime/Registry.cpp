@@ -2,7 +2,7 @@
 
 #include "TextToolkit.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

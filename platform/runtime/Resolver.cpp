@@ -40,15 +40,6 @@ void* Resolve(const char* serviceName) noexcept
     return nullptr;
 }
 
-std::vector<std::string> ServiceNames()
-{
-    std::vector<std::string> names;
-    for (auto group : {HostServices::ObjectServices(), HostServices::StringServices(), HostServices::ArrayServices()}) {
-        for (const HostServices::Service& s : group) names.emplace_back(s.name);
-    }
-    return names;
-}
-
 void SetHostVersion(double version) noexcept { gVersion.store(version, std::memory_order_relaxed); }
 
 double HostVersion() noexcept { return gVersion.load(std::memory_order_relaxed); }

@@ -3,7 +3,6 @@
 #include "plugin_abi.h"
 
 #include <string>
-#include <vector>
 
 // Maps host service names to the host's functions; what plug-ins receive in REALPluginMain.
 namespace Resolver {
@@ -13,8 +12,6 @@ inline constexpr double kHostVersion = 2016.04;
 // The service's function, or nullptr when the host has no such service.
 void* Resolve(const char* serviceName) noexcept;
 inline REALResolver Function() noexcept { return &Resolve; }
-
-std::vector<std::string> ServiceNames();
 
 // The version "REALGetRBVersion" reports (tests drive other layouts with it).
 void SetHostVersion(double version) noexcept;

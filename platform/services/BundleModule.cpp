@@ -1,8 +1,8 @@
 #include "BundleModule.h"
 
-#include "DebugLog.h"
 #include "ExecutablePath.h"
 
+#include "log/DebugLog.h"
 #include "runtime/BundleLibrary.h"
 #include "runtime/PluginSeal.h"
 

@@ -13,5 +13,3 @@ Ref<Object> Dictionary::Value(std::string_view key) const
 }
 
 void Dictionary::SetValue(std::string_view key, Ref<Object> value) { entries_[Fold(key)] = std::move(value); }
-
-void Dictionary::Remove(std::string_view key) { entries_.erase(Fold(key)); }

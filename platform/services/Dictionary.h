@@ -15,7 +15,6 @@ public:
     // The value stored under key; nil when there is none.
     Ref<Object> Value(std::string_view key) const;
     void SetValue(std::string_view key, Ref<Object> value);
-    void Remove(std::string_view key);
     void Clear() { entries_.clear(); }
     int Count() const { return static_cast<int>(entries_.size()); }
 

@@ -1,6 +1,6 @@
 #include "EventDispatch.h"
 
-#include "DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <exception>
 #include <mutex>

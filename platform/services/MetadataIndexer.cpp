@@ -1,10 +1,10 @@
 #include "MetadataIndexer.h"
 
-#include "DebugLog.h"
 #include "FolderItem.h"
 #include "FolderWatcher.h"
 #include "ThreadSignalStack.h"
 
+#include "log/DebugLog.h"
 #include "runtime/TextToolkit.h"
 
 #include <QThread>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpotlightQueryText.h"
+#include "services/SpotlightQueryText.h"
 
 #include <atomic>
 #include <filesystem>

@@ -11,6 +11,5 @@ struct Color {
         return Color{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                      static_cast<std::uint8_t>(rgb)};
     }
-    constexpr std::uint32_t RGB() const { return (red << 16) | (green << 8) | blue; }
     bool operator==(const Color&) const = default;
 };

@@ -3,7 +3,7 @@
 #include "Application.h"
 
 #include "runtime/Exceptions.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QCoreApplication>
 #include <QTimer>

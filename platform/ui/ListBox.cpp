@@ -118,14 +118,12 @@ void ListBox::SetSelectionType(SelectionType type)
                                               : QAbstractItemView::SingleSelection);
 }
 
-void ListBox::SetGridLines(bool shown) { table_->setShowGrid(shown); }
-
 void ListBox::AddRow(std::string_view text)
 {
     const int row = table_->rowCount();
     table_->insertRow(row);
     for (int column = 0; column < columns_; ++column) table_->setItem(row, column, new QTableWidgetItem());
-    rows_.push_back(Row{nullptr, nullptr, std::vector<Ref<Object>>(static_cast<std::size_t>(columns_))});
+    rows_.push_back(Row{nullptr, std::vector<Ref<Object>>(static_cast<std::size_t>(columns_))});
     lastIndex_ = row;
     SetCell(row, 0, text);
 }
@@ -160,13 +158,6 @@ void ListBox::SetRowPicture(int row, PictureRef picture)
 {
     CheckCell(row, 0);
     table_->item(row, 0)->setIcon(picture ? QIcon(QPixmap::fromImage(picture->Image())) : QIcon());
-    rows_[static_cast<std::size_t>(row)].picture = std::move(picture);
-}
-
-PictureRef ListBox::RowPicture(int row) const
-{
-    CheckCell(row, 0);
-    return rows_[static_cast<std::size_t>(row)].picture;
 }
 
 Ref<Object> ListBox::CellTag(int row, int column) const

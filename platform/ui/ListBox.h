@@ -31,7 +31,6 @@ public:
     void SetColumnWidths(std::string_view widths);
     int ColumnWidth(int column) const; // in points, as shown now
     void SetSelectionType(SelectionType type);
-    void SetGridLines(bool shown);
 
     // Appends a row whose first cell holds text; LastIndex is then its number.
     void AddRow(std::string_view text);
@@ -43,7 +42,6 @@ public:
     std::string Cell(int row, int column) const;
     void SetCell(int row, int column, std::string_view text);
     void SetRowPicture(int row, PictureRef picture);
-    PictureRef RowPicture(int row) const;
     Ref<Object> CellTag(int row, int column) const;
     void SetCellTag(int row, int column, Ref<Object> tag);
     Ref<Object> RowTag(int row) const;
@@ -64,7 +62,6 @@ public:
 private:
     class Grid;
     struct Row {
-        PictureRef picture;
         Ref<Object> tag;
         std::vector<Ref<Object>> cellTags;
     };

@@ -1,6 +1,6 @@
 #include "ShowURL.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/TestReplacement.h"
 
 #include <QDesktopServices>

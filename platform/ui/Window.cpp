@@ -10,7 +10,7 @@
 #include "WindowWidget.h"
 
 #include "runtime/TextToolkit.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,12 +1,17 @@
 #include "LogLine.h"
 
-#include <cstdio>
+#include "log_line.h"
+
+#include <cstring>
+
 #include <syslog.h>
 
 void WriteLogLine(const char* text)
 {
-    // No openlog(): the ident belongs to the host process.
-    syslog(LOG_NOTICE, "%s", text);
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(stderr);
+    char line[ZELVANTO_LOG_LINE_SIZE];
+    const std::size_t length = zelvanto_log_line(text, text ? std::strlen(text) : 0, line);
+    // No openlog(): the ident belongs to the host process. Notice is the level the Mac's system log
+    // gives a library's log call.
+    zelvanto_log_line_to_syslog(line, LOG_NOTICE);
+    zelvanto_log_line_to_stderr(line, length);
 }

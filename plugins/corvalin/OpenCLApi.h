@@ -16,29 +16,28 @@
 // Every OpenCL 1.0 function. The types come from the 1.0 declarations, so a newer function
 // cannot slip into the table unnoticed: the few used are listed apart below.
 // clang-format off
-#define CORVALIN_OPENCL_FUNCTIONS(X)                                                                                   \
-    X(clGetPlatformIDs)                                                                                                \
-    X(clGetPlatformInfo) X(clGetDeviceIDs) X(clGetDeviceInfo) X(clCreateContext) X(clCreateContextFromType)            \
-        X(clRetainContext) X(clReleaseContext) X(clGetContextInfo) X(clCreateCommandQueue) X(clRetainCommandQueue)     \
-            X(clReleaseCommandQueue) X(clGetCommandQueueInfo) X(clSetCommandQueueProperty) X(clCreateBuffer)           \
-                X(clCreateImage2D) X(clCreateImage3D) X(clRetainMemObject) X(clReleaseMemObject)                       \
-                    X(clGetSupportedImageFormats) X(clGetMemObjectInfo) X(clGetImageInfo) X(clCreateSampler)           \
-                        X(clRetainSampler) X(clReleaseSampler) X(clGetSamplerInfo) X(clCreateProgramWithSource)        \
-                            X(clCreateProgramWithBinary) X(clRetainProgram) X(clReleaseProgram) X(clBuildProgram)      \
-                                X(clUnloadCompiler) X(clGetProgramInfo) X(clGetProgramBuildInfo) X(clCreateKernel)     \
-                                    X(clCreateKernelsInProgram) X(clRetainKernel) X(clReleaseKernel) X(clSetKernelArg) \
-                                        X(clGetKernelInfo) X(clGetKernelWorkGroupInfo) X(clWaitForEvents)              \
-                                            X(clGetEventInfo) X(clRetainEvent) X(clReleaseEvent) X(                    \
-                                                clGetEventProfilingInfo) X(clFlush) X(clFinish) X(clEnqueueReadBuffer) \
-                                                X(clEnqueueWriteBuffer) X(clEnqueueCopyBuffer) X(clEnqueueReadImage)   \
-                                                    X(clEnqueueWriteImage) X(clEnqueueCopyImage)                       \
-                                                        X(clEnqueueCopyImageToBuffer) X(clEnqueueCopyBufferToImage)    \
-                                                            X(clEnqueueMapBuffer) X(clEnqueueMapImage)                 \
-                                                                X(clEnqueueUnmapMemObject) X(clEnqueueNDRangeKernel)   \
-                                                                    X(clEnqueueTask) X(clEnqueueNativeKernel)          \
-                                                                        X(clEnqueueMarker) X(clEnqueueWaitForEvents)   \
-                                                                            X(clEnqueueBarrier)                        \
-                                                                                X(clGetExtensionFunctionAddress)
+#define CORVALIN_OPENCL_FUNCTIONS(X)                                                                         \
+    X(clGetPlatformIDs) X(clGetPlatformInfo)                                                                 \
+    X(clGetDeviceIDs) X(clGetDeviceInfo)                                                                     \
+    X(clCreateContext) X(clCreateContextFromType) X(clRetainContext) X(clReleaseContext) X(clGetContextInfo) \
+    X(clCreateCommandQueue) X(clRetainCommandQueue) X(clReleaseCommandQueue) X(clGetCommandQueueInfo)        \
+    X(clSetCommandQueueProperty)                                                                             \
+    X(clCreateBuffer) X(clCreateImage2D) X(clCreateImage3D) X(clRetainMemObject) X(clReleaseMemObject)       \
+    X(clGetSupportedImageFormats) X(clGetMemObjectInfo) X(clGetImageInfo)                                    \
+    X(clCreateSampler) X(clRetainSampler) X(clReleaseSampler) X(clGetSamplerInfo)                            \
+    X(clCreateProgramWithSource) X(clCreateProgramWithBinary) X(clRetainProgram) X(clReleaseProgram)         \
+    X(clBuildProgram) X(clUnloadCompiler) X(clGetProgramInfo) X(clGetProgramBuildInfo)                       \
+    X(clCreateKernel) X(clCreateKernelsInProgram) X(clRetainKernel) X(clReleaseKernel) X(clSetKernelArg)     \
+    X(clGetKernelInfo) X(clGetKernelWorkGroupInfo)                                                           \
+    X(clWaitForEvents) X(clGetEventInfo) X(clRetainEvent) X(clReleaseEvent) X(clGetEventProfilingInfo)       \
+    X(clFlush) X(clFinish)                                                                                   \
+    X(clEnqueueReadBuffer) X(clEnqueueWriteBuffer) X(clEnqueueCopyBuffer)                                    \
+    X(clEnqueueReadImage) X(clEnqueueWriteImage) X(clEnqueueCopyImage)                                       \
+    X(clEnqueueCopyImageToBuffer) X(clEnqueueCopyBufferToImage)                                              \
+    X(clEnqueueMapBuffer) X(clEnqueueMapImage) X(clEnqueueUnmapMemObject)                                    \
+    X(clEnqueueNDRangeKernel) X(clEnqueueTask) X(clEnqueueNativeKernel)                                      \
+    X(clEnqueueMarker) X(clEnqueueWaitForEvents) X(clEnqueueBarrier)                                         \
+    X(clGetExtensionFunctionAddress)
 // clang-format on
 
 namespace corvalin {

@@ -4,8 +4,8 @@
 // the machine profile of ZELVANTO_MACHINE.
 
 #include "companions/Companions.h"
-#include "entries/NSExceptionQXT.h"
-#include "entries/OpenCLQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
+#include "entries/OpenCLQXTEntries.h"
 #include "machine/CompanionMembers.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
@@ -37,7 +37,7 @@ inline std::vector<std::string> gUpdaterCalls;
 inline double gScaleFactor = 1.0;
 inline intptr_t gGpuDevices = 0;      // what OpenCLQXT.AllDevices finds; below 0 it answers nil
 inline bool gWithoutCorvalin = false; // set before the first Install: nothing supplies OpenCLQXT.AllDevices
-inline int64_t gPlatforms = 1;      // what OpenCLQXT.PlatformCount answers
+inline int64_t gPlatforms = 1;        // what OpenCLQXT.PlatformCount answers
 
 inline void Raise(const char* className, const char* message)
 {

@@ -7,7 +7,7 @@
 #include "shell/Startup.h"
 
 #include "machine/Machine.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 
 #include <gtest/gtest.h>

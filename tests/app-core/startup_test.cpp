@@ -8,7 +8,7 @@
 #include "shell/Startup.h"
 #include "checks/MainWindow.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/Canvas.h"
 #include "ui/MsgBox.h"
 

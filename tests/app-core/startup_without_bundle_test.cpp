@@ -6,7 +6,7 @@
 #include "checks/MainWindow.h"
 #include "shell/Startup.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "TestPaths.h"
 
 #include "shell/App.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/Shell.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 // its own, since the bundle's pictures are read once per process.
 #include "MainWindowFixture.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

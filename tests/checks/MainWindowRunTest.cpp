@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QWidget>
 

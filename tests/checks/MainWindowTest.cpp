@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "shell/App.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QImage>
 #include <QObject>

@@ -2,7 +2,7 @@
 // shows what the start-up notice promised ("?" and no light), and every other row is rated.
 #include "MainWindowFixture.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "CLDeviceQXT.h"
 #include "CorvalinMembers.h"
 #include "PoclFixture.h"
-#include "entries/OpenCLQXT.h"
+#include "entries/OpenCLQXTEntries.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostString.h"
 #include "runtime/PluginHost.h"

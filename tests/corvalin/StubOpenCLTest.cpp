@@ -16,7 +16,7 @@
 #include "FakeOpenCL.h"
 #include "OpenCLErrors.h"
 #include "PluginMain.h"
-#include "entries/OpenCLQXT.h"
+#include "entries/OpenCLQXTEntries.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/HostString.h"
 #include "runtime/MemoryBlock.h"

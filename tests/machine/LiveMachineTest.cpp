@@ -86,6 +86,8 @@ TEST_F(FixtureTree, OddContentGivesUnknown)
     write("sys/devices/system/memory/block_size_bytes", "zz");
     write("sys/devices/system/memory/memory0/online", "1");
     write("sys/class/drm/card0/device/mem_info_vram_total", "-5");
+    write("sys/class/drm/card1/device/mem_info_vram_total", "536870912 bytes\n");
+    write("sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "2400000kHz\n");
     write("sys/devices/system/cpu/cpu0/cpufreq/base_frequency", "");
     write("etc/os-release", "=\nNAME\n#NAME=x\n");
 
@@ -148,9 +150,30 @@ TEST(LinuxTextTest, ClockFromCpuInfo)
         {"model name : Pentium @ 933MHz\n", 933e6},
         {"model name : AMD EPYC 7B13\ncpu MHz : 2450.000\n", 2450e6},
         {"model name : x @ -1GHz\n", std::nullopt},
+        {"model name : x @ 2.4.1GHz\n", std::nullopt},
+        {"cpu MHz : 1200.0abc\n", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto& [text, hz] : cases) EXPECT_EQ(clockFromCpuInfo(parseCpuInfo(text)), hz) << text;
+}
+
+// A value is the whole field: one with anything after its digits is left out.
+TEST(LinuxTextTest, MeminfoInBytes)
+{
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {
+        {"MemFree:  12 kB\n", 12 * 1024},
+        {"MemFree: 12\n", 12},
+        {"MemFree: 12abc kB\n", std::nullopt},
+        {"MemFree: 12 parsecs\n", std::nullopt},
+        {"MemFree: 0x10\n", std::nullopt},
+        {"MemFree: 18014398509481984 kB\n", std::nullopt}, // 2^54 KiB: more bytes than 64 bits hold
+        {"MemFree:\n", std::nullopt},
+    };
+    for (const auto& [text, bytes] : cases) {
+        const auto fields = parseMeminfo(text);
+        const auto it = fields.find("MemFree");
+        EXPECT_EQ(it == fields.end() ? std::nullopt : std::optional(it->second), bytes) << text;
+    }
 }
 
 TEST(LinuxTextTest, Gecos)

@@ -13,7 +13,7 @@
 #include "FormAnswer.h"
 
 #include "shell/Startup.h"
-#include "entries/OpenCLQXT.h"
+#include "entries/OpenCLQXTEntries.h"
 #include "shell/CrashReportProcess.h"
 #include "reporter/BugReporter.h"
 #include "runtime/Exceptions.h"

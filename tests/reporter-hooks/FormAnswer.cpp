@@ -1,7 +1,7 @@
 #include "FormAnswer.h"
 
 #include "reporter/BugReporter.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/Timer.h"
 #include "ui/Label.h"
 #include "ui/TextArea.h"

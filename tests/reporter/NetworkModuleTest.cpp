@@ -5,7 +5,7 @@
 #include "SendingFixture.h"
 
 #include "report_text/BugReportText.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QTest>
 

@@ -11,7 +11,7 @@
 #include "machine/ProfileMachine.h"
 #include "reporter/BugReporter.h"
 #include "services/AddressBook.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/NameLookup.h"
 #include "ui/Keyboard.h"
 #include "ui/MsgBox.h"

@@ -2,7 +2,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/EntryTable.h"
 #include "runtime/Registry.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "runtime/HostString.h"
 #include "runtime/PluginHost.h"
 #include "runtime/Registry.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

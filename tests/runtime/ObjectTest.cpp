@@ -4,7 +4,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/FieldAccess.h"
 #include "runtime/HostString.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <gtest/gtest.h>
 

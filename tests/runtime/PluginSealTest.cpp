@@ -7,7 +7,7 @@
 #include "runtime/FileSha256.h"
 #include "runtime/PluginHost.h"
 #include "runtime/PluginSeal.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <gtest/gtest.h>
 

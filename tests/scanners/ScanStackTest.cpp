@@ -1,10 +1,11 @@
 // Both scans without a window: what the steps give, in which order, and when they ask for steps, on
 // a Mac tree of the test's own.
+#include "../fixtures/FolderTouches.h"
 #include "../fixtures/MachOMaker.h"
 #include "../services/CoreApp.h"
 
 #include "companions/Companions.h"
-#include "entries/NSExceptionQXT.h"
+#include "entries/NSExceptionQXTEntries.h"
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "machine/UnderRoot.h"
@@ -20,7 +21,6 @@
 #include <utility>
 #include <vector>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace MachO;
@@ -203,16 +203,11 @@ TEST_F(ScanStackTest, BundlesLinkedOffTheDiskOpenNothingThere)
     Bundle(outside / "Elsewhere.app", "Tool", kPPCCode);
     const fs::path contents = outside / "Elsewhere.app/Contents";
     fs::create_symlink("Tool", contents / "MacOS/Link");
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    for (const fs::path& folder : {outside, outside / "Elsewhere.app", contents, contents / "MacOS"})
-        ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_OPEN | IN_ACCESS), 0);
-    const auto opened = [&] {
-        alignas(inotify_event) char events[4096];
-        bool any = false;
-        while (read(watch, events, sizeof events) > 0) any = true;
-        return any;
-    };
+    FolderTouches host{outside, outside / "Elsewhere.app", contents, contents / "MacOS"};
+    if (!host.Unavailable().empty()) {
+        fs::remove_all(outside);
+        GTEST_SKIP() << host.Unavailable();
+    }
     // Up from the bundle past any root, then down the host's path.
     std::string up;
     for (int i = 0; i < 30; ++i) up += "../";
@@ -246,18 +241,17 @@ TEST_F(ScanStackTest, BundlesLinkedOffTheDiskOpenNothingThere)
             }
             fs::remove_all(Mac("/") / outside.filename());
             fs::create_directory_symlink("/Applications/Hostile.app/Contents/MacOS", Mac("/") / outside.filename());
-            opened();
+            host.Touched();
             ApplicationScan applications;
             applications.Start(SpecialFolder::Applications());
             EXPECT_TRUE(Rows(applications).empty()) << row;
             ExtensionScan extensions;
             extensions.Start();
             EXPECT_TRUE(Rows(extensions).empty()) << row;
-            EXPECT_FALSE(opened()) << row << ": a file off the disk was opened";
+            EXPECT_FALSE(host.Touched()) << row << ": a file off the disk was opened";
         }
     }
     zelvanto::machine::useKernelResolution(true);
-    close(watch);
     fs::remove_all(outside);
 }
 

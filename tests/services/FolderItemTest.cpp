@@ -1,4 +1,5 @@
 #include "services/FolderItem.h"
+#include "../fixtures/FolderTouches.h"
 
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
@@ -7,7 +8,6 @@
 
 #include <fstream>
 
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -115,10 +115,11 @@ TEST_F(FolderItemTest, FoldersLinkedOffTheDiskLeadWhereTheyWouldOnTheMac)
     std::ofstream(outside / "Logs/crash.log") << "host";
     fs::create_directories(root_ / "Shared/Library/Logs");
     fs::create_directories(root_ / "Users/anna");
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, outside.c_str(), IN_OPEN | IN_ACCESS), 0);
-    ASSERT_GE(inotify_add_watch(watch, (outside / "Logs").c_str(), IN_OPEN | IN_ACCESS | IN_DELETE), 0);
+    FolderTouches host{outside, outside / "Logs"};
+    if (!host.Unavailable().empty()) {
+        fs::remove_all(outside);
+        GTEST_SKIP() << host.Unavailable();
+    }
     std::string up;
     for (int i = 0; i < 30; ++i) up += "../";
 
@@ -148,10 +149,8 @@ TEST_F(FolderItemTest, FoldersLinkedOffTheDiskLeadWhereTheyWouldOnTheMac)
         EXPECT_EQ(text.status == RegularFile::Status::Read ? text.text : "", c.content ? c.content : "") << c.layout;
         EXPECT_EQ(log->Delete(), c.content != nullptr) << c.layout;
         EXPECT_EQ(fs::exists(root_ / "Shared/Library/Logs/crash.log"), c.content == nullptr) << c.layout;
-        alignas(inotify_event) char events[4096];
-        EXPECT_LE(::read(watch, events, sizeof events), 0) << c.layout << ": the host's folder was touched";
+        EXPECT_FALSE(host.Touched()) << c.layout << ": the host's folder was touched";
     }
-    close(watch);
     fs::remove_all(outside);
 }
 

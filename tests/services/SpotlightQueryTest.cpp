@@ -4,13 +4,15 @@
 #include "machine/Machine.h"
 #include "machine/ProfileMachine.h"
 #include "runtime/Exceptions.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
+#include "services/FolderWatcher.h"
 #include "services/MetadataIndexer.h"
 #include "services/SpotlightQuery.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -74,6 +76,15 @@ public:
 private:
     fs::path folder_;
 };
+
+// Why this user's folders cannot be watched now (their inotify instances or watches used up by other
+// programs), or empty. The asynchronous runs wait for changes only a watched folder reports.
+std::string NoFolderWatched(const fs::path& folder)
+{
+    FolderWatcher watcher([](const std::string&) {});
+    const int error = watcher.Add(folder.string());
+    return error == 0 ? "" : std::string("no folder can be watched: ") + std::strerror(error);
+}
 
 class SpotlightQueryTest : public ::testing::Test {
 protected:
@@ -180,6 +191,7 @@ TEST_F(SpotlightQueryTest, TheChangedHandlerGetsWhatTheEventGets)
 
 TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForNewBundles)
 {
+    if (const std::string reason = NoFolderWatched(root_); !reason.empty()) GTEST_SKIP() << reason;
     Recorder query;
     query.root = root_;
     query.SetQuery(kAll);
@@ -211,6 +223,7 @@ TEST_F(SpotlightQueryTest, AnAsynchronousRunDeliversOnTheEventLoopAndWatchesForN
 // A folder that cannot be read is the only one left unwatched, whichever the walk met first.
 TEST_F(SpotlightQueryTest, AnUnreadableFolderIsTheOnlyOneLeftUnwatched)
 {
+    if (const std::string reason = NoFolderWatched(root_); !reason.empty()) GTEST_SKIP() << reason;
     const UnreadableFolder locked(root_ / "Locked");
     fs::create_directories(base_ / "staging" / "Later" / "First.app");
     const System::DebugLogCapture log;

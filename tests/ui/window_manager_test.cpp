@@ -5,7 +5,7 @@
 
 #include "../fixtures/WaitFor.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/ShowURL.h"
 
 #include <QGuiApplication>

@@ -9,7 +9,7 @@
 
 #include "core/Settings.h"
 #include "reporter/ForumFenster.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 #include "ui/ShowURL.h"
 

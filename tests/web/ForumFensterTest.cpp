@@ -6,7 +6,7 @@
 #include "TestPaths.h"
 
 #include "reporter/ForumFenster.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "ui/MsgBox.h"
 #include "ui/web/LoadErrorText.h"
 

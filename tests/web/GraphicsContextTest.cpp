@@ -8,7 +8,7 @@
 
 #include "reporter/BugReporter.h"
 #include "reporter/ForumFenster.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>

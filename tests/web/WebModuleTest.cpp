@@ -7,7 +7,7 @@
 #include "WebTestSupport.h"
 
 #include "reporter/ForumFenster.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "ui/EventGuard.h"
 
 #include "services/BundleModule.h"
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "NSWorkspaceQXT.h"
+#include "NSWorkspaceQXTEntries.h"
 
 #include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"

@@ -1,4 +1,4 @@
-#include "SystemInformationQXT.h"
+#include "SystemInformationQXTEntries.h"
 
 #include "EntryText.h"
 

@@ -1,4 +1,4 @@
-#include "CoreFoundationQXT.h"
+#include "CoreFoundationQXTEntries.h"
 
 #include "EntryText.h"
 

@@ -1,7 +1,7 @@
 #include "Member.h"
 #include "Registrations.h"
 
-#include "services/DebugLog.h"
+#include "log/DebugLog.h"
 #include "services/FolderItem.h"
 
 using namespace Companion;

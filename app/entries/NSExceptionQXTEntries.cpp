@@ -1,4 +1,4 @@
-#include "NSExceptionQXT.h"
+#include "NSExceptionQXTEntries.h"
 
 #include "runtime/ClassRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "SUUpdaterQXT.h"
+#include "SUUpdaterQXTEntries.h"
 
 #include "runtime/ClassRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "DarwinQXT.h"
+#include "DarwinQXTEntries.h"
 
 #include "machine/CompanionMembers.h"
 #include "runtime/ClassRegistry.h"

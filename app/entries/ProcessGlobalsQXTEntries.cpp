@@ -1,4 +1,4 @@
-#include "ProcessGlobalsQXT.h"
+#include "ProcessGlobalsQXTEntries.h"
 
 #include "EntryText.h"
 

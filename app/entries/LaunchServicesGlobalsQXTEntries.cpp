@@ -1,4 +1,4 @@
-#include "LaunchServicesGlobalsQXT.h"
+#include "LaunchServicesGlobalsQXTEntries.h"
 
 #include "machine/CompanionMembers.h"
 #include "runtime/EntryTable.h"

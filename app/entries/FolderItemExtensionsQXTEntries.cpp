@@ -1,4 +1,4 @@
-#include "FolderItemExtensionsQXT.h"
+#include "FolderItemExtensionsQXTEntries.h"
 
 #include "EntryText.h"
 

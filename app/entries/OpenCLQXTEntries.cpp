@@ -1,4 +1,4 @@
-#include "OpenCLQXT.h"
+#include "OpenCLQXTEntries.h"
 
 #include "LibrarySignals.h"
 

@@ -1,4 +1,4 @@
-#include "SignalHandlerQXT.h"
+#include "SignalHandlerQXTEntries.h"
 
 #include "LibrarySignals.h"
 

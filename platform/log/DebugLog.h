@@ -8,9 +8,9 @@
 namespace System {
 
 // One line to the system debug log (syslog, ident "Zelvanto", debug priority), mirrored to standard
-// error when ZELVANTO_LOG_STDERR=1. Control characters are written as escapes ("\n", "\x1B") and a
-// text longer than 4096 bytes is cut, saying how long it was. Not for signal handlers: it takes a
-// lock and may allocate.
+// error when ZELVANTO_LOG_STDERR=1, written by the rule the plug-ins share (log_line.h): control
+// characters as escapes ("\n", "\x1B"), a text longer than 4096 bytes cut, saying how long it was.
+// Not for signal handlers: it takes a lock and may allocate.
 void DebugLog(std::string_view text);
 
 // Replaces where the lines go (tests); an empty function restores syslog. Returns the previous sink.

@@ -1,4 +1,4 @@
-#include "windowWindowExtensionQXT.h"
+#include "windowWindowExtensionQXTEntries.h"
 
 namespace windowWindowExtensionQXT {
 
