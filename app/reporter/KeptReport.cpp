@@ -50,6 +50,7 @@ char gDetails[kDetailBytes];
 char gFrameText[CrashedProcess::kMaxFrames][kFrameBytes];
 std::string_view gFrameLines[CrashedProcess::kMaxFrames];
 char gOut[16384];
+char gMaps[256 * 1024];
 
 // A bounded string in a static buffer: what does not fit is cut.
 class Buffer {
@@ -315,6 +316,39 @@ bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* 
     return false;
 }
 
+// This process's executable mappings, the lines of /proc/self/maps that hold code; "" when they
+// cannot be read (a descriptor is not worth a report).
+std::string_view CodeMappings() noexcept
+{
+    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    std::size_t kept = 0;
+    std::size_t lineStart = 0;
+    std::size_t used = 0;
+    for (;;) {
+        if (used == sizeof gMaps) break; // a line longer than all the room: the rest is left out
+        const ssize_t n = read(fd, gMaps + used, sizeof gMaps - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+        // Whole lines only: code lines move to the front, the rest is dropped.
+        for (std::size_t at = lineStart; at < used; ++at) {
+            if (gMaps[at] != '\n') continue;
+            const std::string_view line(gMaps + lineStart, at + 1 - lineStart);
+            if (line.find(" r-xp ") != std::string_view::npos) {
+                std::memmove(gMaps + kept, line.data(), line.size());
+                kept += line.size();
+            }
+            lineStart = at + 1;
+        }
+        std::memmove(gMaps + kept, gMaps + lineStart, used - lineStart);
+        used = kept + (used - lineStart);
+        lineStart = kept;
+    }
+    close(fd);
+    return {gMaps, kept};
+}
+
 // Descriptors above those a report process is given, so that none is overwritten passing them on.
 int High(int fd)
 {
@@ -403,6 +437,7 @@ bool Keep(const Crash& crash) noexcept
     details << "Process ID: " << crash.processId << "\n";
     details << "Runtime.ObjectCount: " << crash.objectCount << "\n\n";
     for (std::size_t i = 0; i < crash.frames; ++i) details << crash.stack[i] << "\n";
+    if (!crash.images.empty()) details << "\nBinary Images:\n" << crash.images;
 
     BugReportText::FieldTexts fields;
     fields.reason = reason.View();
@@ -438,7 +473,7 @@ bool Keep(std::string_view reason, long processId, long objectCount, void* const
         for (int digit = 15; digit >= 0; --digit, address >>= 4) text[2 + digit] = kDigits[address & 15];
         gFrameLines[i] = std::string_view(text, 18);
     }
-    return Keep(Crash{reason, processId, objectCount, gFrameLines, n});
+    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, CodeMappings()});
 }
 
 } // namespace KeptReport

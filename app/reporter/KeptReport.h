@@ -17,19 +17,21 @@ namespace KeptReport {
 // the first prepared.
 void Prepare();
 
-// What the crashed process handed over; stack holds frames lines.
+// What the crashed process handed over; stack holds frames lines. images: where its code was
+// mapped, which makes raw addresses readable ("" when the stack is named).
 struct Crash {
     std::string_view reason;
     long processId = 0;
     long objectCount = 0;
     const std::string_view* stack = nullptr;
     std::size_t frames = 0;
+    std::string_view images;
 };
 
 // Writes the report and names its path on standard error and in the system log; false, said there
 // too, when it could not be kept. One report at a time: a call while another runs keeps nothing.
 bool Keep(const Crash& crash) noexcept;
-// The same with the stack as raw return addresses.
+// The same with the stack as raw return addresses, and this process's code mappings beside them.
 bool Keep(std::string_view reason, long processId, long objectCount, void* const* frames, int count) noexcept;
 
 } // namespace KeptReport

@@ -94,8 +94,8 @@ void Say(char what)
 int KeepReport(const CrashedProcess& crashed)
 {
     std::vector<std::string_view> stack(crashed.stack.begin(), crashed.stack.end());
-    if (KeptReport::Keep(
-            {crashed.reason, crashed.processId, static_cast<long>(crashed.objectCount), stack.data(), stack.size()}))
+    if (KeptReport::Keep({crashed.reason, crashed.processId, static_cast<long>(crashed.objectCount), stack.data(),
+                          stack.size(), ""}))
         Say(CrashHandoff::kReportKept);
     return 1;
 }

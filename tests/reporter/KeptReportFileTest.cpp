@@ -1,6 +1,7 @@
 // The kept report's file, written as the crash path writes it: in forked children, since what it
 // prepares is prepared once per process.
 #include "ForkedChild.h"
+#include "StateFolder.h"
 
 #include "report_text/BugReportText.h"
 #include "reporter/KeptReport.h"
@@ -22,43 +23,9 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+using namespace KeptReportTests;
 
 namespace {
-
-class StateFolder : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "zelvanto-state-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
-    // The files in folder, sorted by name.
-    static std::vector<fs::path> Files(const fs::path& folder)
-    {
-        std::vector<fs::path> files;
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error)) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    static std::string Contents(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path root_;
-};
-
-const std::string_view kStack[] = {"0x00000000004011a6", "Zelvanto(_Z6Faultsv+0x16) [0x4011a6]"};
-
-bool KeepOne(long processId = 4242)
-{
-    return KeptReport::Keep({"Signal 11 on Mac OS X", processId, 17, kStack, std::size(kStack)});
-}
 
 // The report's lines as the form's MakeReport gives them, each ended as Save... ends it.
 std::string AsSaved(const std::string& details)
@@ -105,6 +72,26 @@ TEST_F(StateFolder, MakesTheFolderAndWritesTheReportAsSaveWould)
     EXPECT_EQ(text, AsSaved(dateLine + "\n\n" + pathLine +
                             "\nProcess ID: 4242\nRuntime.ObjectCount: 17\n\n0x00000000004011a6\n"
                             "Zelvanto(_Z6Faultsv+0x16) [0x4011a6]\n"));
+}
+
+// Raw return addresses come with the code mappings that make them readable.
+TEST_F(StateFolder, RawAddressesComeWithTheCodeMappings)
+{
+    const ChildOutcome outcome = RunInChild([&] {
+        setenv("XDG_STATE_HOME", root_.c_str(), 1);
+        KeptReport::Prepare();
+        void* const frames[] = {reinterpret_cast<void*>(0x401000), reinterpret_cast<void*>(0x7f0000abcdef)};
+        return KeptReport::Keep("C++ exception", 99, 0, frames, 2) ? 0 : 1;
+    });
+    ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
+    const std::vector<fs::path> files = Files(root_ / "Zelvanto");
+    ASSERT_EQ(files.size(), 1u);
+    const std::string text = Contents(files[0]);
+    EXPECT_NE(text.find("\n\n0x0000000000401000\n0x00007f0000abcdef\n\nBinary Images:\n"), std::string::npos) << text;
+    const std::string executable = fs::read_symlink("/proc/self/exe").string();
+    EXPECT_NE(text.find(" r-xp "), std::string::npos) << text;
+    EXPECT_NE(text.find(executable + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find(" rw-p "), std::string::npos) << "code only: " << text;
 }
 
 // A second report of the same second and process takes a name of its own; none replaces another.
@@ -164,22 +151,4 @@ TEST_F(StateFolder, WholeOrNotAtAll)
     EXPECT_EQ(cut.exitCode, 1) << Describe(cut);
     EXPECT_NE(cut.err.find("could not be kept"), std::string::npos) << cut.err;
     EXPECT_TRUE(Files(root_ / "Zelvanto").empty()) << "not a part, nor a temporary file";
-}
-
-// Every descriptor taken after start-up, down to a hard limit: the report still gets its file.
-TEST_F(StateFolder, KeptWhenDescriptorsHaveRunOut)
-{
-    const ChildOutcome outcome = RunInChild([&] {
-        setenv("XDG_STATE_HOME", root_.c_str(), 1);
-        KeptReport::Prepare();
-        rlimit limit{};
-        getrlimit(RLIMIT_NOFILE, &limit);
-        limit.rlim_cur = limit.rlim_max = 64;
-        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 2;
-        while (dup(STDERR_FILENO) >= 0) {
-        }
-        return KeepOne() ? 0 : 1;
-    });
-    ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
-    EXPECT_EQ(Files(root_ / "Zelvanto").size(), 1u);
 }
