@@ -245,9 +245,12 @@ void Report(const char* reason) noexcept
         _exit(127);
     }
     DisarmWatchdog(watchdog);
+    // A state folder on a file system that hangs must not hold the process: the watchdog ends it.
     const auto keep = [&] {
+        const int keeping = ArmWatchdog(self);
         KeptReport::Keep(reason, static_cast<long>(getpid()), static_cast<long>(Object::LiveObjects()), gFrames,
                          frames);
+        DisarmWatchdog(keeping);
     };
     if (child < 0) {
         keep();
