@@ -227,11 +227,14 @@ private:
     TemporaryFolder folder_;
 };
 
-// The app up with its main window on the display the environment names, then handed to change
-// (the report process's way blocked, limits set) and crashed.
+// The app up with its main window and its crash hooks, on the display the environment names, then
+// handed to change (the report process's way blocked, limits set) and crashed.
 void CrashWhenUp(RunningApp& app, const std::function<void(RunningApp&)>& change)
 {
     ASSERT_TRUE(app.WaitForError("Window shown: Zelvanto", std::chrono::seconds(60))) << Describe(app);
+    // The hooks are in place once the application's Open event has run: its update check, which
+    // finds no updater, comes after them.
+    ASSERT_TRUE(app.WaitForError("Failed to load Sparkle framework", std::chrono::seconds(60))) << Describe(app);
     change(app);
     ASSERT_EQ(kill(app.Pid(), SIGSEGV), 0);
 }
