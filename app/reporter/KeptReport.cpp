@@ -1,9 +1,11 @@
 #include "KeptReport.h"
 
+#include "CodeMappings.h"
+#include "SignalSafeText.h"
+
 #include "report_text/BugReportText.h"
 #include "report_text/CrashedProcess.h"
 
-#include "runtime/SignalSafeDecimal.h"
 #include "services/FolderItem.h"
 #include "ui/Application.h"
 
@@ -14,7 +16,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <utility>
 #include <fcntl.h>
@@ -51,32 +52,6 @@ char gFrameText[CrashedProcess::kMaxFrames][kFrameBytes];
 std::string_view gFrameLines[CrashedProcess::kMaxFrames];
 char gOut[16384];
 char gMaps[256 * 1024];
-
-// A bounded string in a static buffer: what does not fit is cut.
-class Buffer {
-public:
-    Buffer(char* data, std::size_t size) noexcept : data_(data), size_(size) {}
-    Buffer& operator<<(std::string_view text) noexcept
-    {
-        const std::size_t n = std::min(text.size(), size_ - length_);
-        std::memcpy(data_ + length_, text.data(), n);
-        length_ += n;
-        return *this;
-    }
-    Buffer& operator<<(long number) noexcept
-    {
-        char digits[24];
-        return *this << std::string_view(Text::SignalSafeDecimal(number, digits + sizeof digits));
-    }
-    // Two digits at least, as a date's fields are written.
-    Buffer& Two(long number) noexcept { return *this << (number < 10 ? "0" : "") << number; }
-    std::string_view View() const noexcept { return {data_, length_}; }
-
-private:
-    char* data_;
-    std::size_t size_;
-    std::size_t length_ = 0;
-};
 
 // The report's lines into a file, through a static buffer; a failed write fails the whole.
 class FileSink final : public BugReportText::ReportSink {
@@ -136,12 +111,12 @@ void WriteAll(int fd, std::string_view text) noexcept
 void Tell(std::string_view message) noexcept
 {
     char line[kPathBytes + 256];
-    Buffer text(line, sizeof line);
+    SignalSafeText text(line, sizeof line);
     text << "Zelvanto: " << message << "\n";
     WriteAll(STDERR_FILENO, text.View());
 
     char datagram[kPathBytes + 256];
-    Buffer logged(datagram, sizeof datagram);
+    SignalSafeText logged(datagram, sizeof datagram);
     logged << "<15>Zelvanto[" << static_cast<long>(getpid()) << "]: " << message; // user facility, debug
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -156,44 +131,11 @@ void Tell(std::string_view message) noexcept
 void TellFailure(std::string_view what, int error) noexcept
 {
     char line[kPathBytes + 256];
-    Buffer text(line, sizeof line);
+    SignalSafeText text(line, sizeof line);
     const char* description = strerrordesc_np(error);
     text << "the problem report could not be kept in " << gFolder << " (" << what << ": "
          << (description ? description : "unknown error") << ")";
     Tell(text.View());
-}
-
-// The civil date of a day count since 1970-01-01 (H. Hinnant's days_from_civil, reversed).
-void CivilDate(long days, long& year, long& month, long& day) noexcept
-{
-    days += 719468;
-    const long era = (days >= 0 ? days : days - 146096) / 146097;
-    const long dayOfEra = days - era * 146097;
-    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const long shifted = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-    month = shifted < 10 ? shifted + 3 : shifted - 9;
-    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
-struct Stamp {
-    long year, month, day, hour, minute, second;
-};
-
-Stamp Now() noexcept
-{
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const long seconds = static_cast<long>(now.tv_sec);
-    const long days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
-    const long inDay = seconds - days * 86400;
-    Stamp stamp{};
-    CivilDate(days, stamp.year, stamp.month, stamp.day);
-    stamp.hour = inDay / 3600;
-    stamp.minute = inDay / 60 % 60;
-    stamp.second = inDay % 60;
-    return stamp;
 }
 
 // What a process short of descriptors can still free: first the spare kept for this, then standard
@@ -253,7 +195,7 @@ bool MakeFolder() noexcept
 }
 
 // name in the folder, as a path relative to the prepared descriptor.
-void InFolder(Buffer& path, std::string_view name) noexcept
+void InFolder(SignalSafeText& path, std::string_view name) noexcept
 {
     if (gRemainder[0]) path << gRemainder << "/";
     path << name;
@@ -264,7 +206,7 @@ void InFolder(Buffer& path, std::string_view name) noexcept
 bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* path) noexcept
 {
     char temporary[kPathBytes];
-    Buffer temporaryPath(temporary, sizeof temporary - 1);
+    SignalSafeText temporaryPath(temporary, sizeof temporary - 1);
     InFolder(temporaryPath, ".");
     temporaryPath << gApp << "-" << processId << ".tmp";
     temporary[temporaryPath.View().size()] = '\0';
@@ -285,10 +227,10 @@ bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* 
         return false;
     }
 
-    const Stamp at = Now();
+    const UtcTime at = UtcTime::Now();
     for (long attempt = 1; attempt <= 100; ++attempt) {
         char name[kNameBytes + 64];
-        Buffer finalName(name, sizeof name);
+        SignalSafeText finalName(name, sizeof name);
         finalName << gApp << "_" << at.year << "-";
         finalName.Two(at.month) << "-";
         finalName.Two(at.day) << "-";
@@ -298,12 +240,12 @@ bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* 
         if (attempt > 1) finalName << "-" << attempt;
         finalName << ".txt";
         char relative[kPathBytes];
-        Buffer relativePath(relative, sizeof relative - 1);
+        SignalSafeText relativePath(relative, sizeof relative - 1);
         InFolder(relativePath, finalName.View());
         relative[relativePath.View().size()] = '\0';
         if (linkat(gFolderFd, temporary, gFolderFd, relative, 0) == 0) {
             unlinkat(gFolderFd, temporary, 0);
-            Buffer whole(path, kPathBytes - 1);
+            SignalSafeText whole(path, kPathBytes - 1);
             whole << gFolder << "/" << finalName.View();
             path[whole.View().size()] = '\0';
             return true;
@@ -314,39 +256,6 @@ bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* 
     unlinkat(gFolderFd, temporary, 0);
     TellFailure("name", error);
     return false;
-}
-
-// This process's executable mappings, the lines of /proc/self/maps that hold code; "" when they
-// cannot be read (a descriptor is not worth a report).
-std::string_view CodeMappings() noexcept
-{
-    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    std::size_t kept = 0;
-    std::size_t lineStart = 0;
-    std::size_t used = 0;
-    for (;;) {
-        if (used == sizeof gMaps) break; // a line longer than all the room: the rest is left out
-        const ssize_t n = read(fd, gMaps + used, sizeof gMaps - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        used += static_cast<std::size_t>(n);
-        // Whole lines only: code lines move to the front, the rest is dropped.
-        for (std::size_t at = lineStart; at < used; ++at) {
-            if (gMaps[at] != '\n') continue;
-            const std::string_view line(gMaps + lineStart, at + 1 - lineStart);
-            if (line.find(" r-xp ") != std::string_view::npos) {
-                std::memmove(gMaps + kept, line.data(), line.size());
-                kept += line.size();
-            }
-            lineStart = at + 1;
-        }
-        std::memmove(gMaps + kept, gMaps + lineStart, used - lineStart);
-        used = kept + (used - lineStart);
-        lineStart = kept;
-    }
-    close(fd);
-    return {gMaps, kept};
 }
 
 // Descriptors above those a report process is given, so that none is overwritten passing them on.
@@ -420,8 +329,8 @@ bool Keep(const Crash& crash) noexcept
     LiftLimits();
 
     char date[64];
-    const Stamp at = Now();
-    Buffer when(date, sizeof date);
+    const UtcTime at = UtcTime::Now();
+    SignalSafeText when(date, sizeof date);
     when << "Current date: " << at.year << "-";
     when.Two(at.month) << "-";
     when.Two(at.day) << " ";
@@ -429,9 +338,9 @@ bool Keep(const Crash& crash) noexcept
     when.Two(at.minute) << ":";
     when.Two(at.second) << " UTC";
 
-    Buffer reason(gReason, sizeof gReason);
+    SignalSafeText reason(gReason, sizeof gReason);
     reason << BugReportText::kCrashReasonLead << crash.reason;
-    Buffer details(gDetails, sizeof gDetails);
+    SignalSafeText details(gDetails, sizeof gDetails);
     details << when.View() << "\n\n";
     if (gExecutable[0]) details << "Executable Path: " << gExecutable << "\n";
     details << "Process ID: " << crash.processId << "\n";
@@ -452,7 +361,7 @@ bool Keep(const Crash& crash) noexcept
     const bool kept = WriteReport(fields, crash.processId, path);
     if (kept) {
         char line[kPathBytes + 64];
-        Buffer message(line, sizeof line);
+        SignalSafeText message(line, sizeof line);
         message << "the problem report was kept in " << std::string_view(path);
         Tell(message.View());
     }
@@ -473,7 +382,7 @@ bool Keep(std::string_view reason, long processId, long objectCount, void* const
         for (int digit = 15; digit >= 0; --digit, address >>= 4) text[2 + digit] = kDigits[address & 15];
         gFrameLines[i] = std::string_view(text, 18);
     }
-    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, CodeMappings()});
+    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, CodeMappings(gMaps, sizeof gMaps)});
 }
 
 } // namespace KeptReport
