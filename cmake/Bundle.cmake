@@ -53,7 +53,8 @@ function(zelvanto_add_framework_module name)
 endfunction()
 
 # A test executable registered with ctest under the given labels. Qt tests run offscreen, and in
-# the C locale whatever the developer's is (numbers shown in windows follow the locale).
+# the C locale whatever the developer's is (numbers shown in windows follow the locale). A crash
+# report kept where no form could show it goes into the build tree, never the developer's home.
 # NOSANITIZE "reason": a test the sanitizers cannot run; labelled nosanitize and disabled in the
 # sanitizer build, which names it and the reason when it is configured.
 function(zelvanto_add_test name)
@@ -69,7 +70,7 @@ function(zelvanto_add_test name)
     endif()
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV};${ZELVANTO_SANITIZE_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()
 
 # The seal of a bundle folder's libraries (size and SHA-256 of each), Seal.txt beside them, checked

@@ -4,6 +4,7 @@
 #include "runtime/TextToolkit.h"
 
 #include <cmath>
+#include <utility>
 
 namespace BugReportText {
 
@@ -43,28 +44,84 @@ std::string CountText(double value)
     return Text::Str(value);
 }
 
-std::vector<std::string> ReportLines(const FormFields& f)
+namespace {
+
+// A value as one line: each break becomes a blank.
+void AppendOneLine(ReportSink& sink, std::string_view text)
+{
+    while (!text.empty()) {
+        std::size_t plain = 0;
+        std::size_t length = 0;
+        while (plain < text.size() && (length = Text::OneLineBreakAt(text.substr(plain))) == 0) ++plain;
+        sink.Append(text.substr(0, plain));
+        if (plain == text.size()) return;
+        sink.Append(" ");
+        text.remove_prefix(plain + length);
+    }
+}
+
+class LineList final : public ReportSink {
+public:
+    void Append(std::string_view piece) override { line_ += piece; }
+    void EndLine() override { lines_.push_back(std::exchange(line_, {})); }
+    std::vector<std::string> Take() { return std::move(lines_); }
+
+private:
+    std::string line_;
+    std::vector<std::string> lines_;
+};
+
+} // namespace
+
+void WriteReport(const FieldTexts& f, ReportSink& sink)
 {
     // The single-line fields stay one line whatever reaches them: a line break in a value would
     // add a line of its own making to the fixed header.
-    std::vector<std::string> lines = {"Reason: " + f.reason,
-                                      "Name: " + Text::OneLine(f.name),
-                                      "Company: " + Text::OneLine(f.company),
-                                      "Email: " + Text::OneLine(f.email),
-                                      "Computer: " + Text::OneLine(f.computer),
-                                      "Product: " + Text::OneLine(f.product),
-                                      "Classification: " + Text::OneLine(f.classification),
-                                      ""};
-    const auto section = [&lines](const char* heading, const std::string& text) {
-        lines.emplace_back(heading);
-        for (std::string& line : Text::SplitLines(text, Text::LineBreaks::Any)) lines.push_back(std::move(line));
-        lines.emplace_back();
+    sink.Append("Reason: ");
+    sink.Append(f.reason);
+    sink.EndLine();
+    const std::pair<const char*, std::string_view> header[] = {
+        {"Name: ", f.name},         {"Company: ", f.company}, {"Email: ", f.email},
+        {"Computer: ", f.computer}, {"Product: ", f.product}, {"Classification: ", f.classification},
     };
-    section("Description:", f.description);
-    section("Steps:", f.steps);
-    section("Comment:", Text::OneLine(f.comment));
-    section("Details:", f.details);
-    return lines;
+    for (const auto& [label, value] : header) {
+        sink.Append(label);
+        AppendOneLine(sink, value);
+        sink.EndLine();
+    }
+    sink.EndLine();
+    const auto section = [&sink](const char* heading, std::string_view text, bool oneLine) {
+        sink.Append(heading);
+        sink.EndLine();
+        if (oneLine) {
+            AppendOneLine(sink, text);
+            sink.EndLine();
+        } else {
+            // As SplitLines: an empty text is one empty line, a break at the end leaves one more.
+            for (;;) {
+                std::string_view rest = text;
+                const std::string_view line = Text::TakeLine(rest, Text::LineBreaks::Any);
+                sink.Append(line);
+                sink.EndLine();
+                if (line.size() == text.size()) break;
+                text = rest;
+            }
+        }
+        sink.EndLine();
+    };
+    section("Description:", f.description, false);
+    section("Steps:", f.steps, false);
+    section("Comment:", f.comment, true);
+    section("Details:", f.details, false);
+}
+
+std::vector<std::string> ReportLines(const FormFields& f)
+{
+    LineList lines;
+    WriteReport({f.reason, f.name, f.company, f.email, f.computer, f.product, f.classification, f.description, f.steps,
+                 f.comment, f.details},
+                lines);
+    return lines.Take();
 }
 
 } // namespace BugReportText

@@ -8,6 +8,10 @@
 
 namespace BugReportText {
 
+// What the reason of a crash's report begins with; the crash's own reason follows.
+inline constexpr char kCrashReasonLead[] =
+    "This application has produced an error. Please fill this form so we can locate the bug and fix it: ";
+
 // The line ending of the details field, the upload and the saved file.
 inline constexpr char kEndOfLine[] = "\n";
 
@@ -29,8 +33,28 @@ struct FormFields {
     std::string description, steps, comment, details;
 };
 
+// The same fields as views: what a writer that must not allocate (the crash path) hands over.
+struct FieldTexts {
+    std::string_view reason, name, company, email, computer, product, classification;
+    std::string_view description, steps, comment, details;
+};
+
+// Where WriteReport puts the report, piece by piece: a line is the pieces before its EndLine.
+class ReportSink {
+public:
+    virtual void Append(std::string_view piece) = 0;
+    virtual void EndLine() = 0;
+
+protected:
+    ~ReportSink() = default;
+};
+
 // The report: the header lines, then the description, steps, comment and details sections, each
 // followed by a blank line. The single-line fields (name to product, comment) give one line each.
+// Allocates nothing itself, so a sink that does not allocate may be used from a signal handler.
+void WriteReport(const FieldTexts& fields, ReportSink& sink);
+
+// WriteReport's lines.
 std::vector<std::string> ReportLines(const FormFields& fields);
 
 } // namespace BugReportText

@@ -3,6 +3,7 @@
 
 #include "CrashHooks.h"
 #include "CrashReportFiles.h"
+#include "report_text/BugReportText.h"
 #include "report_text/CrashedProcess.h"
 
 #include "core/NotNil.h"
@@ -18,9 +19,7 @@
 namespace {
 
 constexpr std::size_t kReserveBytes = 1048576;
-// The two lead-ins differ in their last blank: one here, two after an unhandled exception.
-constexpr char kExceptionReporterLead[] =
-    "This application has produced an error. Please fill this form so we can locate the bug and fix it: ";
+// The two lead-ins differ in their last blank: one after a crash, two after an unhandled exception.
 constexpr char kUnhandledExceptionLead[] =
     "This application has produced an error. Please fill this form so we can locate the bug and fix it:  ";
 constexpr char kCrashedRecently[] =
@@ -29,7 +28,7 @@ constexpr char kBugReportReason[] = "Please enter your bug report in this form:"
 constexpr char kFeatureRequestReason[] = "Please enter your feature request here:";
 constexpr char kFeatureRequestCaption[] = "Your feature request:";
 
-static_assert(sizeof kExceptionReporterLead - 1 == 99 && sizeof kUnhandledExceptionLead - 1 == 100);
+static_assert(sizeof BugReportText::kCrashReasonLead - 1 == 99 && sizeof kUnhandledExceptionLead - 1 == 100);
 
 // Shows a filled form modally and returns once it has closed.
 void ShowReport(BugReporter& form)
@@ -85,7 +84,7 @@ void BugReporter::ShowExceptionReporter(std::string_view message, std::string_vi
     }
     if (const CrashedProcess* crashed = CrashedProcess::Current()) caught->ReplaceStack(crashed->stack);
     form->SetClassificationBugReport();
-    form->Reason().SetText(kExceptionReporterLead + std::string(message));
+    form->Reason().SetText(BugReportText::kCrashReasonLead + std::string(message));
     form->SetDetails(context, &*caught, nullptr);
     ShowReport(*form);
 }

@@ -1,5 +1,7 @@
 #include "CrashHandoff.h"
 
+#include "KeptReport.h"
+
 #include "report_text/CrashedProcess.h"
 
 #include "runtime/Object.h"
@@ -104,19 +106,27 @@ long MonotonicMilliseconds() noexcept
     return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// True once the report process says its form is up, or once it has ended; false when it did
-// neither within kFormSeconds.
-bool FormCameUp() noexcept
+enum class FormAnswer { Shown, Kept, Ended, TimedOut };
+
+// What the report process said within kFormSeconds: its form is up, it kept the report itself, or
+// it ended saying neither.
+FormAnswer AwaitForm() noexcept
 {
     const long deadline = MonotonicMilliseconds() + kFormSeconds * 1000L;
     for (;;) {
         const long left = deadline - MonotonicMilliseconds();
-        if (left <= 0) return false;
+        if (left <= 0) return FormAnswer::TimedOut;
         pollfd shown{gShownReadEnd, POLLIN, 0};
         const int ready = poll(&shown, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return ready < 0; // a failed poll cannot tell: wait as before
-        return true;                      // a byte, or the end of the stream
+        if (ready == 0) return FormAnswer::TimedOut;
+        if (ready < 0) return FormAnswer::Shown; // a failed poll cannot tell: wait as before
+        char said = 0;
+        ssize_t n;
+        while ((n = read(gShownReadEnd, &said, 1)) < 0 && errno == EINTR) {
+        }
+        if (n == 1 && said == kReportKept) return FormAnswer::Kept;
+        return n == 1 ? FormAnswer::Shown : FormAnswer::Ended;
     }
 }
 
@@ -151,6 +161,7 @@ void Prepare()
 void Prepare(const char* reportExecutable)
 {
     if (gPrepared.load()) return;
+    KeptReport::Prepare();
     const std::size_t length = std::strlen(reportExecutable);
     if (length == 0 || length >= sizeof gExecutable) return;
     std::memcpy(gExecutable, reportExecutable, length + 1);
@@ -234,16 +245,30 @@ void Report(const char* reason) noexcept
         _exit(127);
     }
     DisarmWatchdog(watchdog);
-    if (child < 0) Fail("cannot start the problem reporter");
+    // A state folder on a file system that hangs must not hold the process: the watchdog ends it.
+    const auto keep = [&] {
+        const int keeping = ArmWatchdog(self);
+        KeptReport::Keep(reason, static_cast<long>(getpid()), static_cast<long>(Object::LiveObjects()), gFrames,
+                         frames);
+        DisarmWatchdog(keeping);
+    };
+    if (child < 0) {
+        keep();
+        Fail("cannot start the problem reporter");
+    }
     close(gReadEnd);
     close(gShownWriteEnd);
-    if (!FormCameUp()) {
+    const FormAnswer answer = AwaitForm();
+    if (answer == FormAnswer::TimedOut) {
         kill(child, SIGKILL);
         WriteText(STDERR_FILENO, "Zelvanto: the problem reporter showed no form in time\n");
     }
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    // Only a form that came up and closed as it should has the report in the user's hands.
+    const bool formClosed = answer == FormAnswer::Shown && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (answer != FormAnswer::Kept && !formClosed) keep();
     _exit(1);
 }
 

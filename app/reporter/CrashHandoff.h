@@ -17,6 +17,10 @@ inline constexpr std::string_view kReportArgument = "--crash-report";
 // stopped: a form that never came up is stuck, on a dead display or a hung service).
 inline constexpr int kFormShownDescriptor = 3;
 inline constexpr int kFormSeconds = 10;
+// The byte it writes there: its form is painted, or it kept the report in a file (KeptReport) as it
+// could show none. Without either, the crashed process keeps the report itself.
+inline constexpr char kFormShown = '1';
+inline constexpr char kReportKept = 'k';
 
 // Idempotent; later calls keep what the first prepared. Without an argument the report process is
 // this program itself.
@@ -29,7 +33,8 @@ void Prepare(const char* reportExecutable);
 //
 // The first caller reports. A second call on its thread (a fault while reporting) ends the process at
 // once; a call on any other thread, from its own fault or from a signal sent from outside, waits
-// there until the report ends the process. A report process that cannot be started ends it with code 1.
+// there until the report ends the process. Where no form shows the report (the report process cannot
+// start, shows none in time, or ends by a signal or with an error), it is kept in a file (KeptReport).
 [[noreturn]] void Report(const char* reason) noexcept;
 [[noreturn]] void ReportSignal(int signal) noexcept;
 

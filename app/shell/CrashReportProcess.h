@@ -6,10 +6,10 @@ namespace CrashReportProcess {
 
 bool Requested(int argc, char** argv);
 
-// The process's exit code: 0 once the form has closed; 1 when there is no hand-over or no display
-// that answers (a line on standard error says so). The crash's reason goes to standard error first.
-// beforeForm runs once the toolkit is up, before the form is built: tests answer the form from
-// there, and with one the offscreen platform serves as a display.
-int Run(int argc, char** argv, void (*beforeForm)() = nullptr);
+// The process's exit code: 0 once the form has closed; 1 when there is no hand-over, or no form can
+// be shown (no display that answers, the headless platforms included, or a start-up that fails):
+// then the report is kept in a file (KeptReport) and a line on standard error says where. The
+// crash's reason goes to standard error first.
+int Run(int argc, char** argv);
 
 } // namespace CrashReportProcess

@@ -23,13 +23,18 @@
 #include "ui/MsgBox.h"
 #include "ui/PictureObject.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,9 +45,35 @@ std::optional<std::string> MissingBundleFolder()
     if (!executable) return "the running executable is unknown";
     const std::filesystem::path resources = executable->Path().parent_path().parent_path() / "Resources";
     if (FolderItem::Make(resources)->Directory()) return std::nullopt;
+    // A folder there that cannot be reached now (no descriptor or no memory left) is not missing.
+    const int folder = ::open(resources.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        ::close(folder);
+        return std::nullopt;
+    }
+    if (errno != ENOENT && errno != ENOTDIR) return resources.string() + " cannot be read: " + std::strerror(errno);
     return "its executable must lie in Zelvanto.app/Contents/MacOS, beside the bundle's Resources, PlugIns and "
            "Frameworks (no bundle folder: " +
            resources.string() + " is missing)";
+}
+
+// What keeps the process from opening the files or mapping the memory a toolkit starts with (its
+// plug-ins, fonts, connection and wake-up pipes), if anything: the toolkit takes either for a
+// display that is not there.
+std::optional<std::string> ResourceShortage()
+{
+    constexpr int kToolkitDescriptors = 16;
+    int opened[kToolkitDescriptors];
+    int count = 0;
+    while (count < kToolkitDescriptors && (opened[count] = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0) ++count;
+    const int error = errno;
+    for (int i = 0; i < count; ++i) ::close(opened[i]);
+    if (count < kToolkitDescriptors) return std::strerror(error);
+    constexpr std::size_t kToolkitBytes = 64 << 20;
+    void* memory = ::mmap(nullptr, kToolkitBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return std::strerror(errno);
+    ::munmap(memory, kToolkitBytes);
+    return std::nullopt;
 }
 
 // Instead of the toolkit's abort: it could not reach a display.
@@ -50,6 +81,10 @@ std::optional<std::string> MissingBundleFolder()
 {
     // Its own words advise reinstalling: for the debug log only.
     System::DebugLog(std::string("The toolkit cannot start: ") + reason);
+    if (const std::optional<std::string> shortage = ResourceShortage()) {
+        Startup::ReportFailure("Zelvanto cannot start: " + *shortage, false);
+        std::_Exit(1);
+    }
     Startup::ReportFailure("Zelvanto cannot start: it needs a display, and none answers. Run it under Xvfb "
                            "(xvfb-run -a) or on Qt's offscreen platform (QT_QPA_PLATFORM=offscreen).",
                            false);

@@ -1,7 +1,8 @@
 // Time from a delivered SIGSEGV until the report form is on screen in the fresh report process, and
 // that process's peak memory, against a bare Qt program showing a window with the form's widgets
-// (BareForm.cpp), alternating, over several rounds, on a private X server (Xvfb, no TCP) and on the
-// offscreen platform: a crash must never leave the user looking at a frozen window.
+// (BareForm.cpp), alternating, over several rounds, on a private X server (Xvfb, no TCP): a crash
+// must never leave the user looking at a frozen window. (On the offscreen platform, where nobody
+// could see a form, the report process keeps the report in a file instead.)
 //
 //   bench_crash_report [rounds] [crasher]
 //
@@ -9,7 +10,7 @@
 // "Shown at <ns>" and "Peak memory: <kB> kB" once the form's first expose after show() is handled,
 // that is once it is painted (CLOCK_MONOTONIC); the bare window prints the same at the same point. Its
 // time counts from its start. The report process looks up no names: the connectivity probe's own
-// time comes on top with a real resolver. Offscreen has no OpenGL: only X shows what a GL driver costs.
+// time comes on top with a real resolver.
 #include "PrivateXServer.h"
 #include "ProcessEnvironment.h"
 #include "ProcessRun.h"
@@ -83,7 +84,6 @@ std::optional<ProcessRun> RunOnce(const char* program, const char* argument, int
 struct Platform {
     const char* name;
     std::vector<std::string> environment;
-    bool ratioGoal; // on X only: offscreen paints into memory and has no OpenGL
     std::vector<double> reportMs, reportMB, bareMs, bareMB;
 };
 
@@ -98,10 +98,6 @@ bool ReportPlatform(const Platform& p, int rounds)
     std::printf("  bare Qt window, form widgets      %7.1f ms %6.1f MB\n", Median(p.bareMs), Median(p.bareMB));
     std::printf("  the report process takes %.2fx the time and %.2fx the memory of the bare window", timeRatio,
                 memoryRatio);
-    if (!p.ratioGoal) {
-        std::printf("\n");
-        return slowest < kGoalMs;
-    }
     std::printf(" (goal <= %.2fx)\n", kGoalRatio);
     return slowest < kGoalMs && timeRatio <= kGoalRatio && memoryRatio <= kGoalRatio;
 }
@@ -120,8 +116,7 @@ int main(int argc, char** argv)
     const PrivateXServer x;
     if (x.Display().empty()) return 1;
     std::vector<Platform> platforms = {
-        {"X", Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), true, {}, {}, {}, {}},
-        {"offscreen", Environment({"QT_QPA_PLATFORM=offscreen"}), false, {}, {}, {}, {}},
+        {"X", Environment({"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x.Display()}), {}, {}, {}, {}},
     };
     std::printf("X display %s\n", x.Display().c_str());
     for (int i = 0; i < rounds; ++i) {

@@ -94,16 +94,23 @@ std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks)
     }
 }
 
-std::string OneLine(std::string_view text)
+std::size_t OneLineBreakAt(std::string_view text) noexcept
 {
     // In UTF-8: U+2028, U+2029, U+FDD0, U+FDD1.
     constexpr std::string_view kShownAsBreaks[] = {"\xE2\x80\xA8", "\xE2\x80\xA9", "\xEF\xB7\x90", "\xEF\xB7\x91"};
+    if (text.starts_with("\r\n")) return 2;
+    if (text.starts_with('\r') || text.starts_with('\n')) return 1;
+    for (const std::string_view separator : kShownAsBreaks)
+        if (text.starts_with(separator)) return separator.size();
+    return 0;
+}
+
+std::string OneLine(std::string_view text)
+{
     std::string line;
     line.reserve(text.size());
     while (!text.empty()) {
-        std::size_t length = text[0] == '\r' || text[0] == '\n' ? (text.starts_with("\r\n") ? 2 : 1) : 0;
-        for (const std::string_view separator : kShownAsBreaks)
-            if (text.starts_with(separator)) length = separator.size();
+        const std::size_t length = OneLineBreakAt(text);
         line += length ? ' ' : text[0];
         text.remove_prefix(std::max<std::size_t>(length, 1));
     }

@@ -48,6 +48,9 @@ std::vector<std::string> SplitLines(std::string_view text, LineBreaks breaks);
 // separators (U+2028, U+2029) and the two noncharacters text documents mark frames with (U+FDD0,
 // U+FDD1). A value shown in a text view and read back from it stays one line.
 std::string OneLine(std::string_view text);
+// The length of the break OneLine turns into a blank at the start of text; 0 when there is none.
+// For writers that must not allocate (the crash path).
+std::size_t OneLineBreakAt(std::string_view text) noexcept;
 
 // The number that is the whole text (no blanks, no sign on an unsigned type, no prefix; in base for
 // integers); nullopt for anything else and for a number outside Number's range.

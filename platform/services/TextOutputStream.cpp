@@ -13,8 +13,9 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& fil
     // The move into place would replace a file the user may not write: it stays as it is.
     std::error_code error;
     if (std::filesystem::exists(target, error) && ::access(target.c_str(), W_OK) != 0) return nullptr;
-    // Beside the target, so that the move into place is a rename within one file system.
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Beside the target, so that the move into place is a rename within one file system; short, so
+    // that any name the file system takes for the target can be saved.
+    std::string pattern = (target.parent_path() / ".zelvanto-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return nullptr;
     return std::unique_ptr<TextOutputStream>(new TextOutputStream(fd, pattern, target));

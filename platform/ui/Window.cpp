@@ -24,6 +24,8 @@
 
 namespace {
 
+std::function<void(Window&)> gFirstPaint;
+
 std::vector<std::shared_ptr<Window>>& WindowList()
 {
     static std::vector<std::shared_ptr<Window>> windows;
@@ -77,6 +79,8 @@ Window::~Window()
 }
 
 std::vector<std::shared_ptr<Window>> Window::OpenWindows() { return WindowList(); }
+
+void Window::SetFirstPaintHandler(std::function<void(Window&)> handler) { gFirstPaint = std::move(handler); }
 
 void Window::CloseAll()
 {
@@ -214,8 +218,10 @@ void Window::Show()
         widget_->raise(); // to the front; a window just shown is there already
     } else {
         // The moment the user sees the window: what the start-up and crash benchmarks wait for.
-        FirstExposure::Watch(widget_->windowHandle(),
-                             [title = Title()] { System::DebugLog("Window shown: " + title); });
+        FirstExposure::Watch(widget_->windowHandle(), [title = Title(), self = weak_from_this()] {
+            System::DebugLog("Window shown: " + title);
+            if (const auto window = self.lock(); window && gFirstPaint) gFirstPaint(*window);
+        });
     }
     widget_->activateWindow();
 }

@@ -4,6 +4,7 @@
 #include "MenuHandlerTable.h"
 #include "WindowObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
     static std::vector<std::shared_ptr<Window>> OpenWindows();
     // Closes every open window, each with its Close event (the application quitting).
     static void CloseAll();
+    // Runs handler each time a window shown has painted its content on screen (its first expose
+    // after Show handled), the moment a user can see it; an empty function removes it.
+    static void SetFirstPaintHandler(std::function<void(Window&)> handler);
 
     // Settings (normally applied in Layout).
     const std::string& Title() const { return title_; }

@@ -167,6 +167,7 @@ TEST(CrashReport, TheFormComesUpWhenTheCrashedProcessIsGone)
             close(handover[1]);
             if (dup2(handover[0], STDIN_FILENO) < 0 || dup2(shown[1], 3) != 3) return 126;
             signal(SIGPIPE, SIG_DFL);
+            EnterCrasherEnvironment("xcb");
             execl(ZELVANTO_CRASHER, ZELVANTO_CRASHER, "--crash-report", nullptr);
             return 127;
         },

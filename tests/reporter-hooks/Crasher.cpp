@@ -93,8 +93,10 @@ void InitWithLittleMemory()
 
 int main(int argc, char** argv)
 {
-    if (CrashReportProcess::Requested(argc, argv))
-        return CrashReportProcess::Run(argc, argv, std::getenv(FormAnswer::kUnanswered) ? nullptr : &AnswerReport);
+    if (CrashReportProcess::Requested(argc, argv)) {
+        if (!std::getenv(FormAnswer::kUnanswered)) AnswerReport();
+        return CrashReportProcess::Run(argc, argv);
+    }
     if (argc < 2) return 2;
     const std::string_view fault = argv[1];
     const std::string_view variant = argc > 2 ? argv[2] : "";
@@ -105,6 +107,9 @@ int main(int argc, char** argv)
         BugReporter::init();
         return RaiseInAControlHandler(variant == "quit");
     }
+    // Started headless, where no box waits for an answer; its report process shows the form on the
+    // test's X server.
+    if (std::getenv("DISPLAY")) setenv("QT_QPA_PLATFORM", "xcb", 1);
     if (variant == "opencl-before") UseOpenCL();
     if (variant == "little-memory") InitWithLittleMemory();
     else BugReporter::init();
@@ -113,7 +118,10 @@ int main(int argc, char** argv)
         for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(name);
     }
     if (variant == "dead-display") setenv("DISPLAY", ":9999", 1); // no server listens there
-    if (variant == "unanswered") setenv(FormAnswer::kUnanswered, "1", 1);
+    if (variant == "unanswered") {
+        setenv(FormAnswer::kUnanswered, "1", 1);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1); // a form nobody could see: a headless platform
+    }
     // Run from a copy only: the hooks can then not start the report process.
     if (variant == "no-reporter") std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"));
     if (variant == "second-fault") setenv(FormAnswer::kSecondFault, "1", 1);

@@ -62,13 +62,15 @@ class Watcher : public Timer {
 
 void Arm()
 {
-    // The crasher's debug log goes nowhere else: the report process writes nothing to syslog.
+    // The crasher's debug log goes nowhere else: the report process writes nothing to syslog. The
+    // watcher starts with the form, once the toolkit is there.
     System::SetDebugLogSink([](std::string_view line) {
-        if (line == "Window shown: BugReporter" && gFormOnScreen < 0) gFormOnScreen = Now();
+        if (line != "Window shown: BugReporter" || gFormOnScreen >= 0) return;
+        gFormOnScreen = Now();
+        static Watcher watcher;
+        watcher.SetPeriod(2);
+        watcher.SetMode(Timer::kModeMultiple);
     });
-    static Watcher watcher;
-    watcher.SetPeriod(2);
-    watcher.SetMode(Timer::kModeMultiple);
 }
 
 long long Now()

@@ -48,6 +48,23 @@ TEST_F(TextFilesTest, WritesLinesWithTheDelimiterInPlaceOfWhatWasThere)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Reason: \xC3\xBC\n\n");
 }
 
+// Any name the file system takes, up to its 255 bytes, is saved to: the temporary name beside it
+// must not be longer than the name itself.
+TEST_F(TextFilesTest, TakesEveryNameTheFileSystemTakes)
+{
+    for (const std::size_t length : {1, 200, 248, 251, 255}) {
+        SCOPED_TRACE(length);
+        const fs::path file = folder_ / std::string(length, 'r');
+        auto out = TextOutputStream::Create(*FolderItem::Make(file));
+        ASSERT_TRUE(out);
+        out->WriteLine("saved");
+        EXPECT_TRUE(out->Close());
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "saved\n");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 5) << "no temporary file";
+}
+
 // A write that fails part-way (here the file size limit, where a full disk would stop it) or a stream
 // given up without Close leaves no file behind, and a file that was there as it was.
 TEST_F(TextFilesTest, OnlyAWholeFileTakesThePlace)

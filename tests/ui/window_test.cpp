@@ -1,5 +1,6 @@
 #include "ControlNamed.h"
 #include "UiTestSupport.h"
+#include "WaitFor.h"
 
 #include "ui/Canvas.h"
 #include "ui/Graphics.h"
@@ -155,6 +156,31 @@ TEST_F(WindowTest, CanvasPaintsBackdropThenItsPaintEvent)
     const QImage shot = w->area->Widget()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(1, 1), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(30, 10), QColor(Qt::blue));
+}
+
+// A window whose canvas writes down each paint.
+class PaintedWindow : public Window {
+protected:
+    void Layout() override { SetTitle("Painted"); }
+    void CreateControls() override
+    {
+        Canvas* area = Add<Canvas>("area");
+        area->SetBounds(0, 0, 40, 20);
+        area->Paint = [](Canvas&, Graphics&) { gEvents.push_back("paint"); };
+    }
+};
+
+// The first-paint handler runs once a shown window has painted its content, not before, and once.
+TEST_F(WindowTest, TheFirstPaintHandlerRunsOnceTheContentIsPainted)
+{
+    Window::SetFirstPaintHandler([](Window& window) { gEvents.push_back("first paint " + window.Title()); });
+    const auto count = [](const char* event) { return std::count(gEvents.begin(), gEvents.end(), event); };
+    const auto window = Window::New<PaintedWindow>();
+    ASSERT_TRUE(WaitFor([&] { return count("first paint Painted") > 0; }));
+    Window::SetFirstPaintHandler(nullptr);
+    EXPECT_EQ(count("first paint Painted"), 1);
+    const auto painted = std::find(gEvents.begin(), gEvents.end(), "paint");
+    EXPECT_LT(painted, std::find(gEvents.begin(), gEvents.end(), "first paint Painted"));
 }
 
 // Writes down the canvas's mouse events; its MouseDown takes the click when `take` says so.
