@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "GuardedQueue.h"
 
@@ -40,10 +43,10 @@ protected:
     }
 
     // Reads size bytes of a large buffer into block: refused unless the block holds them.
-    static cl_int readInto(REALmemoryBlock block, Integer size)
+    static cl_int readInto(REALmemoryBlock block, Integer size, REALobject on = queue())
     {
-        queue::ReadBufferShort(queue(), source_.Get(), 0, size, block);
-        return lastError();
+        queue::ReadBufferShort(on, source_.Get(), 0, size, block);
+        return queue::fields.lastError(on);
     }
 
     static void SetUpTestSuite()
@@ -170,6 +173,47 @@ TEST_F(Mappings, AnUnmapOfAnotherObjectLeavesTheMapping)
     EXPECT_EQ(readInto(mapped.Get(), kMapped), CL_SUCCESS);
     queue::UnmapShort(queue(), buffer.Get(), mapped.Get());
     EXPECT_EQ(lastError(), CL_SUCCESS);
+}
+
+// Threads mapping one buffer, each its own range on its own queue (whose LastError is the
+// thread's), over and over: every block takes its own bytes while mapped and none after, whatever
+// the other threads map and unmap meanwhile.
+TEST_F(Mappings, ThreadsMappingOneBufferEachEndOnlyTheirOwnMappings)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 50;
+    Ref<Object> buffer = newBuffer(context(), kSize);
+    std::vector<Ref<Object>> queues;
+    for (int t = 0; t < kThreads; ++t) {
+        queues.push_back(newObject("CLCommandQueueQXT"));
+        queue::Constructor(queues.back().Get(), context(), device(), 0);
+        ASSERT_EQ(queue::fields.lastError(queues.back().Get()), CL_SUCCESS);
+    }
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            REALobject own = queues[t].Get();
+            for (int round = 0; round < kRounds; ++round) {
+                Ref<MemoryBlock> mapped = Ref<MemoryBlock>::Adopt(
+                    queue::MapBufferShort(own, buffer.Get(), CL_MAP_READ | CL_MAP_WRITE, t * kMapped, kMapped));
+                if (!mapped) {
+                    ++failures;
+                    return;
+                }
+                const cl_int whileMapped = readInto(mapped.Get(), kMapped, own);
+                queue::UnmapShort(own, buffer.Get(), mapped.Get());
+                const cl_int unmapped = queue::fields.lastError(own);
+                if (whileMapped != CL_SUCCESS || unmapped != CL_SUCCESS ||
+                    readInto(mapped.Get(), kMapped, own) != CL_INVALID_VALUE)
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (const Ref<Object>& q : queues) queue::Finish(q.Get());
+    EXPECT_EQ(mapCount(buffer.Get()), 0u);
 }
 
 } // namespace
