@@ -1,6 +1,6 @@
-// A 4 KB write and read back (blocking, and not blocking with events), and a small range kernel,
-// through CLCommandQueueQXT in the real host against the same raw OpenCL calls on the same queue.
-// Goal: the wrapper within 1.05x.
+// A 4 KB write and read back (blocking, and not blocking with events), a 4 KB map and unmap, and a
+// small range kernel (with and without setting its argument first), through CLCommandQueueQXT in
+// the real host against the same raw OpenCL calls on the same queue. Goal: the wrapper within 1.05x.
 #include <CL/cl.h>
 #include <benchmark/benchmark.h>
 
@@ -38,6 +38,13 @@ PluginEntry<void(REALobject, REALobject, RBBoolean, Integer, Integer, REALmemory
 PluginEntry<void(REALobject, REALobject, Integer, Integer)> NDRange{
     "CLCommandQueueQXT.EnqueueNDRangeKernel(kernel as CLKernelQXT, GlobalWorkSize as integer, LocalWorkSize as "
     "integer)"};
+PluginEntry<REALmemoryBlock(REALobject, REALobject, Integer, Integer, Integer)> MapBuffer{
+    "CLCommandQueueQXT.EnqueueMapBuffer(buffer as CLMemQXT, MapFlags as integer, offset as integer, size as integer) "
+    "as memoryblock"};
+PluginEntry<void(REALobject, REALobject, REALmemoryBlock)> Unmap{
+    "CLCommandQueueQXT.EnqueueUnmapMemObject(buffer as CLMemQXT, mem as Memoryblock)"};
+PluginEntry<void(REALobject, Integer, REALobject)> SetArgMem{
+    "CLKernelQXT.SetKernelArgMem(index as integer, mem as CLMemQXT)"};
 PluginEntry<void(REALobject)> Finish{"CLCommandQueueQXT.Finish"};
 PluginEntry<Integer(REALobject)> QueueHandle{"CLCommandQueueQXT.Handle.Get"};
 PluginEntry<Integer(REALobject)> ContextHandle{"CLContextQXT.Handle.Get"};
@@ -80,7 +87,8 @@ struct Setup {
         cl_int error = CL_SUCCESS;
         auto rawContext = reinterpret_cast<cl_context>(ContextHandle(context.Get()));
         cl_program program = clCreateProgramWithSource(rawContext, 1, &source, nullptr, &error);
-        clBuildProgram(program, 0, nullptr, "", nullptr, nullptr);
+        // As the wrapper builds: the argument's kind is known, and checked on every set.
+        clBuildProgram(program, 0, nullptr, "-cl-kernel-arg-info", nullptr, nullptr);
         rawKernel = clCreateKernel(program, "twice", &error);
         clReleaseProgram(program);
         clSetKernelArg(rawKernel, 0, sizeof rawBuffer, &rawBuffer);
@@ -161,12 +169,60 @@ void BM_NDRange_Wrapper(benchmark::State& state)
     }
 }
 
+void BM_MapUnmap4K_Raw(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        void* mapped = clEnqueueMapBuffer(s.rawQueue, s.rawBuffer, CL_TRUE, CL_MAP_READ | CL_MAP_WRITE, 0, kBytes, 0,
+                                          nullptr, nullptr, nullptr);
+        clEnqueueUnmapMemObject(s.rawQueue, s.rawBuffer, mapped, 0, nullptr, nullptr);
+        clFinish(s.rawQueue);
+    }
+}
+
+void BM_MapUnmap4K_Wrapper(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        REALmemoryBlock mapped = MapBuffer(s.queue.Get(), s.buffer.Get(), CL_MAP_READ | CL_MAP_WRITE, 0, kBytes);
+        Unmap(s.queue.Get(), s.buffer.Get(), mapped);
+        reinterpret_cast<REALobject>(mapped)->Unlock();
+        Finish(s.queue.Get());
+    }
+}
+
+// The argument set before each run, as a program sets it for each of its buffers: the wrapper
+// asks OpenCL what the argument is first.
+void BM_SetArgAndNDRange_Raw(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        clSetKernelArg(s.rawKernel, 0, sizeof s.rawBuffer, &s.rawBuffer);
+        clEnqueueNDRangeKernel(s.rawQueue, s.rawKernel, 1, nullptr, &kGlobal, &kLocal, 0, nullptr, nullptr);
+        clFinish(s.rawQueue);
+    }
+}
+
+void BM_SetArgAndNDRange_Wrapper(benchmark::State& state)
+{
+    Setup& s = setup();
+    for (auto _ : state) {
+        SetArgMem(s.kernel.Get(), 0, s.buffer.Get());
+        NDRange(s.queue.Get(), s.kernel.Get(), kGlobal, kLocal);
+        Finish(s.queue.Get());
+    }
+}
+
 BENCHMARK(BM_WriteRead4K_Raw);
 BENCHMARK(BM_WriteRead4K_Wrapper);
 BENCHMARK(BM_WriteRead4KNotBlocking_Raw);
 BENCHMARK(BM_WriteRead4KNotBlocking_Wrapper);
 BENCHMARK(BM_NDRange_Raw);
 BENCHMARK(BM_NDRange_Wrapper);
+BENCHMARK(BM_MapUnmap4K_Raw);
+BENCHMARK(BM_MapUnmap4K_Wrapper);
+BENCHMARK(BM_SetArgAndNDRange_Raw);
+BENCHMARK(BM_SetArgAndNDRange_Wrapper);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <type_traits>
 
+#include "ArgumentKinds.h"
 #include "CLDeviceQXT.h"
 #include "CLMemQXT.h"
 #include "CLProgramQXT.h"
@@ -92,23 +93,6 @@ void dropArguments(REALobject self)
     held = nullptr;
 }
 
-// Whether OpenCL says argument index takes a pointer to __global or __constant memory (or an
-// image): a memory object. Unknown where OpenCL cannot tell (some platforms answer only for
-// programs built with "-cl-kernel-arg-info").
-enum class ArgumentKind { Unknown, Memory, Value };
-
-ArgumentKind argumentKind(cl_kernel kernel, cl_uint index)
-{
-    const auto info = CL().clGetKernelArgInfo;
-    cl_uint qualifier = 0;
-    if (info == nullptr || kernel == nullptr ||
-        info(kernel, index, later::kKernelArgAddressQualifier, sizeof qualifier, &qualifier, nullptr) != CL_SUCCESS)
-        return ArgumentKind::Unknown;
-    if (qualifier == later::kKernelArgAddressGlobal || qualifier == later::kKernelArgAddressConstant)
-        return ArgumentKind::Memory;
-    return qualifier == later::kKernelArgAddressPrivate ? ArgumentKind::Value : ArgumentKind::Unknown;
-}
-
 void Constructor(REALobject self, REALobject program, REALstring kernelName)
 {
     LastErrors errors(kCLKernelQXT, self);
@@ -137,20 +121,6 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
     dropArguments(self);
 }
 
-// A value of the width of a memory object's handle passes OpenCL's size check for either kind of
-// argument, and some implementations take a number for a handle (and crash): where OpenCL tells
-// the argument's kind, the wrong one is refused. Narrower values fail OpenCL's own size check.
-template <class Value>
-bool wrongKind(cl_kernel kernel, cl_uint index)
-{
-    if constexpr (sizeof(Value) != sizeof(cl_mem)) {
-        return false;
-    } else {
-        const ArgumentKind kind = argumentKind(kernel, index);
-        return kind == (std::is_same_v<Value, cl_mem> ? ArgumentKind::Value : ArgumentKind::Memory);
-    }
-}
-
 template <class Value>
 void setArgument(REALobject self, std::intptr_t index, const Value& value)
 {
@@ -161,7 +131,8 @@ void setArgument(REALobject self, std::intptr_t index, const Value& value)
     if (index < 0 || static_cast<std::uint64_t>(index) > UINT32_MAX) return errors.set(CL_INVALID_ARG_INDEX);
     const auto at = static_cast<cl_uint>(index);
     const cl_kernel kernel = self_(self);
-    if (wrongKind<Value>(kernel, at)) return errors.set(CL_INVALID_ARG_VALUE);
+    // Where OpenCL tells the argument's kind, a value of another kind never reaches it.
+    if (!takes(argumentType(kernel, at), value)) return errors.set(CL_INVALID_ARG_VALUE);
     constexpr bool isMemory = std::is_same_v<Value, cl_mem>;
     if (isMemory && !roomForArgument(self, at)) return errors.set(CL_OUT_OF_HOST_MEMORY);
     const cl_int result = set(kernel, at, sizeof value, &value);

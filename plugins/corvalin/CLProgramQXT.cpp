@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "ArgumentInfoOption.h"
 #include "ArrayReaders.h"
 #include "CLContextQXT.h"
 #include "CLDeviceQXT.h"
@@ -29,7 +31,22 @@ constexpr std::int64_t kNoBuildStatus = -99;
 // Fewer kernel slots than this are never offered to OpenCL.
 constexpr std::intptr_t kFewestKernelSlots = 10;
 
+// Not registered: which builds added an option to the caller's (see Builds).
+constexpr std::size_t kBuildsField = 2 * sizeof(std::intptr_t);
+
 cl_program self_(REALobject self) { return kCLProgramQXT.handle<cl_program>(self); }
+
+// For each device (nullptr: every device of a build for all of them), whether its last build
+// added the argument information option to the caller's options.
+using Builds = std::map<cl_device_id, bool>;
+
+Builds*& builds(REALobject self) { return reinterpret_cast<Builds*&>(kCLProgramQXT.field(self, kBuildsField)); }
+
+void dropBuilds(REALobject self)
+{
+    delete builds(self);
+    builds(self) = nullptr;
+}
 
 // The context of a constructor, or nil after raising.
 cl_context contextOf(REALobject context)
@@ -43,6 +60,7 @@ void keep(REALobject self, LastErrors& errors, cl_program program, cl_int result
 {
     errors.set(result);
     replaceHandle(kCLProgramQXT, self, program, result, CL().clReleaseProgram);
+    dropBuilds(self);
 }
 
 // Source texts as OpenCL takes them: pointers and byte lengths, one per string.
@@ -220,6 +238,23 @@ cl_uint ProgramNumber(REALobject self)
     return queryValue<cl_uint>(errors, CL().clGetProgramInfo, self_(self), query);
 }
 
+// Notes whether the build for devices (all: every device) added the option.
+void noteBuild(REALobject self, const std::vector<cl_device_id>& devices, bool allDevices, bool added)
+{
+    Builds*& noted = builds(self);
+    try {
+        if (noted == nullptr) noted = new Builds;
+        if (allDevices) noted->clear();
+        const std::vector<cl_device_id> every = {nullptr};
+        for (cl_device_id device : allDevices ? every : devices) (*noted)[device] = added;
+    } catch (const std::bad_alloc&) {
+        // BuildOptions then shows what OpenCL was given.
+    }
+}
+
+// Every build asks OpenCL to keep what each kernel argument is, so that CLKernelQXT can refuse a
+// value of the wrong kind; where OpenCL does not know the option, the build goes again with the
+// caller's own options, and OpenCL's answer to those stands.
 void build(REALobject self, const std::vector<cl_device_id>& devices, bool allDevices, REALstring options)
 {
     LastErrors errors(kCLProgramQXT, self);
@@ -234,7 +269,21 @@ void build(REALobject self, const std::vector<cl_device_id>& devices, bool allDe
     // A list, even an empty one, is never a null pointer: OpenCL takes that for every device.
     const cl_device_id none = nullptr;
     const cl_device_id* list = allDevices ? nullptr : devices.empty() ? &none : devices.data();
-    errors.set(buildProgram(self_(self), static_cast<cl_uint>(devices.size()), list, text.GetUTF8(), nullptr, nullptr));
+    const auto count = static_cast<cl_uint>(devices.size());
+    std::string added;
+    try {
+        added = withArgumentInfo(text.GetUTF8());
+    } catch (const std::bad_alloc&) {
+        added.clear();
+    }
+    cl_int result = CL_INVALID_BUILD_OPTIONS;
+    if (!added.empty()) result = buildProgram(self_(self), count, list, added.c_str(), nullptr, nullptr);
+    if (result == CL_INVALID_BUILD_OPTIONS) {
+        added.clear();
+        result = buildProgram(self_(self), count, list, text.GetUTF8(), nullptr, nullptr);
+    }
+    errors.set(result);
+    noteBuild(self, devices, allDevices, !added.empty());
 }
 
 void BuildForDevice(REALobject self, REALobject device, REALstring options)
@@ -270,12 +319,26 @@ std::int64_t BuildStatus(REALobject self, REALobject device)
     return result == CL_SUCCESS ? status : kNoBuildStatus;
 }
 
-template <cl_program_build_info query>
-REALstring BuildText(REALobject self, REALobject device)
+REALstring BuildLog(REALobject self, REALobject device)
 {
     LastErrors errors(kCLProgramQXT, self);
     if (CL().clGetProgramBuildInfo == nullptr) return nullptr;
-    return askString(errors, askBuildInfo(self, device, query));
+    return askString(errors, askBuildInfo(self, device, CL_PROGRAM_BUILD_LOG));
+}
+
+// The options as the caller gave them: the option a build added is not shown.
+REALstring BuildOptions(REALobject self, REALobject device)
+{
+    LastErrors errors(kCLProgramQXT, self);
+    if (CL().clGetProgramBuildInfo == nullptr) return nullptr;
+    std::string options;
+    if (!askText(errors, askBuildInfo(self, device, CL_PROGRAM_BUILD_OPTIONS), options)) return nullptr;
+    if (const Builds* noted = builds(self); noted != nullptr) {
+        auto build = noted->find(kCLDeviceQXT.handle<cl_device_id>(device));
+        if (build == noted->end()) build = noted->find(nullptr);
+        if (build != noted->end() && build->second) removeArgumentInfo(options);
+    }
+    return options.empty() ? nullptr : buildText(options.data(), options.size());
 }
 
 REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels)
@@ -284,16 +347,22 @@ REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels
     LastErrors errors(kCLProgramQXT, self);
     const auto create = CL().clCreateKernelsInProgram;
     if (create == nullptr) return array;
-    const std::intptr_t slots = maxKernels < kFewestKernelSlots ? kFewestKernelSlots : maxKernels;
+    std::intptr_t slots = maxKernels < kFewestKernelSlots ? kFewestKernelSlots : maxKernels;
     if (static_cast<std::uint64_t>(slots) > kLargestList / sizeof(cl_kernel)) return array;
+    // No more slots than the program has kernels: the table is never larger than needed.
+    cl_uint count = 0;
+    cl_int result = create(self_(self), 0, nullptr, &count);
+    errors.set(result);
+    if (result != CL_SUCCESS || count == 0) return array;
+    if (static_cast<std::uint64_t>(slots) > count) slots = static_cast<std::intptr_t>(count);
     std::vector<cl_kernel> kernels;
     try {
         kernels.resize(static_cast<std::size_t>(slots));
     } catch (const std::bad_alloc&) {
         return array;
     }
-    cl_uint count = 0;
-    const cl_int result = create(self_(self), static_cast<cl_uint>(slots), kernels.data(), &count);
+    count = 0;
+    result = create(self_(self), static_cast<cl_uint>(slots), kernels.data(), &count);
     errors.set(result);
     if (result != CL_SUCCESS) return array;
     // Never more than the slots given, whatever count says.
@@ -306,7 +375,11 @@ REALobjectArray CreateKernelsInProgram(REALobject self, std::intptr_t maxKernels
     return array;
 }
 
-void Destructor(REALobject self) { releaseHandle(kCLProgramQXT, self, CL().clReleaseProgram); }
+void Destructor(REALobject self)
+{
+    releaseHandle(kCLProgramQXT, self, CL().clReleaseProgram);
+    dropBuilds(self);
+}
 
 PropertyRecord gProperties[] = {
     MakePlainField("Handle", "Integer", kStandardFields.handle),
@@ -330,8 +403,8 @@ MethodRecord gMethods[] = {
     MakeMethod(&BuildForDevices, "BuildProgram(devices() as CLDeviceQXT, options as string = \"\")"),
     MakeMethod(&BuildForAll, "BuildProgram(options as string = \"\")"),
     MakeMethod(&BuildStatus, "BuildStatus(device as CLDeviceQXT) as Int64"),
-    MakeMethod(&BuildText<CL_PROGRAM_BUILD_OPTIONS>, "BuildOptions(device as CLDeviceQXT) as string"),
-    MakeMethod(&BuildText<CL_PROGRAM_BUILD_LOG>, "BuildLog(device as CLDeviceQXT) as string"),
+    MakeMethod(&BuildOptions, "BuildOptions(device as CLDeviceQXT) as string"),
+    MakeMethod(&BuildLog, "BuildLog(device as CLDeviceQXT) as string"),
     MakeMethod(&CreateKernelsInProgram, "CreateKernelsInProgram(maxKernels as integer = 100) as CLKernelQXT()"),
 };
 
@@ -346,7 +419,7 @@ ConstantRecord gConstants[] = {
 
 ClassRecord gCLProgramQXTRecord = MakeClassRecord({
     .name = "CLProgramQXT",
-    .dataSize = kStandardDataSize,
+    .dataSize = 3 * sizeof(std::intptr_t),
     .destructor = &Destructor,
     .properties = Table(gProperties),
     .methods = Table(gMethods),

@@ -1,6 +1,9 @@
 #include "CLSamplerQXT.h"
 
 #include <cstdint>
+#include <mutex>
+#include <new>
+#include <unordered_set>
 
 #include "CLContextQXT.h"
 #include "CountedHandles.h"
@@ -12,6 +15,37 @@ namespace corvalin {
 namespace {
 
 cl_sampler self_(REALobject self) { return kCLSamplerQXT.handle<cl_sampler>(self); }
+
+// The samplers the wrappers hold (a handle twice when two wrappers hold it); kernels may be set up
+// on any thread.
+std::mutex gSamplersGuard;
+
+std::unordered_multiset<cl_sampler>& liveSamplers()
+{
+    static auto* samplers = new std::unordered_multiset<cl_sampler>; // outlives every wrapper
+    return *samplers;
+}
+
+// One the wrapper now holds; one it cannot note is merely never taken as a kernel argument.
+void noteSampler(cl_sampler sampler)
+{
+    if (sampler == nullptr) return;
+    const std::lock_guard<std::mutex> lock(gSamplersGuard);
+    try {
+        liveSamplers().insert(sampler);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+// Before the wrapper gives its sampler back.
+void forgetSampler(REALobject self)
+{
+    const cl_sampler sampler = self_(self);
+    if (sampler == nullptr) return;
+    const std::lock_guard<std::mutex> lock(gSamplersGuard);
+    std::unordered_multiset<cl_sampler>& samplers = liveSamplers();
+    if (const auto found = samplers.find(sampler); found != samplers.end()) samplers.erase(found);
+}
 
 void Constructor(REALobject self, REALobject context, RBBoolean normalizedCoords, std::uint32_t addressingMode,
                  std::uint32_t filterMode)
@@ -27,7 +61,9 @@ void Constructor(REALobject self, REALobject context, RBBoolean normalizedCoords
     cl_int result = CL_SUCCESS;
     const cl_sampler sampler = create(contextHandle, asBool(normalizedCoords), addressingMode, filterMode, &result);
     errors.set(result);
+    forgetSampler(self);
     replaceHandle(kCLSamplerQXT, self, sampler, result, CL().clReleaseSampler);
+    noteSampler(self_(self));
 }
 
 template <cl_sampler_info query>
@@ -51,7 +87,11 @@ REALobject Context(REALobject self)
     return wrapRetained(kCLContextQXT, context, CL().clRetainContext);
 }
 
-void Destructor(REALobject self) { releaseHandle(kCLSamplerQXT, self, CL().clReleaseSampler); }
+void Destructor(REALobject self)
+{
+    forgetSampler(self);
+    releaseHandle(kCLSamplerQXT, self, CL().clReleaseSampler);
+}
 
 PropertyRecord gProperties[] = {
     MakePlainField("Handle", "Integer", kStandardFields.handle),
@@ -88,5 +128,11 @@ ClassRecord gCLSamplerQXTRecord = MakeClassRecord({
 });
 
 const WrapperClass kCLSamplerQXT{&gCLSamplerQXTRecord};
+
+bool isLiveSampler(cl_sampler sampler)
+{
+    const std::lock_guard<std::mutex> lock(gSamplersGuard);
+    return sampler != nullptr && liveSamplers().contains(sampler);
+}
 
 } // namespace corvalin

@@ -11,9 +11,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <cstring>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -57,25 +57,38 @@ inline constexpr std::size_t kLargestText = 0x7FFFFFFF - 16;
 // A host string of text up to its first NUL or length bytes; nil for an empty text.
 REALstring buildText(const char* text, std::size_t length, std::uint32_t encoding = kREALEncodingUTF8);
 
-// A query's text as a host string: the size first, then the text into a zero-filled buffer.
-// Nil for an empty text (size 1 or less), with the success left in the last errors; nil with -4
-// when the size is too large or the buffer cannot be had.
+// A query's text up to its first NUL: the size first, then the text into a zero-filled buffer.
+// False for an empty text (size 1 or less), with the success left in the last errors; false with
+// -4 when the size is too large or the buffer cannot be had.
 template <class Ask>
-REALstring askString(LastErrors& errors, Ask ask, std::uint32_t encoding = kREALEncodingUTF8)
+bool askText(LastErrors& errors, Ask ask, std::string& text)
 {
+    text.clear();
     std::size_t size = 0;
     cl_int result = ask(0, nullptr, &size);
     errors.set(result);
-    if (result != CL_SUCCESS || size <= 1) return nullptr;
+    if (result != CL_SUCCESS || size <= 1) return false;
     errors.set(CL_MEM_OBJECT_ALLOCATION_FAILURE);
-    if (size > kLargestText) return nullptr;
-    std::unique_ptr<char, decltype(&std::free)> buffer(static_cast<char*>(std::calloc(size + 16, 1)), &std::free);
-    if (buffer == nullptr) return nullptr;
+    if (size > kLargestText) return false;
+    try {
+        text.assign(size + 16, '\0');
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     // No size return here: an implementation that reports a different size now cannot make us
     // read past what we asked for.
-    result = ask(size + 16, buffer.get(), nullptr);
+    result = ask(size + 16, text.data(), nullptr);
     errors.set(result);
-    return result == CL_SUCCESS ? buildText(buffer.get(), size - 1, encoding) : nullptr;
+    text.resize(result == CL_SUCCESS ? strnlen(text.c_str(), size - 1) : 0);
+    return result == CL_SUCCESS;
+}
+
+// A query's text as a host string (see askText); nil for an empty text or a failure.
+template <class Ask>
+REALstring askString(LastErrors& errors, Ask ask, std::uint32_t encoding = kREALEncodingUTF8)
+{
+    std::string text;
+    return askText(errors, ask, text) ? buildText(text.data(), text.size(), encoding) : nullptr;
 }
 
 template <class Handle, class Query>

@@ -56,9 +56,17 @@ using clGetKernelArgInfo = cl_int(CL_API_CALL*)(cl_kernel kernel, cl_uint index,
 
 inline constexpr cl_uint kEventContext = 0x11D4; // CL_EVENT_CONTEXT
 inline constexpr cl_uint kKernelArgAddressQualifier = 0x1196;
+inline constexpr cl_uint kKernelArgAccessQualifier = 0x1197;
+inline constexpr cl_uint kKernelArgTypeName = 0x1198;
 inline constexpr cl_uint kKernelArgAddressGlobal = 0x119B;
 inline constexpr cl_uint kKernelArgAddressConstant = 0x119D;
 inline constexpr cl_uint kKernelArgAddressPrivate = 0x119E;
+inline constexpr cl_uint kKernelArgAccessNone = 0x11A3; // every argument but an image
+// The image kinds OpenCL 1.2 added (CL_MEM_OBJECT_IMAGE2D_ARRAY to CL_MEM_OBJECT_IMAGE1D_BUFFER).
+inline constexpr cl_mem_object_type kMemImage2DArray = 0x10F3;
+inline constexpr cl_mem_object_type kMemImage1D = 0x10F4;
+inline constexpr cl_mem_object_type kMemImage1DArray = 0x10F5;
+inline constexpr cl_mem_object_type kMemImage1DBuffer = 0x10F6;
 } // namespace later
 
 #define CORVALIN_OPENCL_LATER_FUNCTIONS(X) \

@@ -185,6 +185,15 @@ namespace {
 
 cl_map_flags asMapFlags(Integer flags) { return static_cast<cl_map_flags>(static_cast<std::int64_t>(flags)); }
 
+// An empty region maps nothing: some implementations map it all the same and hand out a place
+// with no bytes behind it.
+bool notEmpty(QueueCommand& command, std::initializer_list<Integer> sizes)
+{
+    for (Integer size : sizes)
+        if (size == 0) return command.refuse(CL_INVALID_VALUE);
+    return true;
+}
+
 } // namespace
 
 REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, Integer mapFlags, Integer offset,
@@ -194,7 +203,7 @@ REALmemoryBlock mapBuffer(REALobject self, REALobject buffer, cl_bool blocking, 
     const auto map = CL().clEnqueueMapBuffer;
     const cl_mem memory = memoryOf(buffer);
     if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
-        !command.sizes({offset, size}))
+        !command.sizes({offset, size}) || !notEmpty(command, {size}))
         return nullptr;
     cl_int result = CL_SUCCESS;
     void* mapped =
@@ -213,7 +222,7 @@ REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, In
     const auto map = CL().clEnqueueMapImage;
     const cl_mem memory = memoryOf(image);
     if (!command.ready(reinterpret_cast<const void*>(map)) || !command.present(memory, CL_INVALID_MEM_OBJECT) ||
-        !sizesIn(command, {origin, region}))
+        !sizesIn(command, {origin, region}) || !notEmpty(command, {region.x, region.y, region.z}))
         return nullptr;
     cl_int result = CL_SUCCESS;
     std::size_t rows = 0;
@@ -224,7 +233,8 @@ REALmemoryBlock mapImage(REALobject self, REALobject image, cl_bool blocking, In
     if (rowPitch != nullptr) *rowPitch = static_cast<Integer>(rows);
     if (slicePitch != nullptr) *slicePitch = static_cast<Integer>(slices);
     command.finish(result);
-    // The mapping spans the region's rows and slices at the pitches OpenCL reports.
+    // The mapping spans the region's rows and slices at the pitches OpenCL reports; a mapping
+    // whose size is not known is taken to hold nothing.
     std::size_t bytes = 0;
     const std::size_t elementSize = mapped != nullptr ? imageElementSizeOf(memory) : 0;
     if (elementSize == 0 || !imageHostBytes(elementSize, Size3(region).values, rows, slices, bytes)) bytes = 0;
@@ -242,10 +252,15 @@ void unmapMemObject(REALobject self, REALobject memory, REALmemoryBlock mem, Ord
     const cl_mem object = memoryOf(memory);
     if (!command.ready(reinterpret_cast<const void*>(unmap)) || !command.present(object, CL_INVALID_MEM_OBJECT)) return;
     rbData host(mem);
+    Unmapping unmapping(object, mem, host.data());
+    if (unmapping.refused()) {
+        command.refuse(CL_INVALID_VALUE);
+        return;
+    }
     const cl_int result =
         unmap(command.queue(), object, host.data(), command.waitCount(), command.waitList(), command.event());
+    unmapping.done(result);
     command.finish(result);
-    if (result == CL_SUCCESS) forgetMapping(object, mem);
 }
 
 } // namespace corvalin

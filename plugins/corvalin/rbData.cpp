@@ -12,8 +12,12 @@ rbData::rbData(REALmemoryBlock block) : block_(block)
     data_ = REALMemoryBlockGetPtr(block_);
     const std::intptr_t size = REALMemoryBlockGetSize(block_);
     if (data_ == nullptr) return;
+    if (size > 0) {
+        size_ = static_cast<std::size_t>(size);
+        return;
+    }
     // A block of unknown size may be a mapping, whose size Corvalin knows.
-    size_ = size > 0 ? static_cast<std::size_t>(size) : mappedSize(block_);
+    if (const std::optional<std::size_t> mapped = mappedSize(block_, data_)) size_ = *mapped;
 }
 
 rbData::~rbData()
@@ -23,8 +27,8 @@ rbData::~rbData()
 
 bool rbData::holds(std::size_t offset, std::size_t length) const
 {
-    if (size_ == 0) return true;
-    return offset <= size_ && length <= size_ - offset;
+    if (!size_) return true;
+    return offset <= *size_ && length <= *size_ - offset;
 }
 
 bool imageHostBytes(std::size_t elementSize, const std::size_t region[3], std::size_t rowPitch, std::size_t slicePitch,

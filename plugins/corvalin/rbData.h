@@ -2,12 +2,13 @@
 // locked while the view lives.
 //
 // The host reports the size of a block it made from a bare pointer as 0 (unknown); such a block is
-// taken to hold whatever the caller asks, unless it is a mapping the map commands handed out,
-// whose size Corvalin keeps. A zero-size block has no data pointer, which OpenCL refuses.
-// Every other block is checked: OpenCL must never read or write past its end.
+// taken to hold whatever the caller asks, unless it is a block the map commands handed out, whose
+// size Corvalin keeps (0 once its mapping has ended). A zero-size block has no data pointer, which
+// OpenCL refuses. Every other block is checked: OpenCL must never read or write past its end.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "plugin_abi.h"
 
@@ -28,7 +29,7 @@ public:
 private:
     REALmemoryBlock block_;
     void* data_ = nullptr;
-    std::size_t size_ = 0; // 0: unknown
+    std::optional<std::size_t> size_; // nothing: unknown
 };
 
 // The bytes an image region of width x height x depth elements takes in host memory laid out

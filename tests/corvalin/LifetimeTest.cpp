@@ -3,13 +3,12 @@
 // objects set as kernel arguments. Each row runs twice: once keeping everything (every byte must
 // arrive), once letting go while the command waits behind a gate (a user event).
 //
-// The blocks are guarded: this program takes every large block straight from mmap, so a block
-// freed while OpenCL still uses it is unmapped at once and OpenCL's access faults instead of
-// reading stale bytes (under AddressSanitizer its own checks report it).
+// The blocks are guarded (see GuardedQueue.h).
 #include <gtest/gtest.h>
-#include <malloc.h>
 
-#include "QueueFixture.h"
+#include <algorithm>
+
+#include "GuardedQueue.h"
 
 extern "C" {
 // OpenCL 1.1; the tests see the 1.0 declarations only.
@@ -22,7 +21,6 @@ namespace {
 using namespace members;
 using namespace pocl;
 
-constexpr int kMmapThreshold = 64 * 1024;
 constexpr std::size_t kSize = 1024 * 1024; // well above the threshold
 constexpr std::size_t kSide = 256;         // an RGBA image of 256 x 256 takes 256 KiB
 
@@ -31,19 +29,7 @@ struct Row {
     void (*run)(bool dropping);
 };
 
-class Lifetimes : public OnQueue, public ::testing::WithParamInterface<Row> {
-public:
-    using OnQueue::context;
-    using OnQueue::queue;
-    using OnQueue::rawContext;
-
-    static void SetUpTestSuite()
-    {
-        // AddressSanitizer's allocator ignores this; it finds such accesses itself.
-        mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
-        OnQueue::SetUpTestSuite();
-    }
-};
+class Lifetimes : public GuardedQueue, public ::testing::WithParamInterface<Row> {};
 
 // A user event in a wait list, as the host program would pass it.
 class Gate {
@@ -161,6 +147,30 @@ void memoryArgumentDropped(bool dropping)
     EXPECT_EQ(mem::ReferenceCount(buffer.Get()), 1u) << "the kernel's reference goes with the kernel";
 }
 
+// Writes through a mapping of the buffer's last bytes and unmaps it; when dropping, the buffer
+// goes with it. The block the host program still holds then takes nothing: OpenCL would write
+// past the mapping, or into the freed buffer.
+void mappedBlockAfterItsUnmap(bool dropping)
+{
+    constexpr std::size_t kMapped = 64;
+    Ref<Object> buffer = newBuffer(Lifetimes::context(), kSize);
+    Ref<MemoryBlock> mapped = Ref<MemoryBlock>::Adopt(
+        queue::MapBufferShort(Lifetimes::queue(), buffer.Get(), CL_MAP_WRITE, kSize - kMapped, kMapped));
+    ASSERT_TRUE(mapped);
+    std::copy_n(pattern(kMapped, 6).begin(), kMapped, static_cast<unsigned char*>(mapped->Ptr()));
+    queue::UnmapShort(Lifetimes::queue(), buffer.Get(), mapped.Get());
+    EXPECT_EQ(queue::fields.lastError(Lifetimes::queue()), CL_SUCCESS);
+    if (!dropping) {
+        Ref<MemoryBlock> back = MemoryBlock::New(kMapped);
+        queue::ReadBufferShort(Lifetimes::queue(), buffer.Get(), kSize - kMapped, kMapped, back.Get());
+        EXPECT_EQ(bytesOf(back.Get(), kMapped), pattern(kMapped, 6)) << "every byte written while mapped";
+    }
+    if (dropping) buffer = nullptr;
+    Ref<Object> other = newBuffer(Lifetimes::context(), kSize);
+    queue::ReadBufferShort(Lifetimes::queue(), other.Get(), 0, kSize, mapped.Get());
+    EXPECT_EQ(queue::fields.lastError(Lifetimes::queue()), CL_INVALID_VALUE);
+}
+
 TEST_P(Lifetimes, WhatOpenCLStillUsesOutlivesTheHostProgramsReference)
 {
     for (bool dropping : {false, true}) {
@@ -187,6 +197,7 @@ const Row kRows[] = {
          });
      }},
     {"MemoryArgumentDropped", &memoryArgumentDropped},
+    {"MappedBlockAfterItsUnmap", &mappedBlockAfterItsUnmap},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Lifetimes, ::testing::ValuesIn(kRows),

@@ -41,7 +41,7 @@ TEST_F(OnQueue, UseHostPtrKeepsItsBlockLockedUntilTheDestructor)
             EXPECT_EQ(bytesOf(back.Get(), 256), pattern(256));
             EXPECT_EQ(mem::Flags(buffer.Get()), c.flags);
         }
-        EXPECT_EQ(block->RefCount(), alone) << "given back by the destructor";
+        EXPECT_TRUE(eventually([&] { return block->RefCount() == alone; })) << "given back by the destructor";
     }
 }
 

@@ -1,5 +1,6 @@
 // CLProgramQXT and CLKernelQXT on PoCL through the real host: builds, logs, binaries, kernels by
 // name and all at once, arguments of every type checked on the host, work-group queries.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,7 +13,16 @@
 #include "runtime/HostArray.h"
 #include "runtime/HostString.h"
 
+extern "C" {
+// OpenCL 1.2; the tests see the 1.0 declarations only.
+CL_API_ENTRY cl_int CL_API_CALL clGetKernelArgInfo(cl_kernel kernel, cl_uint index, cl_uint query, std::size_t size,
+                                                   void* value, std::size_t* sizeReturned);
+}
+
 namespace {
+
+constexpr cl_uint kArgAddressQualifier = 0x1196;
+constexpr cl_uint kArgAddressGlobal = 0x119B;
 
 using namespace members;
 using namespace pocl;
@@ -181,10 +191,9 @@ TEST_F(Programs, AllKernelsAndKernelsByName)
         std::size_t made;
     };
     const Case cases[] = {
-        {5, 3, CL_SUCCESS, 5}, // raised to ten slots
-        {5, -4, CL_SUCCESS, 5},
-        {11, 10, CL_INVALID_VALUE, 0}, // more kernels than slots
-        {11, 11, CL_SUCCESS, 11},
+        {5, 3, CL_SUCCESS, 5},                                   // raised to ten slots
+        {5, -4, CL_SUCCESS, 5},   {11, 10, CL_INVALID_VALUE, 0}, // more kernels than slots
+        {11, 11, CL_SUCCESS, 11}, {2, 200000000, CL_SUCCESS, 2}, // no more slots than kernels
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kernels) + " kernels, maxKernels " + std::to_string(c.maxKernels));
@@ -292,6 +301,150 @@ __kernel void store(__global long* out, int i, long l, float f, double d)
     EXPECT_EQ(mem::ReferenceCount(out.Get()), 2u) << "the kernel holds its memory argument";
     kernel::Constructor(k.Get(), made.Get(), text("store").Get());
     EXPECT_EQ(mem::ReferenceCount(out.Get()), 1u) << "a kernel made again holds none of the old arguments";
+}
+
+// Built with the caller's empty options: the wrapper's build still lets OpenCL tell each
+// argument's kind, and a value of another kind never reaches it (PoCL follows a number set to a
+// pointer, image or sampler argument, and a buffer or sampler set to an image argument).
+TEST_F(Programs, ValuesOfTheWrongKindAreRefusedForEveryProgramBuiltFromSource)
+{
+    Ref<Object> made = built(R"(
+__kernel void look(__global float4* out, __constant int* factor, read_only image2d_t picture, sampler_t how,
+                   int scale)
+{
+    out[0] = read_imagef(picture, how, (int2)(1, 0)) * (float)(factor[0] * scale);
+}
+typedef image2d_t picture_t;
+__kernel void named(__global float4* out, picture_t picture)
+{
+    out[0] = read_imagef(picture, CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP | CLK_FILTER_NEAREST, (int2)(0, 0));
+}
+)");
+    Ref<Object> look = newObject("CLKernelQXT");
+    kernel::Constructor(look.Get(), made.Get(), text("look").Get());
+    Ref<Object> named = newObject("CLKernelQXT");
+    kernel::Constructor(named.Get(), made.Get(), text("named").Get());
+    ASSERT_EQ(kernel::fields.lastError(named.Get()), CL_SUCCESS);
+
+    Ref<Object> out = newBuffer(context(), sizeof(cl_float4));
+    Ref<Object> picture = newImage(context(), 2, 1);
+    Ref<Object> deep = newObject("CLMemQXT");
+    mem::Image3D(deep.Get(), context(), CL_MEM_READ_WRITE, newFormat(CL_RGBA, CL_UNORM_INT8).Get(), 2, 2, 2, 0, 0,
+                 nullptr);
+    ASSERT_EQ(mem::fields.lastError(deep.Get()), CL_SUCCESS);
+    Ref<Object> how = newObject("CLSamplerQXT");
+    sampler::Constructor(how.Get(), context(), false, CL_ADDRESS_CLAMP, CL_FILTER_NEAREST);
+    const Integer sampler = sampler::fields.handle(how.Get());
+    Integer givenBack = 0;
+    {
+        Ref<Object> gone = newObject("CLSamplerQXT");
+        sampler::Constructor(gone.Get(), context(), false, CL_ADDRESS_CLAMP, CL_FILTER_NEAREST);
+        givenBack = sampler::fields.handle(gone.Get());
+    }
+
+    const std::pair<const char*, std::function<void()>> refused[] = {
+        {"a long for a __global pointer", [&] { kernel::SetArgInt64(look.Get(), 0, 0x1000); }},
+        {"a double for a __constant pointer", [&] { kernel::SetArgDouble(look.Get(), 1, 1.0); }},
+        {"an int for a __global pointer", [&] { kernel::SetArgInt32(look.Get(), 0, 1); }},
+        {"a buffer for an image", [&] { kernel::SetArgMem(look.Get(), 2, out.Get()); }},
+        {"a 3-D image for a 2-D one", [&] { kernel::SetArgMem(look.Get(), 2, deep.Get()); }},
+        {"no image", [&] { kernel::SetArgMem(look.Get(), 2, nullptr); }},
+        {"a sampler for an image", [&] { kernel::SetArgInt64(look.Get(), 2, sampler); }},
+        {"a long for a sampler", [&] { kernel::SetArgInt64(look.Get(), 3, 0x1234); }},
+        {"a double for a sampler", [&] { kernel::SetArgDouble(look.Get(), 3, 1.0); }},
+        {"a buffer for a sampler", [&] { kernel::SetArgMem(look.Get(), 3, out.Get()); }},
+        {"an image for a sampler", [&] { kernel::SetArgMem(look.Get(), 3, picture.Get()); }},
+        {"a sampler given back", [&] { kernel::SetArgInt64(look.Get(), 3, givenBack); }},
+        {"a buffer for an int", [&] { kernel::SetArgMem(look.Get(), 4, out.Get()); }},
+        {"a buffer for an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, out.Get()); }},
+    };
+    for (const auto& [name, call] : refused) {
+        SCOPED_TRACE(name);
+        call();
+        EXPECT_EQ(LastError(), CL_INVALID_ARG_VALUE);
+    }
+
+    // The right kinds, and the kernels run with them.
+    const std::vector<unsigned char> pixels = {10, 20, 30, 40, 51, 102, 153, 204};
+    queue::WriteImageShort(queue(), picture.Get(), 0, 0, 0, 2, 1, 1, 0, 0, blockOf(pixels).Get());
+    cl_int three = 3;
+    Ref<Object> factor =
+        newBuffer(context(), sizeof three, CL_MEM_READ_ONLY | CL_MEM_COPY_HOST_PTR, blockOf({3, 0, 0, 0}).Get());
+    const std::pair<const char*, std::function<void()>> taken[] = {
+        {"a buffer", [&] { kernel::SetArgMem(look.Get(), 0, out.Get()); }},
+        {"a constant buffer", [&] { kernel::SetArgMem(look.Get(), 1, factor.Get()); }},
+        {"a 2-D image", [&] { kernel::SetArgMem(look.Get(), 2, picture.Get()); }},
+        {"a sampler's handle", [&] { kernel::SetArgInt64(look.Get(), 3, sampler); }},
+        {"an int", [&] { kernel::SetArgInt32(look.Get(), 4, 2); }},
+        {"an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, picture.Get()); }},
+    };
+    for (const auto& [name, call] : taken) {
+        SCOPED_TRACE(name);
+        call();
+        EXPECT_EQ(LastError(), CL_SUCCESS);
+    }
+    queue::TaskShort(queue(), look.Get());
+    EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+    Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_float4));
+    queue::ReadBufferShort(queue(), out.Get(), 0, sizeof(cl_float4), back.Get());
+    const auto* channels = static_cast<const float*>(back->Ptr());
+    EXPECT_THAT(
+        std::vector<float>(channels, channels + 4),
+        ::testing::Pointwise(::testing::FloatNear(1e-5f), std::vector<float>{6 * 0.2f, 6 * 0.4f, 6 * 0.6f, 6 * 0.8f}))
+        << "the second pixel through the sampler, times 3 from the constant buffer, times 2";
+}
+
+// What OpenCL answers for a program built with options.
+std::string rawBuildOptions(cl_context context, cl_device_id device, const char* options)
+{
+    const char* source = "__kernel void k(__global int* v) { v[0] = 1; }";
+    cl_int error = CL_SUCCESS;
+    cl_program program = clCreateProgramWithSource(context, 1, &source, nullptr, &error);
+    EXPECT_EQ(clBuildProgram(program, 1, &device, options, nullptr, nullptr), CL_SUCCESS);
+    char answer[256] = {};
+    clGetProgramBuildInfo(program, device, CL_PROGRAM_BUILD_OPTIONS, sizeof answer - 1, answer, nullptr);
+    clReleaseProgram(program);
+    return answer;
+}
+
+// The option that tells the argument kinds is the wrapper's: BuildOptions answers what OpenCL
+// answers for the caller's own options, for every form of the build.
+TEST_F(Programs, TheArgumentKindsAreKnownAfterEveryBuildAndTheOptionsAreTheCallers)
+{
+    Ref<HostArray> devices = objectArray({device()});
+    const std::pair<const char*, std::function<void(REALobject, REALstring)>> forms[] = {
+        {"for all devices", [](REALobject p, REALstring o) { program::Build(p, o); }},
+        {"for one device", [&](REALobject p, REALstring o) { program::BuildForDevice(p, device(), o); }},
+        {"for a list", [&](REALobject p, REALstring o) { program::BuildForDevices(p, devices->ObjectHandle(), o); }},
+    };
+    for (const auto& [form, buildWith] : forms) {
+        for (const char* options :
+             {"", "-DX=1", "-cl-kernel-arg-info", "-DX=1 -cl-kernel-arg-info -w", " -DY=2\t-w  "}) {
+            SCOPED_TRACE(std::string(form) + ", options \"" + options + "\"");
+            Ref<Object> made = newObject("CLProgramQXT");
+            program::FromLine(made.Get(), context(), text("__kernel void k(__global int* v) { v[0] = 1; }").Get());
+            buildWith(made.Get(), text(options).Get());
+            ASSERT_EQ(program::fields.lastError(made.Get()), CL_SUCCESS);
+            EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())),
+                      rawBuildOptions(rawContext(), rawDevice(), options));
+            Ref<Object> k = newObject("CLKernelQXT");
+            kernel::Constructor(k.Get(), made.Get(), text("k").Get());
+            cl_uint address = 0;
+            EXPECT_EQ(clGetKernelArgInfo(handleOf<cl_kernel>(k.Get(), kernel::fields), 0, kArgAddressQualifier,
+                                         sizeof address, &address, nullptr),
+                      CL_SUCCESS);
+            EXPECT_EQ(address, kArgAddressGlobal);
+        }
+    }
+
+    // Options OpenCL refuses are the caller's in the log.
+    Ref<Object> refused = newObject("CLProgramQXT");
+    program::FromLine(refused.Get(), context(), text("__kernel void k(__global int* v) { v[0] = 1; }").Get());
+    program::BuildForDevice(refused.Get(), device(), text("-bogus").Get());
+    EXPECT_EQ(program::fields.lastError(refused.Get()), CL_INVALID_BUILD_OPTIONS);
+    const std::string log = Text(program::BuildLog(refused.Get(), device()));
+    EXPECT_NE(log.find("-bogus"), std::string::npos) << log;
+    EXPECT_EQ(log.find("-cl-kernel-arg-info"), std::string::npos) << log;
 }
 
 TEST_F(Programs, WorkGroupQueries)

@@ -1,5 +1,8 @@
 #include "QueueFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "runtime/ClassRegistry.h"
 
 namespace pocl {
@@ -96,6 +99,16 @@ Ref<Object> rawKernel(cl_context context, const char* source, const char* name)
     EXPECT_EQ(error, CL_SUCCESS);
     clReleaseProgram(program);
     return NewWrapper("CLKernelQXT", kernel::fields, kernel);
+}
+
+bool eventually(const std::function<bool()>& done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
 }
 
 cl_uint contextReferences(cl_context context)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ Ref<Object> newFormat(cl_channel_order order, cl_channel_type type);
 // A kernel of name built from source with raw OpenCL, wrapped as CLKernelQXT (the wrapper owns a
 // reference of its own).
 Ref<Object> rawKernel(cl_context context, const char* source, const char* name);
+
+// Whether done() comes true within a generous bound. OpenCL destroys an object, and calls its
+// destructor callback, once the commands that used it are done: on a thread of its own, maybe
+// after the call that released it returned.
+bool eventually(const std::function<bool()>& done);
 
 // The reference count OpenCL reports for a context, queue or memory object.
 cl_uint contextReferences(cl_context context);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CLDeviceQXT.h"
@@ -343,6 +345,81 @@ TEST_F(StubOpenCL, WhatReachesOpenCLHasOpenCLsWidthsAndValues)
     queue::fields.setHandle(queue.Get(), 0);
     mem::fields.setHandle(buffer.Get(), 0);
     kernel::fields.setHandle(k.Get(), 0);
+}
+
+// A program of two kernels, as OpenCL answers for it.
+cl_int CL_API_CALL twoKernels(cl_program, cl_uint slots, cl_kernel* kernels, cl_uint* count)
+{
+    if (kernels != nullptr) {
+        Seen::slots = slots;
+        if (slots < 2) return CL_INVALID_VALUE;
+        kernels[0] = reinterpret_cast<cl_kernel>(0x100);
+        kernels[1] = reinterpret_cast<cl_kernel>(0x101);
+    }
+    if (count != nullptr) *count = 2;
+    return CL_SUCCESS;
+}
+
+TEST_F(StubOpenCL, KernelsAreAskedForWithNoMoreSlotsThanTheProgramHas)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clCreateKernelsInProgram = &twoKernels;
+    fake::install(table);
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, reinterpret_cast<const void*>(0x1000));
+    for (Integer maxKernels : {Integer{0}, Integer{200000000}}) {
+        SCOPED_TRACE(maxKernels);
+        Seen::slots = 0;
+        const std::vector<Ref<Object>> kernels = Elements(program::CreateKernelsInProgram(program.Get(), maxKernels));
+        EXPECT_EQ(Seen::slots, 2u);
+        EXPECT_EQ(program::fields.lastError(program.Get()), CL_SUCCESS);
+        EXPECT_EQ(handles(kernels, kernel::fields), (std::vector<std::intptr_t>{0x100, 0x101}));
+        for (const Ref<Object>& k : kernels) kernel::fields.setHandle(k.Get(), 0);
+    }
+    program::fields.setHandle(program.Get(), 0);
+}
+
+// An OpenCL 1.1 platform, which knows no "-cl-kernel-arg-info".
+struct Builds {
+    static inline std::vector<std::string> options;
+};
+
+cl_int CL_API_CALL buildWithoutArgumentInfo(cl_program, cl_uint, const cl_device_id*, const char* options,
+                                            void(CL_CALLBACK*)(cl_program, void*), void*)
+{
+    Builds::options.push_back(options);
+    return std::string_view(options).find("-cl-kernel-arg-info") != std::string_view::npos ? CL_INVALID_BUILD_OPTIONS
+                                                                                           : CL_SUCCESS;
+}
+
+cl_int CL_API_CALL buildOptionsAsGiven(cl_program, cl_device_id, cl_program_build_info, std::size_t size, void* value,
+                                       std::size_t* sizeReturned)
+{
+    const std::string& last = Builds::options.back();
+    if (sizeReturned != nullptr) *sizeReturned = last.size() + 1;
+    if (value != nullptr) std::memcpy(value, last.c_str(), std::min(size, last.size() + 1));
+    return CL_SUCCESS;
+}
+
+TEST_F(StubOpenCL, APlatformThatRefusesTheArgumentInfoOptionBuildsWithTheCallersOwn)
+{
+    corvalin::OpenCLApi table = fake::stubs();
+    table.clBuildProgram = &buildWithoutArgumentInfo;
+    table.clGetProgramBuildInfo = &buildOptionsAsGiven;
+    fake::install(table);
+    Ref<Object> program = NewWrapper("CLProgramQXT", program::fields, reinterpret_cast<const void*>(0x1000));
+    Ref<Object> device = NewWrapper("CLDeviceQXT", DeviceFields, deviceId(1));
+    Builds::options.clear();
+    program::BuildForDevice(program.Get(), device.Get(), HostString::FromUTF8("-DX=1").Get());
+    EXPECT_EQ(program::fields.lastError(program.Get()), CL_SUCCESS);
+    EXPECT_EQ(Builds::options, (std::vector<std::string>{"-DX=1 -cl-kernel-arg-info", "-DX=1"}));
+    EXPECT_EQ(Text(program::BuildOptions(program.Get(), device.Get())), "-DX=1");
+
+    Builds::options.clear();
+    program::Build(program.Get(), HostString::FromUTF8("-cl-kernel-arg-info").Get());
+    EXPECT_EQ(program::fields.lastError(program.Get()), CL_INVALID_BUILD_OPTIONS) << "the caller's own, refused";
+    EXPECT_EQ(Builds::options, (std::vector<std::string>{"-cl-kernel-arg-info"}));
+    EXPECT_EQ(Text(program::BuildOptions(program.Get(), device.Get())), "-cl-kernel-arg-info");
+    program::fields.setHandle(program.Get(), 0);
 }
 
 TEST_F(StubOpenCL, TheSystemLoaderIsLookedUpByNameAndAnAbsentOneGivesAnEmptyTable)
