@@ -22,6 +22,7 @@ public:
     static constexpr const char* kMark = "zelvantoCanvas";
 
     void Detach() { canvas_ = nullptr; }
+    Canvas* Owner() const { return canvas_; }
 
     // A click at the centre, for those who cannot aim the mouse.
     void Press()
@@ -43,12 +44,14 @@ protected:
         Graphics g(painter, width(), height());
         Canvas* canvas = canvas_;
         EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);
-        // The style's own focus frame is too faint around a small picture: a frame in the focus colour,
-        // as a focused button has.
+        // The style's own focus frame is too faint around a small picture, and a frame in the focus
+        // colour vanishes on a blue one: a dark ring with a light one inside shows on any picture.
         if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
             painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(Qt::black, 2));
             painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
         }
     }
 
@@ -104,6 +107,14 @@ public:
     QAccessible::Role role() const override
     {
         return widget()->focusPolicy() == Qt::NoFocus ? QAccessibleWidget::role() : QAccessible::Button;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        Canvas* canvas = static_cast<Surface*>(widget())->Owner();
+        if (t == QAccessible::Description && canvas && canvas->Describe)
+            return QString::fromStdString(canvas->Describe(*canvas));
+        return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }

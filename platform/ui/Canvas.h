@@ -4,6 +4,7 @@
 #include "Picture.h"
 
 #include <functional>
+#include <string>
 
 class Graphics;
 
@@ -33,6 +34,9 @@ public:
     std::function<void(Canvas&, Graphics&)> Paint;
     std::function<bool(Canvas&, int x, int y)> MouseDown;
     std::function<void(Canvas&, int x, int y)> MouseUp;
+    // What assistive technology tells of the canvas beside its name (its description), asked each
+    // time it is read, so that it follows what the window shows.
+    std::function<std::string(const Canvas&)> Describe;
 
 private:
     class Surface;

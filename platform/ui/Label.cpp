@@ -46,3 +46,10 @@ void Label::SetFont(std::string family, double size, bool bold, bool italic, boo
 void Label::SetMultiline(bool multiline) { label_->setWordWrap(multiline); }
 
 void Label::SetTransparent(bool transparent) { label_->setAutoFillBackground(!transparent); }
+
+void Label::SetSelectable(bool selectable)
+{
+    label_->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                               : Qt::NoTextInteraction);
+    label_->setFocusPolicy(selectable ? Qt::StrongFocus : Qt::NoFocus);
+}

@@ -1,13 +1,81 @@
 #include "PopupMenu.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
+
+namespace {
+
+// Tells a popup menu's box from other widgets without a type check (see Canvas).
+constexpr const char* kMark = "zelvantoPopupMenu";
+
+// What assistive technology reads of a popup menu. The toolkit's own names a box by its selected row
+// once one is picked, so the label beside it is no longer spoken ("Classification:"): here the name
+// is the label, followed by the selected row, and the rows are the box's one child, as in the
+// toolkit's.
+class Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    __attribute__((no_sanitize("vptr"))) static QAccessibleInterface* Create(const QString&, QObject* object)
+    {
+        if (!object || !object->property(kMark).toBool() || !object->isWidgetType()) return nullptr;
+        return new Accessible(static_cast<QComboBox*>(static_cast<QWidget*>(object)));
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const QString label = QAccessibleWidget::text(t); // the name given, else the label's text
+        if (t == QAccessible::Value) return Box()->currentText();
+        if (t != QAccessible::Name) return label;
+        const QString selected = Box()->currentText();
+        if (label.isEmpty() || selected.isEmpty()) return label.isEmpty() ? selected : label;
+        return label + QLatin1Char(' ') + selected;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = Box()->view()->isVisible();
+        return state;
+    }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == Box()->view() ? 0 : -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << showMenuAction() << pressAction();
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) Box()->showPopup();
+        else QAccessibleWidget::doAction(action); // the focus
+    }
+
+private:
+    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+};
+
+} // namespace
 
 PopupMenu::PopupMenu(Window& owner, std::string name, int index)
     : Control(owner, std::move(name), index), box_(new QComboBox(Content()))
 {
+    static const bool accessible = (QAccessible::installFactory(&Accessible::Create), true);
+    (void)accessible;
+    box_->setProperty(kMark, true);
     Attach(box_);
 }
-
 void PopupMenu::AddRow(std::string_view text)
 {
     // Adding the first row would select it; the framework leaves the selection alone.

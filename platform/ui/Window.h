@@ -115,6 +115,10 @@ public:
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
     void SetTabOrder(const std::vector<Control*>& order);
+    // The order in which assistive technology reads these controls, each among the controls that lie
+    // on the same tab or control (the rest come before them). Each is drawn above the ones before it,
+    // so only controls that do not overlap, or are meant to lie in this order, are given.
+    void SetReadingOrder(const std::vector<Control*>& order);
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler)
     {
