@@ -45,13 +45,14 @@ protected:
         Canvas* canvas = canvas_;
         EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);
         // The style's own focus frame is too faint around a small picture, and a frame in the focus
-        // colour vanishes on a blue one: a dark ring with a light one inside shows on any picture.
+        // colour vanishes on a blue one: a dark line with a light one inside shows on any picture and
+        // leaves the picture to be seen.
         if (hasFocus()) {
             painter.setBrush(Qt::NoBrush);
-            painter.setPen(QPen(Qt::black, 2));
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
             painter.setPen(QPen(Qt::white, 1));
-            painter.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
+            painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
         }
     }
 

@@ -17,7 +17,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStyle>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -146,12 +147,18 @@ void Window::ApplySize()
     const QSize least = resizeable_ ? QSize(minWidth_, minHeight_) : QSize(width_, height_);
     widget_->Content()->setMinimumSize(least);
     QSize wanted(width_, height_ + barHeight);
-    // Scroll bars take room of their own, once one is needed.
-    const int scrollBar = widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
+    // Scroll bars take room of their own, once one is needed; a window that fits one way shows no bar
+    // for it, which a rounding of the scale could otherwise bring.
+    QScrollArea* scroller = widget_->Scroller();
     const bool tooTall = least.height() + barHeight > room.height();
     const bool tooWide = least.width() > room.width();
-    if (tooTall) wanted.rwidth() = std::max(wanted.width(), least.width() + scrollBar);
-    if (tooWide) wanted.rheight() = std::max(wanted.height(), least.height() + barHeight + scrollBar);
+    scroller->setVerticalScrollBarPolicy(tooTall ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(tooWide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (tooTall)
+        wanted.rwidth() = std::max(wanted.width(), least.width() + scroller->verticalScrollBar()->sizeHint().width());
+    if (tooWide)
+        wanted.rheight() = std::max(wanted.height(),
+                                    least.height() + barHeight + scroller->horizontalScrollBar()->sizeHint().height());
     const QSize fitted = wanted.boundedTo(room);
     if (!resizeable_) {
         widget_->setFixedSize(fitted);
