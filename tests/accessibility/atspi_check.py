@@ -99,12 +99,13 @@ def focused(root):
     """The role and name of what has the keyboard focus in this window, once something has. The toolkit
     marks a panel's current tab as focused as well (see selected_tab): a tab counts only when nothing
     else has the focus. A control whose part takes the focus (a list's frame) says it has it too, and a
-    text's unnamed viewport: the innermost named one counts."""
+    text's viewport (a filler): the innermost named one counts, else the innermost but a filler."""
     found = []
 
     def walk(n, depth):
         if n.getState().contains(pyatspi.STATE_FOCUSED):
-            found.append((n.getRoleName() != "page tab", bool(n.name), depth, n.getRoleName(), n.name))
+            found.append((n.getRoleName() != "page tab", bool(n.name), n.getRoleName() != "filler", depth,
+                          n.getRoleName(), n.name))
         for i in range(n.childCount):
             child = n.getChildAtIndex(i)
             if child is not None:
@@ -113,8 +114,8 @@ def focused(root):
     walk(root, 0)
     if not found:
         return None
-    best = max(found, key=lambda f: f[:3])
-    return best[3], best[4]
+    best = max(found, key=lambda f: f[:4])
+    return best[4], best[5]
 
 
 def node(root, role, name):
@@ -256,6 +257,8 @@ press(main, "menu item", "Über Zelvanto...")
 about = wait_for(lambda: frame("Über Zelvanto"), "the About window")
 texts = [n for n in nodes(about) if n.getRoleName() == "text"]
 check(texts and "Impressum" in texts[0].queryText().getText(0, -1), "the imprint text")
+check(wait_for(lambda: focused(about), "the About window's focus")[0] == "text",
+      "the About window opens on its text: %r" % (focused(about),))
 
 # The forum window's page is read as the page's own controls (served by atspi_test.sh).
 press(main, "push button", "Fehler melden")
@@ -263,6 +266,8 @@ forum = wait_for(lambda: frame("Kolmera-Forum"), "the forum window, titled by it
 page = wait_for(lambda: [n for n in nodes(forum) if n.getRoleName() == "document web" and n.childCount > 0],
                 "the page's content")[0]
 check(page.name == "Kolmera-Forum", "the page by its title: %r" % page.name)
+check(wait_for(lambda: focused(forum), "the forum window's focus") == ("document web", "Kolmera-Forum"),
+      "the forum window opens on its page: %r" % (focused(forum),))
 check("Mitteilungen" in named(page, "heading"), "the page's heading: %r" % named(page, "heading"))
 check("Absenden" in named(page, "push button"), "the page's button: %r" % named(page, "push button"))
 check("Kommentar" in named(page, "text"), "the page's field by its label: %r" % named(page, "text"))
