@@ -4,6 +4,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QShortcut>
 
 namespace {
 
@@ -66,6 +68,33 @@ private:
     QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// An open popup takes every key, the window's shortcuts too (a panel's page keys, which would move
+// through its rows): those close the popup and act, as they do while it is closed.
+class ShortcutPassage : public QObject {
+public:
+    explicit ShortcutPassage(QComboBox* box) : QObject(box), box_(box) { box->view()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QShortcut* shortcut : box_->window()->findChildren<QShortcut*>()) {
+            const QWidget* owner = shortcut->parentWidget();
+            if (!shortcut->isEnabled() || shortcut->context() != Qt::WindowShortcut || !owner || !owner->isVisible() ||
+                !shortcut->keys().contains(pressed))
+                continue;
+            box_->hidePopup();
+            emit shortcut->activated();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 } // namespace
 
 PopupMenu::PopupMenu(Window& owner, std::string name, int index)
@@ -74,6 +103,7 @@ PopupMenu::PopupMenu(Window& owner, std::string name, int index)
     static const bool accessible = (QAccessible::installFactory(&Accessible::Create), true);
     (void)accessible;
     box_->setProperty(kMark, true);
+    new ShortcutPassage(box_);
     Attach(box_);
 }
 void PopupMenu::AddRow(std::string_view text)

@@ -11,6 +11,7 @@
 #include "ui/TabPanel.h"
 
 #include <QAccessible>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTableWidget>
@@ -137,6 +138,17 @@ TEST_F(AccessibleControlsTest, PageKeysTurnThePagesFromEveryControlOfTheWindow)
         EXPECT_NE(window->panel->Value(), before) << p.key;
         EXPECT_EQ(QApplication::focusWidget(), p.focusAfter) << p.key;
     }
+    EXPECT_EQ(window->menu->ListIndex(), 1);
+
+    // The popup open: the page keys close it and turn the page; its row stays.
+    window->panel->SetValue(1);
+    box->setFocus();
+    static_cast<QComboBox*>(box)->showPopup();
+    QWidget* rows = static_cast<QComboBox*>(box)->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows->isVisible(); }));
+    QTest::keyClick(rows, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(window->panel->Value(), 0);
+    EXPECT_FALSE(rows->isVisible());
     EXPECT_EQ(window->menu->ListIndex(), 1);
 }
 
