@@ -105,9 +105,12 @@ public:
         return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
     }
 
+    // One the keyboard presses is a button; one that shows a named picture (a light, lettering) is an
+    // image, which screen readers read out; the rest are drawn space.
     QAccessible::Role role() const override
     {
-        return widget()->focusPolicy() == Qt::NoFocus ? QAccessibleWidget::role() : QAccessible::Button;
+        if (widget()->focusPolicy() != Qt::NoFocus) return QAccessible::Button;
+        return widget()->accessibleName().isEmpty() ? QAccessibleWidget::role() : QAccessible::Graphic;
     }
 
     QString text(QAccessible::Text t) const override

@@ -12,7 +12,7 @@ class Graphics;
 // before the Paint event. A MouseDown that returns true takes the click: the MouseUp comes to it.
 // Assistive technology presses a canvas as a click at its centre would. A canvas that accepts the
 // focus is one the user can press: Tab reaches it, Space or Return press it as that click, and
-// assistive technology calls it a button.
+// assistive technology calls it a button; any other with a name is told as an image.
 class Canvas : public Control {
 public:
     Canvas(Window& owner, std::string name, int index = -1);

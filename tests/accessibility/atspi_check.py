@@ -160,7 +160,7 @@ def table_cells(root):
 
 
 main = wait_for(lambda: frame("Zelvanto"), "the main window")
-wait_for(lambda: any(": Ampel grün, kompatibel" in name for name in named(main, "filler")), "the rated traffic lights")
+wait_for(lambda: any(": Ampel grün, kompatibel" in name for name in named(main, "image")), "the rated traffic lights")
 # The window opens with the keyboard on its first button.
 check(wait_for(lambda: focused(main), "the main window's focus") == ("push button", "PPC-Programme suchen"),
       "the main window's first focus: %r" % (focused(main),))
@@ -184,8 +184,8 @@ for text in ("Komponente", "Benötigt", "Vorhanden", "Kompatibel", "Mac Modell",
              "Installiert", "Siri - der persönliche Sprachassistent"):
     check(text in labels, "main window label %r" % text)
 check(named(main, "page tab") == ["Systemanforderungen", "Feature-Check"], "the two tabs")
-fillers = named(main, "filler")
-check("Bereit für macOS Sierra?" in fillers, "the title lettering")
+images = named(main, "image")  # the pictures that say something: the lettering and the lights
+check("Bereit für macOS Sierra?" in images, "the title lettering as an image")
 # Every help area shows the same question mark; each is named after the topic it opens, and is a button
 # the keyboard reaches, as is the banner (a link to the home page).
 pressable = focusable(main, "push button")
@@ -200,7 +200,7 @@ check(help_areas == sorted("Hilfe: " + topic for topic in topics), "the twenty h
 # Each light is named by its row and says what its colour means; each row reads as one: its name, its
 # requirement, its value, its light and its help area, which the keyboard reaches and which tells the
 # row's value and rating.
-lights = [name for name in fillers if ": Ampel " in name]
+lights = [name for name in images if ": Ampel " in name]
 check(len(lights) == 20, "the twenty traffic lights, named: %r" % lights)
 check(all(name.endswith((", kompatibel", ", eingeschränkt kompatibel", ", nicht kompatibel")) for name in lights),
       "each light says what it means: %r" % lights)

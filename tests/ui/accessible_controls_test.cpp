@@ -202,6 +202,19 @@ TEST_F(AccessibleControlsTest, ACanvasIsDescribedAsItsWindowShowsItNow)
     EXPECT_EQ(area->text(QAccessible::Description), "CPU: Intel 2.3 GHz, Ampel grün, kompatibel");
 }
 
+// A canvas the keyboard presses is a button, one that shows a named picture an image (a light, which
+// screen readers read out), any other is drawn space.
+TEST_F(AccessibleControlsTest, ACanvasIsAButtonAnImageOrNothing)
+{
+    auto window = Window::New<FormWindow>();
+    QAccessibleInterface* area = Read(window->area->Widget());
+    EXPECT_EQ(area->role(), QAccessible::Button);
+    window->area->SetAcceptFocus(false);
+    EXPECT_EQ(area->role(), QAccessible::Client);
+    window->area->SetAccessibleName("CPU: Ampel grün, kompatibel");
+    EXPECT_EQ(area->role(), QAccessible::Graphic);
+}
+
 // A modal dialog is told as a dialog, in the modal state while it holds the application; a document
 // window as a window.
 TEST_F(AccessibleControlsTest, AModalDialogIsADialogInTheModalState)
