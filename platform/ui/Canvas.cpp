@@ -16,6 +16,8 @@
 class Canvas::Surface : public QWidget {
 public:
     Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) { setProperty(kMark, true); }
+    // What the toolkit's destructor still asks of the widget is asked of a plain widget.
+    ~Surface() override { setProperty(kMark, false); }
 
     // Tells a canvas's widget from others without a type check on objects the toolkit hands over,
     // some of which are still being built or torn down.
@@ -115,7 +117,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        Canvas* canvas = static_cast<Surface*>(widget())->Owner();
+        const Canvas* canvas =
+            widget()->property(Surface::kMark).toBool() ? static_cast<Surface*>(widget())->Owner() : nullptr;
         if (t == QAccessible::Description && canvas && canvas->Describe)
             return QString::fromStdString(canvas->Describe(*canvas));
         return QAccessibleWidget::text(t);

@@ -29,9 +29,9 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const QString label = QAccessibleWidget::text(t); // the name given, else the label's text
-        if (t == QAccessible::Value) return Box()->currentText();
+        const QString selected = Box() ? Box()->currentText() : QString();
+        if (t == QAccessible::Value) return selected;
         if (t != QAccessible::Name) return label;
-        const QString selected = Box()->currentText();
         if (label.isEmpty() || selected.isEmpty()) return label.isEmpty() ? selected : label;
         return label + QLatin1Char(' ') + selected;
     }
@@ -40,18 +40,18 @@ public:
     {
         QAccessible::State state = QAccessibleWidget::state();
         state.expandable = true;
-        state.expanded = Box()->view()->isVisible();
+        state.expanded = Box() && Box()->view()->isVisible();
         return state;
     }
 
-    int childCount() const override { return 1; }
+    int childCount() const override { return Box() ? 1 : 0; }
     QAccessibleInterface* child(int index) const override
     {
-        return index == 0 ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
+        return index == 0 && Box() ? QAccessible::queryAccessibleInterface(Box()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
-        return child && child->object() == Box()->view() ? 0 : -1;
+        return child && Box() && child->object() == Box()->view() ? 0 : -1;
     }
 
     QStringList actionNames() const override
@@ -60,12 +60,16 @@ public:
     }
     void doAction(const QString& action) override
     {
-        if (action == showMenuAction() || action == pressAction()) Box()->showPopup();
-        else QAccessibleWidget::doAction(action); // the focus
+        if (action == showMenuAction() || action == pressAction()) {
+            if (Box()) Box()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(action); // the focus
+        }
     }
 
 private:
-    QComboBox* Box() const { return static_cast<QComboBox*>(widget()); }
+    // Null while the toolkit's destructor asks (the box is no box any more).
+    QComboBox* Box() const { return qobject_cast<QComboBox*>(widget()); }
 };
 
 // An open popup takes every key, the window's shortcuts too (a panel's page keys, which would move
@@ -80,7 +84,7 @@ protected:
         if (event->type() != QEvent::KeyPress) return false;
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QShortcut* shortcut : box_->window()->findChildren<QShortcut*>()) {
-            const QWidget* owner = shortcut->parentWidget();
+            const auto* owner = qobject_cast<const QWidget*>(shortcut->parent());
             if (!shortcut->isEnabled() || shortcut->context() != Qt::WindowShortcut || !owner || !owner->isVisible() ||
                 !shortcut->keys().contains(pressed))
                 continue;

@@ -178,6 +178,8 @@ void Window::ContentResized(int width, int height)
     for (const auto& control : controls_) control->FollowWindow(width_, height_);
 }
 
+void Window::SetFrame(Frame frame) { widget_->SetModalDialog(frame == ModalDialog); }
+
 void Window::SetButtons(bool close, bool minimize, bool maximize)
 {
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;

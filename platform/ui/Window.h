@@ -74,7 +74,7 @@ public:
     int MinHeight() const { return minHeight_; }
     bool Resizeable() const { return resizeable_; }
     void SetResizeable(bool resizeable);
-    void SetFrame(Frame frame) { frame_ = frame; }
+    void SetFrame(Frame frame);
     void SetPlacement(Placement placement) { placement_ = placement; }
     Placement PlacementType() const { return placement_; }
     void SetButtons(bool close, bool minimize, bool maximize);
@@ -173,6 +173,5 @@ private:
     bool closeButton_ = true;
     bool open_ = false;
     bool placed_ = false; // the placement applies when the window is first shown
-    Frame frame_ = DocumentWindow;
     Placement placement_ = DefaultPlacement;
 };

@@ -32,6 +32,8 @@ namespace {
 
 // Tells a window's widget from others without a type check (see Canvas).
 constexpr const char* kMark = "zelvantoWindow";
+// Set on the widget of a window whose frame is a modal dialog.
+constexpr const char* kModalDialog = "zelvantoModalDialog";
 
 } // namespace
 
@@ -57,11 +59,7 @@ public:
     }
 
 private:
-    bool Dialog() const
-    {
-        const Window* window = static_cast<WindowWidget*>(widget())->window_;
-        return window && window->frame_ == Window::ModalDialog;
-    }
+    bool Dialog() const { return widget()->property(kModalDialog).toBool(); }
 };
 
 WindowWidget::WindowWidget(Window* window)
@@ -77,6 +75,8 @@ WindowWidget::WindowWidget(Window* window)
     setCentralWidget(scroller_);
     QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
 }
+
+void WindowWidget::SetModalDialog(bool dialog) { setProperty(kModalDialog, dialog); }
 
 void WindowWidget::KeepFocusInView()
 {

@@ -21,6 +21,8 @@ public:
     // The room the window may take on its screen without its frame: the screen's available area less
     // the window manager's frame, once the manager has put one around it.
     QSize Room() const;
+    // Whether assistive technology is told of a modal dialog.
+    void SetModalDialog(bool dialog);
     // Remembers the room the window was last fitted to.
     void FittedTo(QSize room) { fittedRoom_ = room; }
 
