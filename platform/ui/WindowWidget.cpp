@@ -73,8 +73,11 @@ WindowWidget::WindowWidget(Window* window)
     scroller_->setWidgetResizable(true);    // the content fills the window wherever it fits
     scroller_->setWidget(content_);
     setCentralWidget(scroller_);
-    QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
 }
+
+// The toolkit's destructor moves the focus off the children once this widget is a plain one.
+WindowWidget::~WindowWidget() { QObject::disconnect(focusWatch_); }
 
 void WindowWidget::SetModalDialog(bool dialog) { setProperty(kModalDialog, dialog); }
 

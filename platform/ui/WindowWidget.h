@@ -13,6 +13,7 @@ class Window;
 class WindowWidget : public QMainWindow {
 public:
     explicit WindowWidget(Window* window);
+    ~WindowWidget() override;
 
     void Detach() { window_ = nullptr; }
     QWidget* Content() const { return content_; }
@@ -39,4 +40,5 @@ private:
     QScrollArea* scroller_;
     QWidget* content_;
     QSize fittedRoom_;
+    QMetaObject::Connection focusWatch_;
 };
