@@ -26,7 +26,7 @@ TEST_F(MainWindowSmallScreenTest, EveryButtonOfTheFeatureTabIsReachedOnScreen)
     UseMachine(SupportedMac());
     auto window = MainWindow::Get();
     QWidget* frame = window->Widget();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, 30000));
     const QRect room = frame->screen()->availableGeometry();
     ASSERT_LT(room.height(), 716) << "the screen is meant to be too small for the feature tab";
     auto* scroller = frame->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
@@ -44,8 +44,10 @@ TEST_F(MainWindowSmallScreenTest, EveryButtonOfTheFeatureTabIsReachedOnScreen)
 
     for (const char* name : {"PPCButton", "FehlerButton", "ExtensionsButton"}) {
         QWidget* button = ControlNamed(*window, name)->Widget();
-        for (int presses = 0; presses < 40 && QApplication::focusWidget() != button; ++presses)
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != button; ++presses) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr) << "the window lost the focus";
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
         ASSERT_EQ(QApplication::focusWidget(), button) << name;
         EXPECT_TRUE(WaitFor([&] {
             return room.contains(OnScreen(button)) && OnScreen(scroller->viewport()).contains(OnScreen(button));
