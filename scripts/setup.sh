@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev libssl-dev libfontconfig-dev
-  qt6-webengine-dev
+  qt6-webengine-dev qt6-translations-l10n
   ocl-icd-opencl-dev ocl-icd-libopencl1 opencl-headers pocl-opencl-icd clinfo
   nlohmann-json3-dev libplist-dev
   file fonts-dejavu-core fonts-dejavu-extra xvfb xauth locales openssl

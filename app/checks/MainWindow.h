@@ -132,6 +132,7 @@ protected:
 private:
     void AddMenuHandlers();
     void BindHelpAreas();
+    void ArrangeRows();
 
     // The menu bar's item of this name as class I, or nullptr.
     template <class I>

@@ -261,4 +261,5 @@ void MainWindow::CreateControls()
 #undef ZELVANTO_AREA_IN_ORDER
     order.push_back(&Canvas1());
     SetTabOrder(order);
+    ArrangeRows();
 }

@@ -3,25 +3,35 @@
 #include "BundlePictures.h"
 #include "PictureDrawing.h"
 
-namespace {
-
-// The light's colour in words, for those who cannot see it.
-std::string LightName(const PictureRef& picture)
-{
-    if (!picture) return "";
-    if (picture == Anzeigebalken_grun()) return "Ampel grün";
-    if (picture == Anzeigebalken_gelb()) return "Ampel gelb";
-    if (picture == Anzeigebalken_rot()) return "Ampel rot";
-    return "";
-}
-
-} // namespace
+#include <utility>
 
 void AmpelCanvas::SetImage(PictureRef picture)
 {
     mImage = std::move(picture);
-    SetAccessibleName(LightName(mImage));
+    Name();
     Invalidate(true);
+}
+
+void AmpelCanvas::SetRowName(std::string row)
+{
+    row_ = std::move(row);
+    Name();
+}
+
+// The light's colour in words, for those who cannot see it, with what the column says of it.
+std::string AmpelCanvas::Rating() const
+{
+    if (!mImage) return "";
+    if (mImage == Anzeigebalken_grun()) return "Ampel grün, kompatibel";
+    if (mImage == Anzeigebalken_gelb()) return "Ampel gelb, eingeschränkt kompatibel";
+    if (mImage == Anzeigebalken_rot()) return "Ampel rot, nicht kompatibel";
+    return "";
+}
+
+void AmpelCanvas::Name()
+{
+    const std::string rating = Rating();
+    SetAccessibleName(row_.empty() || rating.empty() ? rating : row_ + ": " + rating);
 }
 
 void AmpelCanvas::Event_Open() { SetBackdrop(nullptr); }

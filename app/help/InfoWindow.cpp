@@ -48,6 +48,12 @@ void InfoWindow::CreateControls()
     inhalt_->SetMultiline(true);
     inhalt_->SetText("Inhalt");
     inhalt_->SetBounds(20, 128, 600, 172);
+
+    // The keyboard starts on the text, which a screen reader then reads; the banner, a link that
+    // leaves the app, comes after it.
+    headline_->SetLabelFor(*inhalt_);
+    inhalt_->SetSelectable(true);
+    SetTabOrder({inhalt_, header_});
 }
 
 void InfoWindow::ShowTopic(const HelpTopic& topic)
@@ -55,6 +61,7 @@ void InfoWindow::ShowTopic(const HelpTopic& topic)
     headline_->SetText(topic.headline);
     inhalt_->SetText(topic.text);
     if (Visible()) Refresh(true);
+    inhalt_->SetFocus(); // each topic is read from its text
     Show();
 }
 

@@ -11,7 +11,8 @@
 struct HelpTopic;
 
 // "Sierra Info": explains one check or feature at a time, a bold headline above one to three
-// paragraphs. Created hidden; only a topic method shows it. There is at most one, reached through Get;
+// paragraphs, which take the keyboard focus when a topic is shown. Created hidden; only a topic
+// method shows it. There is at most one, reached through Get;
 // closing it destroys it and the next topic makes a new one.
 class InfoWindow : public Window {
 public:

@@ -66,6 +66,7 @@ void ScannerWindow::CreateControls()
     list_->SetColumnWidths(design_.columnWidths);
     list_->SetSelectionType(ListBox::Multiple);
     list_->Change = [this](ListBox&) { List_Change(); };
+    list_->SetAccessibleName(design_.title); // what a screen reader calls the list
 
     infoLabel_ = Add<Label>("InfoLabel");
     infoLabel_->SetBounds(40, 139, 514, 44);
@@ -113,8 +114,9 @@ void ScannerWindow::CreateControls()
     printEditfield_->SetScrollBars(true, false);
     printEditfield_->SetVisible(false);
 
-    // The list first, then top to bottom, and last the banner (a link).
+    // The list first, then top to bottom, and last the banner (a link); the window opens on the list.
     SetTabOrder({list_, revealButton_, helpArea_, canvas1_});
+    list_->SetFocus();
 }
 
 void ScannerWindow::List_Change() { RevealButton().SetEnabled(List().ListIndex() >= 0); }

@@ -3,6 +3,7 @@
 #include "EventGuard.h"
 #include "MsgBox.h"
 #include "PictureServices.h"
+#include "ToolkitTranslations.h"
 #include "Window.h"
 
 #include "runtime/PluginHost.h"
@@ -46,6 +47,8 @@ void Application::InitialiseToolkit(int& argc, char** argv)
         new QApplication(argc, argv); // lives until the process ends
         qInstallMessageHandler(gToolkitMessages);
     }
+    static const bool translated = InstallToolkitTranslation("qtbase");
+    (void)translated;
     PluginHost::SetMessageBoxHandler([](const std::string& message) { MsgBox(message); });
     PictureServices::Install();
     EventDispatch::Install([](const std::function<void()>& handler) { EventGuard::Dispatch(handler); });

@@ -16,12 +16,15 @@
 class Canvas::Surface : public QWidget {
 public:
     Surface(Canvas* canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) { setProperty(kMark, true); }
+    // What the toolkit's destructor still asks of the widget is asked of a plain widget.
+    ~Surface() override { setProperty(kMark, false); }
 
     // Tells a canvas's widget from others without a type check on objects the toolkit hands over,
     // some of which are still being built or torn down.
     static constexpr const char* kMark = "zelvantoCanvas";
 
     void Detach() { canvas_ = nullptr; }
+    Canvas* Owner() const { return canvas_; }
 
     // A click at the centre, for those who cannot aim the mouse.
     void Press()
@@ -43,12 +46,15 @@ protected:
         Graphics g(painter, width(), height());
         Canvas* canvas = canvas_;
         EventGuard::Dispatch([canvas, &g] { canvas->Event_Paint(g); }, EventGuard::Context::Paint);
-        // The style's own focus frame is too faint around a small picture: a frame in the focus colour,
-        // as a focused button has.
+        // The style's own focus frame is too faint around a small picture, and a frame in the focus
+        // colour vanishes on a blue one: a dark line with a light one inside shows on any picture and
+        // leaves the picture to be seen.
         if (hasFocus()) {
-            painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+            painter.setPen(QPen(Qt::black, 1));
+            painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
         }
     }
 
@@ -101,9 +107,21 @@ public:
         return new Accessible(static_cast<Surface*>(static_cast<QWidget*>(object)));
     }
 
+    // One the keyboard presses is a button; one that shows a named picture (a light, lettering) is an
+    // image, which screen readers read out; the rest are drawn space.
     QAccessible::Role role() const override
     {
-        return widget()->focusPolicy() == Qt::NoFocus ? QAccessibleWidget::role() : QAccessible::Button;
+        if (widget()->focusPolicy() != Qt::NoFocus) return QAccessible::Button;
+        return widget()->accessibleName().isEmpty() ? QAccessibleWidget::role() : QAccessible::Graphic;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        const Canvas* canvas =
+            widget()->property(Surface::kMark).toBool() ? static_cast<Surface*>(widget())->Owner() : nullptr;
+        if (t == QAccessible::Description && canvas && canvas->Describe)
+            return QString::fromStdString(canvas->Describe(*canvas));
+        return QAccessibleWidget::text(t);
     }
 
     QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }

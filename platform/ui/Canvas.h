@@ -4,6 +4,7 @@
 #include "Picture.h"
 
 #include <functional>
+#include <string>
 
 class Graphics;
 
@@ -11,7 +12,7 @@ class Graphics;
 // before the Paint event. A MouseDown that returns true takes the click: the MouseUp comes to it.
 // Assistive technology presses a canvas as a click at its centre would. A canvas that accepts the
 // focus is one the user can press: Tab reaches it, Space or Return press it as that click, and
-// assistive technology calls it a button.
+// assistive technology calls it a button; any other with a name is told as an image.
 class Canvas : public Control {
 public:
     Canvas(Window& owner, std::string name, int index = -1);
@@ -33,6 +34,9 @@ public:
     std::function<void(Canvas&, Graphics&)> Paint;
     std::function<bool(Canvas&, int x, int y)> MouseDown;
     std::function<void(Canvas&, int x, int y)> MouseUp;
+    // What assistive technology tells of the canvas beside its name (its description), asked each
+    // time it is read, so that it follows what the window shows.
+    std::function<std::string(const Canvas&)> Describe;
 
 private:
     class Surface;

@@ -73,14 +73,16 @@ void Control::SetFocus()
     if (QWidget* taker = FocusWidget()) taker->setFocus(Qt::OtherFocusReason);
 }
 
+// On the part that takes the focus: a list is read as its grid, not as the frame around it.
 std::string Control::AccessibleName() const
 {
-    return widget_ ? widget_->accessibleName().toStdString() : std::string();
+    const QWidget* taker = FocusWidget();
+    return taker ? taker->accessibleName().toStdString() : std::string();
 }
 
 void Control::SetAccessibleName(const std::string& name)
 {
-    if (widget_) widget_->setAccessibleName(QString::fromStdString(name));
+    if (QWidget* taker = FocusWidget()) taker->setAccessibleName(QString::fromStdString(name));
 }
 
 void Control::Event_Open()

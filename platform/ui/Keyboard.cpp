@@ -18,9 +18,10 @@ bool Keyboard::AsyncAltKey()
 
 void Keyboard::SetAltKeyOverride(std::optional<bool> down) { gAltOverride = down; }
 
-bool Keyboard::PressesFocusedControl(const QKeyEvent& event, bool withSpace)
+bool Keyboard::PressesFocusedControl(const QKeyEvent& event, bool withSpace, bool withAlt)
 {
-    const bool plain = event.modifiers() == Qt::NoModifier || event.modifiers() == Qt::KeypadModifier;
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+    const bool plain = held == Qt::NoModifier || (withAlt && held == Qt::AltModifier);
     const int key = event.key();
     return plain && (key == Qt::Key_Return || key == Qt::Key_Enter || (withSpace && key == Qt::Key_Space));
 }

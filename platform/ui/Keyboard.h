@@ -17,7 +17,7 @@ inline bool AsyncOptionKey() { return AsyncAltKey(); }
 void SetAltKeyOverride(std::optional<bool> down);
 
 // Whether a key press presses the focused control: Return or Enter, and Space where withSpace says
-// so, without a modifier but the keypad's.
-bool PressesFocusedControl(const QKeyEvent& event, bool withSpace);
+// so, without a modifier but the keypad's; with Alt too where withAlt says so (the Option-click).
+bool PressesFocusedControl(const QKeyEvent& event, bool withSpace, bool withAlt = false);
 
 } // namespace Keyboard

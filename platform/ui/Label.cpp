@@ -21,6 +21,8 @@ void Label::SetText(std::string text)
     QString shown = QString::fromStdString(text_);
     shown.replace("\r\n", "\n").replace('\r', '\n');
     label_->setText(shown);
+    // A selectable text is read from its start, where the keyboard's cursor stands.
+    if (label_->focusPolicy() != Qt::NoFocus) label_->setSelection(0, 0);
 }
 
 void Label::SetLabelFor(Control& control) { label_->setBuddy(control.Widget()); }
@@ -46,3 +48,11 @@ void Label::SetFont(std::string family, double size, bool bold, bool italic, boo
 void Label::SetMultiline(bool multiline) { label_->setWordWrap(multiline); }
 
 void Label::SetTransparent(bool transparent) { label_->setAutoFillBackground(!transparent); }
+
+void Label::SetSelectable(bool selectable)
+{
+    label_->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                               : Qt::NoTextInteraction);
+    label_->setFocusPolicy(selectable ? Qt::StrongFocus : Qt::NoFocus);
+    if (selectable) label_->setSelection(0, 0);
+}

@@ -25,6 +25,9 @@ public:
     void SetFont(std::string family, double size, bool bold, bool italic, bool underline);
     bool Bold() const { return bold_; }
     void SetMultiline(bool multiline);
+    // A selectable label's text can be selected and copied, and the keyboard reaches it (Tab stops
+    // on it), so that a screen reader reads it out when it gets the focus.
+    void SetSelectable(bool selectable);
     // An opaque label fills its area with the window's background colour.
     void SetTransparent(bool transparent);
 

@@ -60,6 +60,10 @@ ListBox::ListBox(Window& owner, std::string name, int index)
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     QObject::connect(table_, &QTableWidget::itemSelectionChanged, Receiver(),
                      [this] { EventGuard::Dispatch([this] { Event_Change(); }); });
+    // The keyboard's cell is the row's first cell with text, not a row picture without any: a screen
+    // reader reads the cell that has the focus.
+    QObject::connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, Receiver(),
+                     [this](const QModelIndex& current) { SkipEmptyCell(current); });
     QObject::connect(table_->horizontalHeader(), &QHeaderView::sectionResized, Receiver(), [this] {
         if (!applyingWidths_) userSizedColumns_ = true;
     });
@@ -67,6 +71,18 @@ ListBox::ListBox(Window& owner, std::string name, int index)
 }
 
 ListBox::~ListBox() { static_cast<Grid*>(table_)->Detach(); }
+
+void ListBox::SkipEmptyCell(const QModelIndex& current)
+{
+    if (!current.isValid() || !current.data().toString().isEmpty()) return;
+    for (int column = 0; column < columns_; ++column) {
+        const QModelIndex cell = current.siblingAtColumn(column);
+        if (!cell.data().toString().isEmpty()) {
+            table_->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
+}
 
 void ListBox::SetColumnCount(int columns)
 {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+class QModelIndex;
 class QTableWidget;
 class QWidget;
 
@@ -66,6 +67,7 @@ private:
         std::vector<Ref<Object>> cellTags;
     };
     void CheckCell(int row, int column) const;
+    void SkipEmptyCell(const QModelIndex& current);
     void ApplyWidths();
 
     QWidget* frame_;      // the control's widget, owned by the window's widget tree

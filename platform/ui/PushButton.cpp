@@ -11,7 +11,8 @@
 namespace {
 
 // Return and Enter press the focused button, as Space does; the toolkit leaves that to default
-// buttons, and a button here is no default (Return elsewhere in the window does not press it).
+// buttons, and a button here is no default (Return elsewhere in the window does not press it). With
+// Alt held, each of the three presses it as an Option-click does: the action finds the key down.
 class Button : public QPushButton {
 public:
     using QPushButton::QPushButton;
@@ -19,7 +20,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (Keyboard::PressesFocusedControl(*event, false)) { // the toolkit's own handles Space
+        // The toolkit's own handles a plain Space, but no Space with a modifier.
+        const bool withAlt = event->modifiers().testFlag(Qt::AltModifier);
+        if (Keyboard::PressesFocusedControl(*event, withAlt, true)) {
             if (!event->isAutoRepeat()) click();
             return;
         }

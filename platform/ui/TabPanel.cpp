@@ -4,14 +4,16 @@
 
 #include "runtime/Exceptions.h"
 
-#include <QKeyEvent>
+#include <QApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 // The toolkit side: the tab bar centred along the top, the panel's frame below it, and one page per
 // tab covering the whole panel, on which the tab's controls lie.
@@ -22,6 +24,7 @@ public:
         bar_->setDrawBase(false);
         bar_->setExpanding(false);
         setFocusProxy(bar_); // the panel takes the focus on its tabs
+        TakePageKeys();
     }
 
     QTabBar* Bar() const { return bar_; }
@@ -44,32 +47,42 @@ public:
         update();
     }
 
-protected:
     // Ctrl+Tab and Ctrl+Page Down turn to the next tab, with Shift or Page Up to the one before, from
-    // anywhere on the panel, as in the desktops' tabbed windows.
-    void keyPressEvent(QKeyEvent* event) override
+    // any control of the window, as in the desktops' tabbed windows. As shortcuts they come before the
+    // focused control's own keys: a popup menu does not take Ctrl+Page Down for its value.
+    void TakePageKeys()
     {
-        int step = 0;
-        if (event->modifiers() & Qt::ControlModifier) {
-            const bool back = event->modifiers() & Qt::ShiftModifier;
-            switch (event->key()) {
-            case Qt::Key_Tab: step = back ? -1 : 1; break;
-            case Qt::Key_Backtab: step = -1; break;
-            case Qt::Key_PageDown: step = 1; break;
-            case Qt::Key_PageUp: step = -1; break;
-            default: break;
-            }
+        static constexpr std::pair<QKeyCombination, int> kPageKeys[] = {
+            {Qt::CTRL | Qt::Key_Tab, 1},
+            {Qt::CTRL | Qt::Key_PageDown, 1},
+            {Qt::CTRL | Qt::Key_PageUp, -1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
+            {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1}, // how X reports Ctrl+Shift+Tab
+            {Qt::CTRL | Qt::Key_Backtab, -1},
+        };
+        for (const auto& [keys, step] : kPageKeys) {
+            auto* shortcut = new QShortcut(QKeySequence(keys), this);
+            shortcut->setContext(Qt::WindowShortcut);
+            QObject::connect(shortcut, &QShortcut::activated, this, [this, step = step] { Turn(step); });
+            // X offers Ctrl+Shift+Tab as several of these at once, all of them backwards: the toolkit
+            // calls that ambiguous and hands it to one of them.
+            QObject::connect(shortcut, &QShortcut::activatedAmbiguously, this, [this, step = step] { Turn(step); });
         }
-        const int count = bar_->count();
-        if (step == 0 || count < 2) {
-            QWidget::keyPressEvent(event);
-            return;
-        }
-        bar_->setCurrentIndex((bar_->currentIndex() + step + count) % count);
-        // The control that had the focus may have gone with its page: the tabs keep it on the panel.
-        bar_->setFocus(Qt::ShortcutFocusReason);
     }
 
+    void Turn(int step)
+    {
+        const int count = bar_->count();
+        if (count < 2) return;
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusOnPanel = focus && isAncestorOf(focus);
+        bar_->setCurrentIndex((bar_->currentIndex() + step + count) % count);
+        // The control that had the focus may have gone with its page: the tabs keep it on the panel.
+        // A control beside the panel keeps it.
+        if (focusOnPanel) bar_->setFocus(Qt::ShortcutFocusReason);
+    }
+
+protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);

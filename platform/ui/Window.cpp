@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -137,18 +139,38 @@ void Window::SetResizeable(bool resizeable)
     ApplySize();
 }
 
-// The toolkit window holds the menu bar above the content area, so its size includes it.
+// The toolkit window holds the menu bar above the content area, so its size includes it. A window
+// larger than its room on the screen is made to fit, and its content scrolls: the content area keeps
+// its designed size (a fixed window) or its minimum size (a resizeable one).
 void Window::ApplySize()
 {
     const QWidget* bar = widget_->menuWidget();
     const int barHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
+    const QSize room = widget_->Room();
+    widget_->FittedTo(room);
+    const QSize least = resizeable_ ? QSize(minWidth_, minHeight_) : QSize(width_, height_);
+    widget_->Content()->setMinimumSize(least);
+    QSize wanted(width_, height_ + barHeight);
+    // Scroll bars take room of their own, once one is needed; a window that fits one way shows no bar
+    // for it, which a rounding of the scale could otherwise bring.
+    QScrollArea* scroller = widget_->Scroller();
+    const bool tooTall = least.height() + barHeight > room.height();
+    const bool tooWide = least.width() > room.width();
+    scroller->setVerticalScrollBarPolicy(tooTall ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(tooWide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (tooTall)
+        wanted.rwidth() = std::max(wanted.width(), least.width() + scroller->verticalScrollBar()->sizeHint().width());
+    if (tooWide)
+        wanted.rheight() = std::max(wanted.height(),
+                                    least.height() + barHeight + scroller->horizontalScrollBar()->sizeHint().height());
+    const QSize fitted = wanted.boundedTo(room);
     if (!resizeable_) {
-        widget_->setFixedSize(width_, height_ + barHeight);
+        widget_->setFixedSize(fitted);
         return;
     }
-    widget_->setMinimumSize(minWidth_, minHeight_ + barHeight);
+    widget_->setMinimumSize(QSize(minWidth_, minHeight_ + barHeight).boundedTo(room));
     widget_->setMaximumSize(maxWidth_, maxHeight_ + barHeight);
-    widget_->resize(width_, height_ + barHeight);
+    widget_->resize(fitted);
 }
 
 void Window::ContentResized(int width, int height)
@@ -159,6 +181,8 @@ void Window::ContentResized(int width, int height)
     height_ = height;
     for (const auto& control : controls_) control->FollowWindow(width_, height_);
 }
+
+void Window::SetFrame(Frame frame) { widget_->SetModalDialog(frame == ModalDialog); }
 
 void Window::SetButtons(bool close, bool minimize, bool maximize)
 {
@@ -271,6 +295,13 @@ void Window::SetTabOrder(const std::vector<Control*>& order)
     // Ordered by the parts that take the focus: the toolkit leaves a widget that takes none out.
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1]->FocusWidget(), order[i]->FocusWidget());
+}
+
+// The toolkit reads a widget's children in their order, and raising one moves it to the end.
+void Window::SetReadingOrder(const std::vector<Control*>& order)
+{
+    for (Control* control : order)
+        if (QWidget* widget = control->Widget()) widget->raise();
 }
 
 QWidget* Window::Widget() const { return widget_; }

@@ -78,7 +78,7 @@ public:
     int MinHeight() const { return minHeight_; }
     bool Resizeable() const { return resizeable_; }
     void SetResizeable(bool resizeable);
-    void SetFrame(Frame frame) { frame_ = frame; }
+    void SetFrame(Frame frame);
     void SetPlacement(Placement placement) { placement_ = placement; }
     Placement PlacementType() const { return placement_; }
     void SetButtons(bool close, bool minimize, bool maximize);
@@ -119,6 +119,10 @@ public:
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // The order in which the Tab key moves the focus through these controls (the rest keep theirs).
     void SetTabOrder(const std::vector<Control*>& order);
+    // The order in which assistive technology reads these controls, each among the controls that lie
+    // on the same tab or control (the rest come before them). Each is drawn above the ones before it,
+    // so only controls that do not overlap, or are meant to lie in this order, are given.
+    void SetReadingOrder(const std::vector<Control*>& order);
 
     void AddMenuHandler(std::string_view itemName, MenuHandler handler)
     {
@@ -173,6 +177,5 @@ private:
     bool closeButton_ = true;
     bool open_ = false;
     bool placed_ = false; // the placement applies when the window is first shown
-    Frame frame_ = DocumentWindow;
     Placement placement_ = DefaultPlacement;
 };

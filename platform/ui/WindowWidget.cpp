@@ -1,10 +1,17 @@
 #include "WindowWidget.h"
 
+#include "Application.h"
 #include "EventGuard.h"
 #include "Window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QWindow>
 
 class WindowWidget::ContentArea : public QWidget {
 public:
@@ -21,7 +28,95 @@ private:
     WindowWidget* frame_;
 };
 
-WindowWidget::WindowWidget(Window* window) : window_(window) { setCentralWidget(new ContentArea(this)); }
+namespace {
+
+// Tells a window's widget from others without a type check (see Canvas).
+constexpr const char* kMark = "zelvantoWindow";
+// Set on the widget of a window whose frame is a modal dialog.
+constexpr const char* kModalDialog = "zelvantoModalDialog";
+
+} // namespace
+
+// What assistive technology is told of a window: a modal dialog as a dialog in the modal state while
+// it holds the application, any other as the toolkit's main windows are.
+class WindowWidget::Accessible : public QAccessibleWidget {
+public:
+    explicit Accessible(WindowWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+    __attribute__((no_sanitize("vptr"))) static QAccessibleInterface* Create(const QString&, QObject* object)
+    {
+        if (!object || !object->property(kMark).toBool() || !object->isWidgetType()) return nullptr;
+        return new Accessible(static_cast<WindowWidget*>(static_cast<QWidget*>(object)));
+    }
+
+    QAccessible::Role role() const override { return Dialog() ? QAccessible::Dialog : QAccessible::Window; }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.modal = widget()->windowModality() != Qt::NonModal;
+        return state;
+    }
+
+private:
+    bool Dialog() const { return widget()->property(kModalDialog).toBool(); }
+};
+
+WindowWidget::WindowWidget(Window* window)
+    : window_(window), scroller_(new QScrollArea(this)), content_(new ContentArea(this))
+{
+    static const bool accessible = (QAccessible::installFactory(&Accessible::Create), true);
+    (void)accessible;
+    setProperty(kMark, true);
+    scroller_->setFrameShape(QFrame::NoFrame);
+    scroller_->setFocusPolicy(Qt::NoFocus); // no Tab stop of its own
+    scroller_->setWidgetResizable(true);    // the content fills the window wherever it fits
+    scroller_->setWidget(content_);
+    setCentralWidget(scroller_);
+    focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
+}
+
+// The toolkit's destructor moves the focus off the children once this widget is a plain one.
+WindowWidget::~WindowWidget() { QObject::disconnect(focusWatch_); }
+
+void WindowWidget::SetModalDialog(bool dialog) { setProperty(kModalDialog, dialog); }
+
+void WindowWidget::KeepFocusInView()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && content_->isAncestorOf(focus)) scroller_->ensureWidgetVisible(focus, 0, 0);
+}
+
+QSize WindowWidget::Room() const
+{
+    // The offscreen platform's screen is seen by nobody: its size is a default, no room to keep to.
+    if (!Application::HasDisplay()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    return screen->availableGeometry().size().shrunkBy(frame);
+}
+
+bool WindowWidget::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The window manager's frame is known once the window is shown and placed, and the screen may
+    // change: the window is fitted to its room again (nothing changes where it fits already).
+    switch (event->type()) {
+    case QEvent::Resize:
+        // Once the scroll area has taken the new size: a window that shrank to fit keeps the
+        // control with the focus in view.
+        QMetaObject::invokeMethod(this, &WindowWidget::KeepFocusInView, Qt::QueuedConnection);
+        break;
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::ScreenChangeInternal:
+        if (window_ && Room() != fittedRoom_) window_->ApplySize();
+        break;
+    default: break;
+    }
+    return handled;
+}
 
 void WindowWidget::closeEvent(QCloseEvent* event)
 {

@@ -127,15 +127,22 @@ TEST_F(CanvasTest, CanvasesThatShowTextOrALightNameItForAssistiveTechnology)
         PictureRef picture;
         const char* name;
     } lights[] = {
-        {Anzeigebalken_rot(), "Ampel rot"},
-        {Anzeigebalken_gelb(), "Ampel gelb"},
-        {Anzeigebalken_grun(), "Ampel grün"},
+        {Anzeigebalken_rot(), "Ampel rot, nicht kompatibel"},
+        {Anzeigebalken_gelb(), "Ampel gelb, eingeschränkt kompatibel"},
+        {Anzeigebalken_grun(), "Ampel grün, kompatibel"},
         {nullptr, ""},
     };
     for (const auto& light : lights) {
         window_->light->SetImage(light.picture);
         EXPECT_EQ(window_->light->AccessibleName(), light.name);
     }
+    // Named by its row, whichever comes first, the row or the picture.
+    window_->light->SetRowName("CPU");
+    EXPECT_EQ(window_->light->AccessibleName(), "") << "no light shown, nothing to say";
+    window_->light->SetImage(Anzeigebalken_gelb());
+    EXPECT_EQ(window_->light->AccessibleName(), "CPU: Ampel gelb, eingeschränkt kompatibel");
+    window_->light->SetRowName("RAM (Arbeitsspeicher)");
+    EXPECT_EQ(window_->light->AccessibleName(), "RAM (Arbeitsspeicher): Ampel gelb, eingeschränkt kompatibel");
 }
 
 TEST_F(CanvasTest, IconTakesItsBackdropAtOpenAndPaintsItScaled)

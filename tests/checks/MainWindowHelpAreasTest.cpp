@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -155,6 +157,117 @@ TEST_F(MainWindowHelpAreasTest, TheKeyboardReachesEveryAreaInOrderAndOpensItsTop
         QTest::keyClick(area, p.key);
         EXPECT_EQ(HelpHeadline(), p.headline) << p.area;
     }
+}
+
+// A screen reader reads each tab's page row by row: a row's name, requirement, value, light and help
+// area together, the rows top to bottom; each light names its row and what its colour means.
+TEST_F(MainWindowHelpAreasTest, EachTabReadsRowByRowWithItsLightsNamedByRowAndMeaning)
+{
+    const auto read = [&](int tab, const Control& onPage) {
+        window_->TabPanel1().SetValue(tab);
+        QAccessibleInterface* page = QAccessible::queryAccessibleInterface(onPage.Widget()->parentWidget());
+        std::vector<std::string> names;
+        for (int i = 0; page && i < page->childCount(); ++i) {
+            const QString name = page->child(i)->text(QAccessible::Name);
+            if (!name.isEmpty()) names.push_back(name.toStdString());
+        }
+        return names;
+    };
+    const auto value = [&](const char* name) { return static_cast<Label*>(ControlNamed(*window_, name))->Text(); };
+    const std::vector<std::string> requirements{"Komponente",
+                                                "Benötigt",
+                                                "Vorhanden",
+                                                "Kompatibel",
+                                                "Mac Modell",
+                                                "Neueres",
+                                                value("iModell"),
+                                                "Mac Modell: Ampel grün, kompatibel",
+                                                "Hilfe: Mac Modell",
+                                                "CPU",
+                                                "Intel",
+                                                value("iCPU"),
+                                                "CPU: Ampel grün, kompatibel",
+                                                "Hilfe: CPU",
+                                                "RAM (Arbeitsspeicher)",
+                                                "2,0 GB",
+                                                value("iRAM"),
+                                                "RAM (Arbeitsspeicher): Ampel grün, kompatibel",
+                                                "Hilfe: RAM (Arbeitsspeicher)",
+                                                "Festplatte",
+                                                "10 GB",
+                                                value("iHD"),
+                                                "Festplatte: Ampel grün, kompatibel",
+                                                "Hilfe: Festplatte",
+                                                "Video-RAM",
+                                                "64 MB",
+                                                value("iVRAM"),
+                                                "Video-RAM: Ampel grün, kompatibel",
+                                                "Hilfe: Video-RAM",
+                                                "OpenCL GPU",
+                                                "Empfohlen",
+                                                value("iOpenCL"),
+                                                "OpenCL GPU: Ampel grün, kompatibel",
+                                                "Hilfe: OpenCL GPU",
+                                                "Metal",
+                                                "Empfohlen",
+                                                value("iMetal"),
+                                                "Metal: Ampel grün, kompatibel",
+                                                "Hilfe: Metal (ab Sierra)",
+                                                "64-Bit-Modus",
+                                                "Benötigt",
+                                                value("i64bit"),
+                                                "64-Bit-Modus: Ampel grün, kompatibel",
+                                                "Hilfe: 64-Bit-Modus",
+                                                "OS X Version",
+                                                "10.6.6",
+                                                value("iOS"),
+                                                "OS X Version: Ampel grün, kompatibel",
+                                                "Hilfe: OS X Version",
+                                                "App Store",
+                                                "Benötigt",
+                                                value("iAppStore"),
+                                                "App Store: Ampel grün, kompatibel",
+                                                "Hilfe: App Store"};
+    EXPECT_EQ(read(0, window_->iModell()), requirements);
+    const std::vector<std::string> features = read(1, window_->oSiri());
+    const auto siri = std::find(features.begin(), features.end(), "Siri - der persönliche Sprachassistent");
+    ASSERT_NE(siri, features.end());
+    const std::vector<std::string> firstRow(siri, siri + std::min<std::ptrdiff_t>(3, features.end() - siri));
+    EXPECT_EQ(firstRow, (std::vector<std::string>{"Siri - der persönliche Sprachassistent",
+                                                  "Siri - der persönliche Sprachassistent: Ampel " +
+                                                      std::string(LightOf(window_->oSiri()) == "G" ? "grün, kompatibel"
+                                                                  : LightOf(window_->oSiri()) == "Y"
+                                                                      ? "gelb, eingeschränkt kompatibel"
+                                                                      : "rot, nicht kompatibel"),
+                                                  "Hilfe: Siri (ab Sierra)"}));
+    // The rows come top to bottom: the last is iCloud Drive's help area.
+    EXPECT_EQ(features.back(), "Hilfe: iCloud Drive (ab Yosemite)");
+    // A value is labelled by its row's name.
+    const auto labelled =
+        QAccessible::queryAccessibleInterface(window_->iCPU().Widget())->relations(QAccessible::Label);
+    ASSERT_EQ(labelled.size(), 1);
+    EXPECT_EQ(labelled.front().first->text(QAccessible::Name), "CPU");
+}
+
+// The keyboard reaches no value or light, but every help area: its description tells the row's value
+// and rating, as the window shows them now.
+TEST_F(MainWindowHelpAreasTest, EachHelpAreaDescribesItsRowsValueAndRating)
+{
+    const auto described = [&](const char* area) {
+        return QAccessible::queryAccessibleInterface(ControlNamed(*window_, area)->Widget())
+            ->text(QAccessible::Description)
+            .toStdString();
+    };
+    EXPECT_EQ(described("hCPU"), "CPU: " + window_->iCPU().Text() + ", Ampel grün, kompatibel");
+    EXPECT_EQ(described("hMetal2"), "Metal: unterstützt, Ampel grün, kompatibel");
+    window_->oCPU().SetImage(Anzeigebalken_rot());
+    window_->iCPU().SetText("PowerPC G5");
+    EXPECT_EQ(described("hCPU"), "CPU: PowerPC G5, Ampel rot, nicht kompatibel");
+    window_->oAirdrop().SetImage(Anzeigebalken_gelb());
+    EXPECT_EQ(described("hAirdrop"),
+              "Airdrop - Dateien mit Mac und iOS tauschen: Ampel gelb, eingeschränkt kompatibel");
+    window_->oCloud().SetImage(nullptr);
+    EXPECT_EQ(described("hCloud"), "iCloud Drive - Ordner auf iCloud teilen:");
 }
 
 } // namespace

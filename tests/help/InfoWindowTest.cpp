@@ -2,11 +2,13 @@
 
 #include "help/InfoWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -167,6 +169,28 @@ TEST_F(InfoWindowTest, OneWindowAtATimeAndClosingDestroysIt)
     EXPECT_NE(second, first);
     EXPECT_EQ(second->Headline().Text(), "Festplatte");
     EXPECT_EQ(second->Inhalt().Text().find("Sierra läuft"), std::string::npos);
+}
+
+// The keyboard starts on the text, which a screen reader reads with its headline; the banner, a link
+// out of the app that Return would follow, comes only after it. Each new topic is read from its text.
+TEST_F(InfoWindowTest, TheFocusStartsOnTheTextNotOnTheBanner)
+{
+    InfoWindow::Get()->ShowCPU();
+    auto window = Open();
+    ASSERT_NE(window, nullptr);
+    QApplication::setActiveWindow(window->Widget());
+    QWidget* text = window->Inhalt().Widget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text; }));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(text);
+    EXPECT_TRUE(read->text(QAccessible::Name).startsWith("Für macOS 10.12 Sierra"));
+    const auto labelledBy = read->relations(QAccessible::Label);
+    ASSERT_EQ(labelledBy.size(), 1);
+    EXPECT_EQ(labelledBy.front().first->text(QAccessible::Name), "CPU");
+
+    QTest::keyClick(text, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->Header().Widget());
+    InfoWindow::Get()->ShowSiri();
+    EXPECT_EQ(QApplication::focusWidget(), text);
 }
 
 TEST_F(InfoWindowTest, ScreenshotsOfTopics)

@@ -2,7 +2,8 @@
 # Runs a test program under a window manager (openbox) on a virtual display of its own: minimizing
 # and placing a window are the window manager's business, which the offscreen platform cannot show.
 # Skipped (77) where the tools are missing. Display numbers start apart from the accessibility walk's, so
-# two virtual displays started at once do not take the same number.
+# two virtual displays started at once do not take the same number; a caller with a display of its own
+# sets ZELVANTO_TEST_DISPLAY (the first number to try) and ZELVANTO_TEST_SCREEN (e.g. 1280x1024x24).
 set -u
 program=$1
 
@@ -33,4 +34,5 @@ fi
 for tool in xvfb-run openbox; do
   command -v "$tool" >/dev/null || { echo "skipped: no $tool"; exit 77; }
 done
-xvfb-run -a -n 160 -s "-screen 0 1600x1000x24" bash "$0" "$program" inside
+xvfb-run -a -n "${ZELVANTO_TEST_DISPLAY:-160}" -s "-screen 0 ${ZELVANTO_TEST_SCREEN:-1600x1000x24}" \
+  bash "$0" "$program" inside

@@ -1,5 +1,6 @@
 // The web view on Qt WebEngine: the module HTMLViewer loads when the first viewer is made.
 #include "../WebEngineView.h"
+#include "PageContextMenu.h"
 #include "PageDialogs.h"
 
 #include <QCoreApplication>
@@ -98,6 +99,7 @@ public:
         // Without a user's click a page opens no window: a page cannot flood the desktop.
         page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
         view_->setPage(page_);
+        PageContextMenu::Attach(view_);
         Connect();
     }
     ~EngineView() override

@@ -92,8 +92,12 @@ PageDialogs::Answer PageDialogs::Run(Kind kind, const QUrl& origin, const QStrin
     }
     auto* buttons = new QDialogButtonBox(dialog);
     const bool leave = kind == Kind::Leave;
-    buttons->addButton(leave ? QStringLiteral("Verlassen") : QStringLiteral("OK"), QDialogButtonBox::AcceptRole)
-        ->setDefault(true);
+    QPushButton* accept =
+        buttons->addButton(leave ? QStringLiteral("Verlassen") : QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    accept->setDefault(true);
+    // The focus starts where the answer is given: the prompt's field, else OK (not the text's scroll
+    // area, which a screen reader has no name for).
+    if (!input) accept->setFocus();
     if (kind != Kind::Alert)
         buttons->addButton(leave ? QStringLiteral("Bleiben") : QStringLiteral("Abbrechen"),
                            QDialogButtonBox::RejectRole);
