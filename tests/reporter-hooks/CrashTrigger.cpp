@@ -1,0 +1,71 @@
+// Preloaded into the app by the crash tests (LD_PRELOAD). A thread of its own waits for a byte on the
+// descriptor ZELVANTO_TRIGGER_FD and then does what ZELVANTO_TRIGGER says:
+//   overflow-worker  overflows its own stack
+//   overflow-main    overflows the main thread's stack, in a handler of SIGPWR sent to it
+//   loader-stuck     starts a thread that loads ZELVANTO_LOADER_LOCK_HOLDER, whose constructor never
+//                    returns, and writes through null once that thread is inside the loader
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+int* volatile gNowhere = nullptr;
+volatile bool gDeeper = true;
+pthread_t gMainThread;
+int gHolding[2] = {-1, -1};
+
+[[gnu::noinline]] int Recurse(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return (gDeeper ? Recurse(depth + 1) : 0) + frame[0];
+}
+
+void OverflowHere(int) { Recurse(0); }
+
+void* LoadTheHolder(void*)
+{
+    dlopen(std::getenv("ZELVANTO_LOADER_LOCK_HOLDER"), RTLD_NOW);
+    return nullptr;
+}
+
+void* Wait(void* trigger)
+{
+    const char* kind = static_cast<const char*>(trigger);
+    const char* fd = std::getenv("ZELVANTO_TRIGGER_FD");
+    char byte = 0;
+    if (!fd || read(std::atoi(fd), &byte, 1) != 1) return nullptr;
+    if (std::strcmp(kind, "overflow-worker") == 0) Recurse(0);
+    if (std::strcmp(kind, "overflow-main") == 0) pthread_kill(gMainThread, SIGPWR);
+    if (std::strcmp(kind, "loader-stuck") == 0 && pipe(gHolding) == 0) {
+        pthread_t loader;
+        pthread_create(&loader, nullptr, &LoadTheHolder, nullptr);
+        if (read(gHolding[0], &byte, 1) == 1) *gNowhere = 1;
+    }
+    return nullptr;
+}
+
+[[gnu::constructor]] void Start()
+{
+    static char kind[32];
+    const char* chosen = std::getenv("ZELVANTO_TRIGGER");
+    if (!chosen || std::strlen(chosen) >= sizeof kind) return;
+    std::strcpy(kind, chosen);
+    gMainThread = pthread_self();
+    signal(SIGPWR, &OverflowHere);
+    pthread_t waiter;
+    if (pthread_create(&waiter, nullptr, &Wait, kind) == 0) pthread_detach(waiter);
+}
+
+} // namespace
+
+// Called by the loader-lock holder's constructor, inside the loader.
+extern "C" __attribute__((visibility("default"))) void ZelvantoHolding()
+{
+    const char byte = 'h';
+    if (gHolding[1] >= 0 && write(gHolding[1], &byte, 1) != 1) return;
+}
