@@ -24,7 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kRated[] = "MainWindow.Open 2"; // start-up done: every check ran, OpenCL's included
+// Start-up done: every check ran, OpenCL's included, and the Open event installed the hooks again.
+constexpr char kStarted[] = "App.InitUpdate 1";
 constexpr char kFormShown[] = "Window shown: BugReporter";
 
 std::string Crashed(int signal) { return "Zelvanto crashed: Signal " + std::to_string(signal) + " on Mac OS X\n"; }
@@ -74,7 +75,7 @@ TEST_F(AppCrash, SignalsALibraryCatchesLeaveTheHooksInPlace)
     for (const int stray : {SIGQUIT, SIGXCPU, SIGSYS}) {
         SCOPED_TRACE(stray);
         AppProcess app(Start());
-        ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+        ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
         kill(app.Pid(), stray);
         ExpectReport(app, Crashed(stray));
     }
@@ -85,7 +86,7 @@ TEST_F(AppCrash, SignalsALibraryCatchesLeaveTheHooksInPlace)
         AppStart start = Start();
         start.ignored = {SIGHUP, SIGINT};
         AppProcess app(start);
-        ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+        ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
         kill(app.Pid(), stray);
         kill(app.Pid(), SIGSEGV);
         ExpectReport(app, Crashed(SIGSEGV));
@@ -157,7 +158,7 @@ TEST_F(AppCrash, SignalsBlockedByTheParentAreReported)
                              "ZELVANTO_TRIGGER_FD=" + std::to_string(go[0])};
         AppProcess app(start);
         close(go[0]);
-        ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+        ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
         if (std::string(trigger) == "term") kill(app.Pid(), SIGTERM);
         else ASSERT_EQ(write(go[1], "g", 1), 1);
         ExpectReport(app, Crashed(std::string(trigger) == "term" ? SIGTERM : SIGSEGV));
@@ -170,7 +171,7 @@ TEST_F(AppCrash, SignalsBlockedByTheParentAreReported)
 TEST_F(AppCrash, AFaultOnAWorkerThreadHoldsTheMainThread)
 {
     AppProcess app(Start());
-    ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+    ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
     pid_t worker = 0;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(app.Pid()) + "/task")) {
         const pid_t thread = std::stoi(task.path().filename().string());
@@ -198,7 +199,7 @@ TEST_F(AppCrash, AMovedBundleStillReportsAndPassesOnNoDescriptor)
     start.inherited = {kept[1]};
     AppProcess app(start);
     close(kept[1]);
-    ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+    ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
     bundle.Move("Elsewhere.app");
     kill(app.Pid(), SIGSEGV);
     ASSERT_TRUE(app.WaitFor(kFormShown)) << app.Log();
@@ -227,7 +228,7 @@ TEST_F(AppCrash, ACrashWhileAThreadHoldsTheLoadersLockIsReported)
                          std::string("ZELVANTO_LOADER_LOCK_HOLDER=") + ZELVANTO_LOADER_LOCK_HOLDER};
     AppProcess app(start);
     close(go[0]);
-    ASSERT_TRUE(app.WaitFor(kRated)) << app.Log();
+    ASSERT_TRUE(app.WaitFor(kStarted)) << app.Log();
     ASSERT_EQ(write(go[1], "g", 1), 1);
     ExpectReport(app, Crashed(SIGSEGV));
     EXPECT_EQ(app.Log().find("took too long"), std::string::npos) << app.Log();
