@@ -74,7 +74,7 @@ std::string AfterTheFile(const std::string& line) { return line.substr(std::min(
 TEST(FrameNames, NameFramesAsTheCLibraryDoes)
 {
     const void* const addresses[] = {reinterpret_cast<const char*>(&getpid) + 3,
-                                     reinterpret_cast<const char*>(&write) + 1,
+                                     reinterpret_cast<const char*>(&getppid) + 1,
                                      reinterpret_cast<const char*>(&std::abort)};
     for (const void* address : addresses) {
         char** expected = backtrace_symbols(const_cast<void**>(&address), 1);
