@@ -1,7 +1,5 @@
 #include "CrashedProcess.h"
 
-#include "FrameNames.h"
-
 #include "runtime/TextToolkit.h"
 
 #include <algorithm>
@@ -71,9 +69,7 @@ std::optional<CrashedProcess> CrashedProcess::Read(const std::function<std::size
             }
         }
     }
-    std::optional<CrashedProcess> crashed = Parse(text);
-    if (crashed) crashed->stack = FrameNames::Name(crashed->stack, crashed->mappings);
-    return crashed;
+    return Parse(text);
 }
 
 const CrashedProcess* CrashedProcess::Current() { return gCurrent ? &*gCurrent : nullptr; }

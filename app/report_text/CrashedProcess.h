@@ -35,8 +35,8 @@ struct CrashedProcess {
     // nullopt when the text is no such hand-over (no id, no reason, no count).
     static std::optional<CrashedProcess> Parse(std::string_view text);
     // Parses what read (a read(2)-like source: 0 at the end) gives, reading no further than
-    // kMaxLines lines or kMaxBytes: the rest of an endless stream is never read. The raw frames are
-    // named from the mappings (FrameNames.h).
+    // kMaxLines lines or kMaxBytes: the rest of an endless stream is never read. The frames stay
+    // raw: FrameNames names them from the mappings.
     static std::optional<CrashedProcess> Read(const std::function<std::size_t(char*, std::size_t)>& read);
 
     // The crash this process reports, or nullptr in an ordinary run.

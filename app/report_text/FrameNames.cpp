@@ -18,6 +18,7 @@ namespace {
 constexpr std::size_t kMaxProgramHeaders = 4096;
 constexpr std::size_t kSymbolsPerRead = 4096;
 constexpr std::size_t kMaxNameBytes = 4096;
+constexpr std::uint64_t kMaxTableBytes = 256 << 20; // a symbol table beyond this names nothing
 
 std::optional<std::uint64_t> Hex(std::string_view text)
 {
@@ -121,7 +122,7 @@ public:
         std::vector<Best> best(addresses.size());
         for (const Elf64_Shdr& table : sections_) {
             if ((table.sh_type != SHT_SYMTAB && table.sh_type != SHT_DYNSYM) || table.sh_link >= sections_.size() ||
-                table.sh_entsize != sizeof(Elf64_Sym) || table.sh_size > size_)
+                table.sh_entsize != sizeof(Elf64_Sym) || table.sh_size > size_ || table.sh_size > kMaxTableBytes)
                 continue;
             const std::size_t count = table.sh_size / sizeof(Elf64_Sym);
             std::vector<Elf64_Sym> symbols;

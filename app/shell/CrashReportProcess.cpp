@@ -5,6 +5,7 @@
 #include "reporter/BugReporter.h"
 #include "reporter/CrashHandoff.h"
 #include "report_text/CrashedProcess.h"
+#include "report_text/FrameNames.h"
 
 #include "machine/LinuxText.h"
 #include "machine/Machine.h"
@@ -97,6 +98,7 @@ int Run(int argc, char** argv, void (*beforeForm)())
     // Said before anything that can fail or hang (the toolkit, a message box, memory).
     std::fprintf(stderr, "Zelvanto crashed: %s\n", crashed->reason.c_str());
     std::fflush(stderr);
+    crashed->stack = FrameNames::Name(crashed->stack, crashed->mappings);
     if (!Application::DisplayAvailable() && !(beforeForm && OffscreenChosen())) {
         std::fprintf(stderr, "Zelvanto: there is no display to show the problem report on.\n");
         return 1;

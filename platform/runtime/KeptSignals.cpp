@@ -2,8 +2,8 @@
 
 #include "services/DebugLog.h"
 
-#include <atomic>
 #include <csignal>
+#include <mutex>
 #include <string>
 
 namespace KeptSignals {
@@ -12,9 +12,11 @@ namespace {
 constexpr int kSignals = 65; // 1 to 64
 
 struct Kept {
-    std::atomic<bool> kept{false};
+    bool kept = false;
     struct sigaction action {};
 };
+// Taken back from whichever thread loaded or called the library, while the main thread may keep.
+std::mutex gMutex;
 Kept gKept[kSignals];
 
 bool SameAction(const struct sigaction& a, const struct sigaction& b)
@@ -30,15 +32,16 @@ bool SameAction(const struct sigaction& a, const struct sigaction& b)
 void Keep(int signal)
 {
     if (signal <= 0 || signal >= kSignals) return;
-    gKept[signal].kept.store(false);
-    if (sigaction(signal, nullptr, &gKept[signal].action) == 0) gKept[signal].kept.store(true);
+    const std::lock_guard lock(gMutex);
+    gKept[signal].kept = sigaction(signal, nullptr, &gKept[signal].action) == 0;
 }
 
 int TakeBack()
 {
     int putBack = 0;
+    const std::lock_guard lock(gMutex);
     for (int signal = 1; signal < kSignals; ++signal) {
-        if (!gKept[signal].kept.load()) continue;
+        if (!gKept[signal].kept) continue;
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) != 0 || SameAction(current, gKept[signal].action)) continue;
         if (sigaction(signal, &gKept[signal].action, nullptr) != 0) continue;
