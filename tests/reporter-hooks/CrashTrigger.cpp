@@ -17,6 +17,8 @@ int* volatile gNowhere = nullptr;
 volatile bool gDeeper = true;
 pthread_t gMainThread;
 int gHolding[2] = {-1, -1};
+int gTrigger = -1;
+const char* gHolder = nullptr;
 
 [[gnu::noinline]] int Recurse(int depth)
 {
@@ -29,16 +31,15 @@ void OverflowHere(int) { Recurse(0); }
 
 void* LoadTheHolder(void*)
 {
-    dlopen(std::getenv("ZELVANTO_LOADER_LOCK_HOLDER"), RTLD_NOW);
+    dlopen(gHolder, RTLD_NOW);
     return nullptr;
 }
 
 void* Wait(void* trigger)
 {
     const char* kind = static_cast<const char*>(trigger);
-    const char* fd = std::getenv("ZELVANTO_TRIGGER_FD");
     char byte = 0;
-    if (!fd || read(std::atoi(fd), &byte, 1) != 1) return nullptr;
+    if (read(gTrigger, &byte, 1) != 1) return nullptr;
     if (std::strcmp(kind, "overflow-worker") == 0) Recurse(0);
     if (std::strcmp(kind, "overflow-main") == 0) pthread_kill(gMainThread, SIGPWR);
     if (std::strcmp(kind, "loader-stuck") == 0 && pipe(gHolding) == 0) {
@@ -52,9 +53,13 @@ void* Wait(void* trigger)
 [[gnu::constructor]] void Start()
 {
     static char kind[32];
+    // Read here, before the app runs: the environment may change under a thread that reads it later.
     const char* chosen = std::getenv("ZELVANTO_TRIGGER");
-    if (!chosen || std::strlen(chosen) >= sizeof kind) return;
+    const char* fd = std::getenv("ZELVANTO_TRIGGER_FD");
+    if (!chosen || !fd || std::strlen(chosen) >= sizeof kind) return;
     std::strcpy(kind, chosen);
+    gTrigger = std::atoi(fd);
+    gHolder = std::getenv("ZELVANTO_LOADER_LOCK_HOLDER");
     gMainThread = pthread_self();
     signal(SIGPWR, &OverflowHere);
     pthread_t waiter;
