@@ -16,7 +16,8 @@ MyGlobalExceptionHandlerQXT* gExceptionHandler = nullptr;
 ThreadSignalStack* gMainThreadStack = nullptr;
 
 // Libraries catch these to clean up and then put back every action they saw when they loaded.
-constexpr int kCaughtByLibraries[] = {SIGHUP, SIGINT, SIGUSR2, SIGPIPE, SIGXFSZ};
+// Not SIGPIPE: the toolkit's network code ignores it on first use, and must keep it ignored.
+constexpr int kCaughtByLibraries[] = {SIGHUP, SIGINT, SIGUSR2, SIGXFSZ};
 
 void OnCrashSignal(int signal, siginfo_t*, void*) { CrashHandoff::ReportSignal(signal); }
 

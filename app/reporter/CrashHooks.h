@@ -16,7 +16,7 @@ inline constexpr int kSignals[] = {SIGILL, SIGTRAP, SIGABRT, SIGFPE, SIGKILL, SI
 // First thing in main, before any plug-in, OpenCL driver, module or toolkit is loaded: prepares the
 // hand-over, gives the main thread an alternate stack it keeps, unblocks the crash signals and
 // installs the hand-over's handler for each of them (ThreadSignalStack::kCrashSignals). These and the
-// signals that libraries catch to put back what they saw (SIGHUP, SIGINT, SIGUSR2, SIGPIPE, SIGXFSZ:
+// signals that libraries catch to put back what they saw (SIGHUP, SIGINT, SIGUSR2, SIGXFSZ:
 // as inherited, SIGXFSZ ignored by main) are kept: TakeBack() puts them back after foreign code ran.
 // Not in the report process: a crash there would start another.
 void InstallFirst();

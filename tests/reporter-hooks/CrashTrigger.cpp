@@ -4,10 +4,13 @@
 //   overflow-main    overflows the main thread's stack, in a handler of SIGPWR sent to it
 //   loader-stuck     starts a thread that loads ZELVANTO_LOADER_LOCK_HOLDER, whose constructor never
 //                    returns, and writes through null once that thread is inside the loader
+// Only in the process started with it: its children neither arm nor inherit the descriptor.
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -29,6 +32,16 @@ const char* gHolder = nullptr;
 
 void OverflowHere(int) { Recurse(0); }
 
+// A byte from fd, through the signals the app's own handlers take on this thread (a child's end).
+bool ReadByte(int fd)
+{
+    char byte = 0;
+    ssize_t got;
+    while ((got = read(fd, &byte, 1)) < 0 && errno == EINTR) {
+    }
+    return got == 1;
+}
+
 void* LoadTheHolder(void*)
 {
     dlopen(gHolder, RTLD_NOW);
@@ -38,14 +51,13 @@ void* LoadTheHolder(void*)
 void* Wait(void* trigger)
 {
     const char* kind = static_cast<const char*>(trigger);
-    char byte = 0;
-    if (read(gTrigger, &byte, 1) != 1) return nullptr;
+    if (!ReadByte(gTrigger)) return nullptr;
     if (std::strcmp(kind, "overflow-worker") == 0) Recurse(0);
     if (std::strcmp(kind, "overflow-main") == 0) pthread_kill(gMainThread, SIGPWR);
     if (std::strcmp(kind, "loader-stuck") == 0 && pipe(gHolding) == 0) {
         pthread_t loader;
         pthread_create(&loader, nullptr, &LoadTheHolder, nullptr);
-        if (read(gHolding[0], &byte, 1) == 1) *gNowhere = 1;
+        if (ReadByte(gHolding[0])) *gNowhere = 1;
     }
     return nullptr;
 }
@@ -60,6 +72,9 @@ void* Wait(void* trigger)
     std::strcpy(kind, chosen);
     gTrigger = std::atoi(fd);
     gHolder = std::getenv("ZELVANTO_LOADER_LOCK_HOLDER");
+    // The app's children (its helpers) load this library too: they must neither arm nor take the byte.
+    fcntl(gTrigger, F_SETFD, FD_CLOEXEC);
+    unsetenv("ZELVANTO_TRIGGER");
     gMainThread = pthread_self();
     signal(SIGPWR, &OverflowHere);
     pthread_t waiter;
