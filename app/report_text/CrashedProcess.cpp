@@ -26,9 +26,24 @@ std::optional<CrashedProcess> CrashedProcess::Parse(std::string_view text)
     if (!ReadNumber(next(), crashed.processId) || crashed.processId <= 0) return std::nullopt;
     crashed.reason = next();
     if (crashed.reason.empty() || !ReadNumber(next(), crashed.objectCount)) return std::nullopt;
-    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames))
-        crashed.stack.emplace_back(next());
+    while (!text.empty() && crashed.stack.size() < static_cast<std::size_t>(kMaxFrames)) {
+        std::string frame(next());
+        if (frame.empty()) break;
+        crashed.stack.push_back(std::move(frame));
+    }
+    while (!text.empty() && crashed.mappings.size() < kMaxMappings) {
+        const std::string_view line = next();
+        if (line.empty()) continue;
+        if (line.starts_with(kLoadingLead) && crashed.loadingPlugin.empty() && crashed.mappings.empty())
+            crashed.loadingPlugin = line.substr(sizeof kLoadingLead - 1);
+        else crashed.mappings.emplace_back(line);
+    }
     return crashed;
+}
+
+std::string CrashedProcess::Context() const
+{
+    return loadingPlugin.empty() ? std::string() : kLoadingLead + loadingPlugin;
 }
 
 std::optional<CrashedProcess> CrashedProcess::Read(const std::function<std::size_t(char*, std::size_t)>& read)

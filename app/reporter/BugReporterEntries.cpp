@@ -75,17 +75,19 @@ void BugReporter::ShowExceptionReporter(std::string_view message, std::string_vi
     const auto form = Window::New<BugReporter>();
     buf = nullptr;
     // The report carries an exception of its own, with the stack at this point; a report process
-    // shows the crashed process's stack instead. Only our own NilObjectException is caught.
+    // shows the crashed process's stack instead, and as context the plug-in it died loading. Only our
+    // own NilObjectException is caught.
     std::optional<NilObjectException> caught;
     try {
         throw NilObjectException();
     } catch (const NilObjectException& error) {
         caught = error;
     }
-    if (const CrashedProcess* crashed = CrashedProcess::Current()) caught->ReplaceStack(crashed->stack);
+    const CrashedProcess* crashed = CrashedProcess::Current();
+    if (crashed) caught->ReplaceStack(crashed->stack);
     form->SetClassificationBugReport();
     form->Reason().SetText(BugReportText::kCrashReasonLead + std::string(message));
-    form->SetDetails(context, &*caught, nullptr);
+    form->SetDetails(crashed && context.empty() ? crashed->Context() : std::string(context), &*caught, nullptr);
     ShowReport(*form);
 }
 

@@ -5,18 +5,20 @@
 #include "report_text/CrashedProcess.h"
 
 #include "runtime/Object.h"
+#include "runtime/KeptSignals.h"
+#include "runtime/PluginHost.h"
 #include "runtime/SignalSafeDecimal.h"
-#include "services/FolderItem.h"
-#include "ui/Application.h"
+#include "services/ThreadSignalStack.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <string>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -31,8 +33,9 @@ constexpr int kPipeBytes = CrashedProcess::kMaxBytes; // room for any stack, so 
 constexpr int kWatchdogSeconds = 10;
 
 // Everything Report() touches: static storage, filled by Prepare().
-char gExecutable[4096];
-char gArgument[32]; // kReportArgument and its NUL
+char gExecutable[4096]; // its path when prepared, for the report process's argument 0 and messages
+int gExecutableFd = -1; // the same file, open since: a bundle moved or replaced meanwhile still reports
+char gArgument[32];     // kReportArgument and its NUL
 static_assert(kReportArgument.size() < sizeof gArgument);
 char* gArguments[3];
 int gReadEnd = -1;
@@ -40,7 +43,11 @@ int gWriteEnd = -1;
 int gShownReadEnd = -1;
 int gShownWriteEnd = -1;
 int gWatchdogSignal = 0;
+int gHoldSignal = 0;
 void* gFrames[CrashedProcess::kMaxFrames];
+char gMapsChunk[8192];
+char gMapsLine[4352]; // a line of /proc/self/maps: its fields and a path of up to PATH_MAX
+alignas(8) char gTaskEntries[4096];
 std::atomic<bool> gPrepared{false};
 std::atomic<pid_t> gReporter{0};          // the thread that reports, once one does
 std::atomic<bool> gReporterMasked{false}; // its signals are blocked: nothing but a fault reaches it now
@@ -77,9 +84,117 @@ void WatchdogExpired(int) noexcept { Fail("recording the crash took too long"); 
     for (;;) pause();
 }
 
-// Unwinding and symbolising take the loader's lock, which the crashed code may hold. A timer aimed
-// at this thread alone ends the process should that lock never come free; a process-wide alarm
-// could land on a waiting thread instead. Raw system calls: nothing here may allocate.
+// The signal that holds a thread while another reports: the app's windows stop taking input, and no
+// thread can end the process with another code meanwhile.
+void Hold(int) noexcept { AwaitTheReport(); }
+
+// Aims the hold signal at every other thread of the process, read from /proc with system calls only;
+// at the main thread alone when that cannot be read.
+void HoldOtherThreads(pid_t self) noexcept
+{
+    const pid_t process = getpid();
+    const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) {
+        if (self != process) syscall(SYS_tgkill, process, process, gHoldSignal);
+        return;
+    }
+    for (;;) {
+        const long got = syscall(SYS_getdents64, tasks, gTaskEntries, sizeof gTaskEntries);
+        if (got <= 0) break;
+        for (long at = 0; at < got;) {
+            // struct linux_dirent64: inode, offset, record length, type, name
+            std::uint16_t length = 0;
+            std::memcpy(&length, gTaskEntries + at + 16, sizeof length);
+            const char* name = gTaskEntries + at + 19;
+            long thread = 0;
+            for (const char* c = name; *c >= '0' && *c <= '9'; ++c) thread = thread * 10 + (*c - '0');
+            if (thread > 0 && thread != self) syscall(SYS_tgkill, process, thread, gHoldSignal);
+            if (length == 0) break;
+            at += length;
+        }
+    }
+    close(tasks);
+}
+
+void WriteHex(int fd, std::uintptr_t value) noexcept
+{
+    char digits[2 + 2 * sizeof value];
+    char* end = digits + sizeof digits;
+    char* out = end;
+    do {
+        *--out = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    *--out = 'x';
+    *--out = '0';
+    WriteAll(fd, out, static_cast<std::size_t>(end - out));
+}
+
+// True for a line of /proc/self/maps whose mapping may hold code: its permissions (the second field)
+// include x.
+bool ExecutableMapping(const char* line, std::size_t length) noexcept
+{
+    std::size_t at = 0;
+    while (at < length && line[at] != ' ') ++at;
+    for (std::size_t i = at + 1; i < length && i < at + 5; ++i)
+        if (line[i] == 'x') return true;
+    return false;
+}
+
+// The executable mappings of this process, a line each, for the report process to name the frames
+// with. Plain reads: the kernel writes the text, nothing here allocates.
+void WriteCodeMappings(int fd) noexcept
+{
+    const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0) return;
+    std::size_t length = 0;
+    bool cut = false;
+    for (;;) {
+        const ssize_t got = read(maps, gMapsChunk, sizeof gMapsChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        for (ssize_t i = 0; i < got; ++i) {
+            const char c = gMapsChunk[i];
+            if (c != '\n') {
+                if (length < sizeof gMapsLine - 1) gMapsLine[length++] = c;
+                else cut = true;
+                continue;
+            }
+            // A line too long to keep would name the wrong file: left out.
+            if (!cut && ExecutableMapping(gMapsLine, length)) {
+                gMapsLine[length++] = '\n';
+                WriteAll(fd, gMapsLine, length);
+            }
+            length = 0;
+            cut = false;
+        }
+    }
+    close(maps);
+}
+
+// Closes every descriptor from 4 on but keep, without allocating: the report process gets standard
+// input (the hand-over), output, error and the form's descriptor only.
+void CloseTheRest(int keep) noexcept
+{
+    constexpr unsigned kFirst = kFormShownDescriptor + 1;
+    const unsigned kept = static_cast<unsigned>(keep);
+    if (kept >= kFirst) {
+        if ((kept == kFirst || syscall(SYS_close_range, kFirst, kept - 1, 0) == 0) &&
+            syscall(SYS_close_range, kept + 1, ~0U, 0) == 0)
+            return;
+    } else if (syscall(SYS_close_range, kFirst, ~0U, 0) == 0) {
+        return;
+    }
+    rlimit files{};
+    rlim_t last = 65536;
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < last) last = files.rlim_cur;
+    for (rlim_t fd = kFirst; fd < last; ++fd)
+        if (static_cast<int>(fd) != keep) close(static_cast<int>(fd));
+}
+
+// Unwinding may still meet a state the crashed code left broken. A timer aimed at this thread alone
+// ends the process should recording never end; a process-wide alarm could land on a waiting thread
+// instead. Raw system calls: nothing here may allocate.
 int ArmWatchdog(pid_t thread) noexcept
 {
     sigevent event{};
@@ -153,17 +268,29 @@ bool PassOn(int from, int as) noexcept
 void Prepare()
 {
     if (gPrepared.load()) return;
-    const Ref<FolderItem> app = Application::ExecutableFile();
-    const std::string path = app ? app->POSIXPath() : std::string();
-    if (!path.empty()) Prepare(path.c_str());
+    char path[sizeof gExecutable];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return;
+    path[length] = '\0';
+    // The running executable itself through /proc, whatever its path has come to name meanwhile.
+    Prepare(path, open("/proc/self/exe", O_RDONLY | O_CLOEXEC));
 }
 
-void Prepare(const char* reportExecutable)
+void Prepare(const char* reportExecutable) { Prepare(reportExecutable, open(reportExecutable, O_RDONLY | O_CLOEXEC)); }
+
+void Prepare(const char* reportExecutable, int executable)
 {
-    if (gPrepared.load()) return;
+    if (gPrepared.load()) {
+        if (executable >= 0) close(executable);
+        return;
+    }
     KeptReport::Prepare();
     const std::size_t length = std::strlen(reportExecutable);
-    if (length == 0 || length >= sizeof gExecutable) return;
+    if (executable < 0 || length == 0 || length >= sizeof gExecutable) {
+        if (executable >= 0) close(executable);
+        return;
+    }
+    gExecutableFd = AboveThePassedOnes(executable);
     std::memcpy(gExecutable, reportExecutable, length + 1);
     std::memcpy(gArgument, kReportArgument.data(), kReportArgument.size());
     gArguments[0] = gExecutable;
@@ -185,13 +312,22 @@ void Prepare(const char* reportExecutable)
     fcntl(gWriteEnd, F_SETPIPE_SZ, kPipeBytes); // the default 64 KiB serves when refused
     fcntl(gWriteEnd, F_SETFL, O_NONBLOCK);
 
-    gWatchdogSignal = SIGRTMAX;
+    gWatchdogSignal = ThreadSignalStack::WatchdogSignal();
     struct sigaction watchdog {};
     watchdog.sa_handler = &WatchdogExpired;
     watchdog.sa_flags = SA_ONSTACK;
     sigaction(gWatchdogSignal, &watchdog, nullptr);
+    KeptSignals::Keep(gWatchdogSignal);
+    gHoldSignal = ThreadSignalStack::HoldSignal();
+    struct sigaction hold {};
+    hold.sa_handler = &Hold;
+    hold.sa_flags = SA_ONSTACK | SA_RESTART;
+    sigfillset(&hold.sa_mask);
+    sigaction(gHoldSignal, &hold, nullptr);
+    KeptSignals::Keep(gHoldSignal);
 
     // The first backtrace() loads the unwinder, which allocates: never let that happen in a handler.
+    // Later calls find the code through the loader's lock-free lookup, not dladdr's lock.
     void* frames[2];
     backtrace(frames, 2);
     gPrepared.store(true);
@@ -220,8 +356,10 @@ void Report(const char* reason) noexcept
 
     if (!gPrepared.load()) Fail("the problem reporter was not prepared");
     const int watchdog = ArmWatchdog(self);
+    HoldOtherThreads(self);
 
-    // Into the pipe before the report process exists: it holds everything, so no write waits.
+    // Into the pipe before the report process exists: it holds everything, so no write waits. The
+    // frames go as raw return addresses, then the code mappings that name them (CrashedProcess.h).
     char number[24];
     WriteText(gWriteEnd, Text::SignalSafeDecimal(static_cast<long>(getpid()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
@@ -230,7 +368,18 @@ void Report(const char* reason) noexcept
     WriteText(gWriteEnd, Text::SignalSafeDecimal(static_cast<long>(Object::LiveObjects()), number + sizeof number));
     WriteText(gWriteEnd, "\n");
     const int frames = backtrace(gFrames, CrashedProcess::kMaxFrames);
-    if (frames > 0) backtrace_symbols_fd(gFrames, frames, gWriteEnd);
+    for (int i = 0; i < frames; ++i) {
+        WriteText(gWriteEnd, "[");
+        WriteHex(gWriteEnd, reinterpret_cast<std::uintptr_t>(gFrames[i]));
+        WriteText(gWriteEnd, "]\n");
+    }
+    WriteText(gWriteEnd, "\n");
+    if (const char* plugin = PluginHost::LoadingNow(); plugin[0] != '\0') {
+        WriteText(gWriteEnd, CrashedProcess::kLoadingLead);
+        WriteText(gWriteEnd, plugin);
+        WriteText(gWriteEnd, "\n");
+    }
+    WriteCodeMappings(gWriteEnd);
     close(gWriteEnd);
 
     // vfork, not fork: fork takes malloc's locks, which the crashed code may hold.
@@ -240,7 +389,8 @@ void Report(const char* reason) noexcept
         sigemptyset(&none);
         pthread_sigmask(SIG_SETMASK, &none, nullptr);
         if (!PassOn(gReadEnd, STDIN_FILENO) || !PassOn(gShownWriteEnd, kFormShownDescriptor)) _exit(127);
-        execve(gExecutable, gArguments, environ);
+        CloseTheRest(gExecutableFd);
+        syscall(SYS_execveat, gExecutableFd, "", gArguments, environ, AT_EMPTY_PATH);
         WriteText(STDERR_FILENO, "Zelvanto: cannot start the problem reporter\n");
         _exit(127);
     }

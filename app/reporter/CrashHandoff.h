@@ -23,13 +23,19 @@ inline constexpr char kFormShown = '1';
 inline constexpr char kReportKept = 'k';
 
 // Idempotent; later calls keep what the first prepared. Without an argument the report process is
-// this program itself.
+// this program itself. The executable is opened here and started through that descriptor, so a
+// bundle moved, renamed or replaced meanwhile still reports; the report process gets standard input,
+// output and error and kFormShownDescriptor, no other descriptor.
 void Prepare();
 void Prepare(const char* reportExecutable);
+// With the executable open as executable (taken over, closed when it cannot serve).
+void Prepare(const char* reportExecutable, int executable);
 
 // Signal or terminate context: sends this process's id, the reason ("Signal 11 on Mac OS X" or
-// "C++ exception"), its count of live objects and the stack to a fresh report process, waits for it
-// and ends this process with exit code 1.
+// "C++ exception"), its count of live objects, the stack's raw return addresses, the plug-in that was
+// loading and its code mappings to a fresh report process, which names the frames, waits for it and
+// ends this process with exit code 1. Every other thread is held meanwhile (its windows take no
+// input, nothing ends the process with another code). Needs neither malloc nor the loader's lock.
 //
 // The first caller reports. A second call on its thread (a fault while reporting) ends the process at
 // once; a call on any other thread, from its own fault or from a signal sent from outside, waits

@@ -6,6 +6,7 @@
 #include "reporter/CrashHandoff.h"
 #include "reporter/KeptReport.h"
 #include "report_text/CrashedProcess.h"
+#include "report_text/FrameNames.h"
 
 #include "machine/LinuxText.h"
 #include "machine/Machine.h"
@@ -117,6 +118,7 @@ int Run(int argc, char** argv)
     // Said before anything that can fail or hang (the toolkit, a message box, memory).
     std::fprintf(stderr, "Zelvanto crashed: %s\n", crashed->reason.c_str());
     std::fflush(stderr);
+    crashed->stack = FrameNames::Name(crashed->stack, crashed->mappings);
     // Before the toolkit takes descriptors: the folder and the spare one.
     KeptReport::Prepare();
     if (!Application::DisplayAvailable()) {

@@ -7,6 +7,7 @@
 
 #include "checks/MainWindow.h"
 #include "reporter/BugReporter.h"
+#include "reporter/CrashHooks.h"
 #include "CrashReportProcess.h"
 #include "report_text/CrashedProcess.h"
 #include "reporter/MyGlobalExceptionHandlerQXT.h"
@@ -98,6 +99,9 @@ namespace Startup {
 int Main(int argc, char** argv)
 {
     if (CrashReportProcess::Requested(argc, argv)) return CrashReportProcess::Run(argc, argv);
+    // Before any plug-in, OpenCL driver, module or toolkit library is loaded: a crash from here on
+    // shows the report form.
+    CrashHooks::InstallFirst();
     Application::SetToolkitFailureHandler(&NoDisplay);
     bool initialised = false;
     {
@@ -116,13 +120,17 @@ int Main(int argc, char** argv)
 bool Initialise(int& argc, char** argv)
 {
     Application::InitialiseToolkit(argc, argv);
+    CrashHooks::TakeBack(); // the toolkit's platform plug-in and what it brought
     if (const std::optional<std::string> missing = MissingBundleFolder()) {
         // Outside its bundle the app has no pictures and no plug-ins, and could show no window.
         ReportFailure("Zelvanto cannot start: " + *missing, Application::HasDisplay());
         return false;
     }
     NSExceptionQXTClass::Register(); // before the companions, so that it carries our C++ type
-    const std::vector<PluginHost::LoadResult> plugins = PluginHost::LoadBundlePlugins();
+    // The report process needs none for its form, and a plug-in that crashed the app must not end
+    // the report of it too.
+    const std::vector<PluginHost::LoadResult> plugins =
+        CrashedProcess::Current() ? std::vector<PluginHost::LoadResult>() : PluginHost::LoadBundlePlugins();
     MySignalHandlerQXT::RegisterClass();
     MyGlobalExceptionHandlerQXT::RegisterClass();
     try {

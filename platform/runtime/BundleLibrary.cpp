@@ -2,6 +2,7 @@
 
 #include "ElfImage.h"
 #include "FileSha256.h"
+#include "KeptSignals.h"
 #include "RegularFile.h"
 
 #include <cerrno>
@@ -84,6 +85,7 @@ Loaded Load(Checked checked, int flags, const char* entry)
     const std::string name = "/proc/self/fd/" + std::to_string(checked.fd.get());
     dlerror();
     void* handle = dlopen(name.c_str(), flags);
+    KeptSignals::TakeBack(); // its constructors, and those of what it needs, have run
     if (!handle) {
         const char* why = dlerror();
         return {nullptr, nullptr, PluginFailure::NotLoadable, why ? why : "cannot be loaded"};

@@ -4,10 +4,13 @@
 #include "ClassInfo.h"
 #include "Exceptions.h"
 #include "HostServices.h"
+#include "KeptSignals.h"
 #include "Resolver.h"
 #include "log/DebugLog.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <dlfcn.h>
 #include <mutex>
 #include <set>
@@ -36,13 +39,43 @@ PluginHost::LoadResult Skipped(const std::filesystem::path& path, PluginFailure 
     return {path, failure, std::move(error)};
 }
 
+// Two buffers in turn: a crash path reading the last name is never overwritten by the next one.
+char gLoadingNames[2][256];
+std::atomic<const char*> gLoadingNow{""};
+unsigned gLoadingTurn = 0;
+
+// Names the plug-in as loading while it lives.
+class Loading {
+public:
+    explicit Loading(const std::filesystem::path& path)
+    {
+        char* name = gLoadingNames[gLoadingTurn++ % 2];
+        const std::string file = path.filename().string();
+        const std::size_t length = std::min(file.size(), sizeof gLoadingNames[0] - 1);
+        std::memcpy(name, file.data(), length);
+        name[length] = '\0';
+        gLoadingNow.store(name);
+        System::DebugLog("Loading plug-in " + file);
+    }
+    ~Loading()
+    {
+        gLoadingNow.store("");
+        KeptSignals::TakeBack();
+    }
+    Loading(const Loading&) = delete;
+    Loading& operator=(const Loading&) = delete;
+};
+
 } // namespace
 
 namespace PluginHost {
 
+const char* LoadingNow() noexcept { return gLoadingNow.load(); }
+
 LoadResult LoadLibrary(const std::filesystem::path& path, const PluginSeal::Record* record)
 {
     std::lock_guard lock(gLoadMutex);
+    const Loading loading(path);
     const BundleLibrary::Loaded loaded = BundleLibrary::Load(path, record, RTLD_NOW | RTLD_LOCAL, "REALPluginMain");
     if (!loaded.handle) return Skipped(path, loaded.failure, loaded.error);
     // Already running: never call the entry twice.

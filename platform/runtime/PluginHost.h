@@ -25,8 +25,13 @@ struct LoadResult {
 // each sealed library that is not there is named as Missing, and the seal's unreadable lines are
 // logged.
 std::vector<LoadResult> LoadFolder(const std::filesystem::path& folder, const PluginSeal* seal = nullptr);
-// One library, checked against record when there is one.
+// One library, checked against record when there is one. The debug log names it before its code
+// runs (its constructors, then its entry), and the kept signal actions are taken back after each.
 LoadResult LoadLibrary(const std::filesystem::path& path, const PluginSeal::Record* record = nullptr);
+
+// The file name of the plug-in whose code runs for its loading right now, "" when none: for the crash
+// path, which may read it in signal context on any thread (static storage, never freed).
+const char* LoadingNow() noexcept;
 
 // <executable dir>/../PlugIns: Contents/PlugIns of the running bundle.
 std::filesystem::path BundlePluginsFolder();

@@ -1,6 +1,7 @@
 #include "ThreadSignalStack.h"
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,8 +10,19 @@ namespace {
 constexpr std::size_t kStackBytes = 256 * 1024;
 } // namespace
 
+void ThreadSignalStack::UnblockCrashSignals() noexcept
+{
+    sigset_t crash;
+    sigemptyset(&crash);
+    for (const int signal : kCrashSignals) sigaddset(&crash, signal);
+    sigaddset(&crash, WatchdogSignal());
+    sigaddset(&crash, HoldSignal());
+    pthread_sigmask(SIG_UNBLOCK, &crash, nullptr);
+}
+
 ThreadSignalStack::ThreadSignalStack()
 {
+    UnblockCrashSignals();
     stack_t current{};
     if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));

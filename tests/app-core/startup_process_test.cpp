@@ -1,6 +1,7 @@
 // The built app started as a process: in a copy of its bundle with one plug-in missing or cut short,
 // start-up names it and runs on to the rated main window, without a problem report; without a
 // display it says so itself and ends with code 1.
+#include "BundleCopy.h"
 #include "TestPaths.h"
 #include <gtest/gtest.h>
 
@@ -20,28 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// A copy of the built bundle, without the plug-ins' debug information.
-class BundleCopy {
-public:
-    BundleCopy()
-    {
-        const fs::path built = TestPaths::Bundle() / "Contents";
-        fs::create_directories(Contents());
-        for (const char* folder : {"MacOS", "Resources", "Frameworks", "Helpers"})
-            fs::copy(built / folder, Contents() / folder, fs::copy_options::recursive);
-        fs::copy(built / "PlugIns", Contents() / "PlugIns"); // its files only
-    }
-    ~BundleCopy() { fs::remove_all(root_); }
-    BundleCopy(const BundleCopy&) = delete;
-    BundleCopy& operator=(const BundleCopy&) = delete;
-
-    fs::path Contents() const { return root_ / "Zelvanto.app" / "Contents"; }
-    fs::path Executable() const { return Contents() / "MacOS" / "Zelvanto"; }
-
-private:
-    const fs::path root_ = fs::temp_directory_path() / ("zelvanto-copy-" + std::to_string(getpid()));
-};
 
 struct AppRun {
     std::string log;   // its standard error

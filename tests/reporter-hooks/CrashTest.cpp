@@ -134,7 +134,7 @@ TEST(CrashReport, AMissingPlugInLeavesTheOtherHookInPlaceAndIsNamed)
 
 TEST(CrashReport, AReporterThatCannotStartEndsWithCodeOne)
 {
-    // A copy of the crasher that deletes itself: its hooks find nothing to start.
+    // A copy of the crasher that takes its own permission to run: its hooks cannot start it.
     const CrasherCopy copy({"Corvalin.so", "Halvoric.so", "Tormelin.so"});
     const ChildOutcome outcome = RunCrasher("segv", "no-reporter", copy.Executable());
     ASSERT_TRUE(outcome.exited) << Describe(outcome);

@@ -16,6 +16,7 @@
 #include "entries/OpenCLQXTEntries.h"
 #include "shell/CrashReportProcess.h"
 #include "reporter/BugReporter.h"
+#include "reporter/CrashHooks.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HostArray.h"
 #include "services/NameLookup.h"
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
         return CrashReportProcess::Run(argc, argv);
     }
     if (argc < 2) return 2;
+    CrashHooks::InstallFirst(); // as the app does
     const std::string_view fault = argv[1];
     const std::string_view variant = argc > 2 ? argv[2] : "";
     if (!Startup::Initialise(argc, argv)) return 3;
@@ -122,8 +124,11 @@ int main(int argc, char** argv)
         setenv(FormAnswer::kUnanswered, "1", 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1); // a form nobody could see: a headless platform
     }
-    // Run from a copy only: the hooks can then not start the report process.
-    if (variant == "no-reporter") std::filesystem::remove(std::filesystem::read_symlink("/proc/self/exe"));
+    // Run from a copy only: the hooks can then not start the report process (they start it from the
+    // file they opened, which no longer may be run).
+    if (variant == "no-reporter")
+        std::filesystem::permissions(std::filesystem::read_symlink("/proc/self/exe"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     if (variant == "second-fault") setenv(FormAnswer::kSecondFault, "1", 1);
 
     std::printf("Fault at %lld\n", FormAnswer::Now());

@@ -164,9 +164,9 @@ TEST_F(HandOff, AFaultWhileReportingEndsTheProcessAtOnce)
     EXPECT_EQ(Reports(outcome.out), 0U) << Describe(outcome);
 }
 
-// Symbolising the stack needs the loader's lock, which another thread holds for ever: the watchdog
-// ends the process.
-TEST_F(HandOff, ARecordingStuckOnTheLoadersLockEndsTheProcess)
+// Another thread holds the system loader's lock for ever: recording needs neither it nor malloc, so
+// the report is handed over all the same, with raw return addresses and the code mappings.
+TEST_F(HandOff, ACrashWhileAThreadHoldsTheLoadersLockIsReported)
 {
     const ChildOutcome outcome = Crash(
         [] {
@@ -177,8 +177,10 @@ TEST_F(HandOff, ARecordingStuckOnTheLoadersLockEndsTheProcess)
         std::chrono::seconds(40));
     ASSERT_TRUE(outcome.exited) << Describe(outcome);
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_NE(outcome.err.find("recording the crash took too long"), std::string::npos) << Describe(outcome);
-    EXPECT_EQ(Reports(outcome.out), 0U) << Describe(outcome);
+    EXPECT_EQ(outcome.err.find("recording the crash took too long"), std::string::npos) << Describe(outcome);
+    ASSERT_EQ(Reports(outcome.out), 1U) << Describe(outcome);
+    EXPECT_NE(outcome.out.find("\n[0x"), std::string::npos) << Describe(outcome);
+    EXPECT_NE(outcome.out.find(" r-xp "), std::string::npos) << Describe(outcome);
 }
 
 TEST_F(HandOff, AReportProcessThatShowsNoFormEndsTheWait)
