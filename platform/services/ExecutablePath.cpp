@@ -1,5 +1,6 @@
 #include "ExecutablePath.h"
 
+#include <string_view>
 #include <system_error>
 
 namespace {
@@ -16,6 +17,12 @@ std::filesystem::path ExecutablePath()
     std::error_code error;
     std::filesystem::path running = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
+    // A file removed or replaced since it started reads back with this mark; its name and folder are
+    // still the ones it ran as.
+    static constexpr std::string_view kRemoved = " (deleted)";
+    const std::string& text = running.native();
+    if (text.ends_with(kRemoved) && !std::filesystem::exists(running, error))
+        return std::filesystem::path(text.substr(0, text.size() - kRemoved.size()));
     return running;
 }
 
