@@ -202,7 +202,7 @@ TEST_F(OutsideInputTest, AddressTheUserOpensGoesToTheDesktopWithNoDescriptorOfTh
     server_.AddPage("/mail", LinkPage("Mail", "href='mailto:forum@kolmera.example'"));
     auto window = OpenOn("/mail", "Mail");
     ClickTheLink(*window);
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(ToolLog("xdg-open", "fds")); }));
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(ToolLog("xdg-open", "args")); })); // written last
     EXPECT_EQ(ReadFile(ToolLog("xdg-open", "args")), "mailto:forum@kolmera.example\n");
     EXPECT_EQ(Descriptors(ReadFile(ToolLog("xdg-open", "fds"))), (std::set<int>{0, 1, 2, 3}))
         << ReadFile(ToolLog("xdg-open", "fds"));
