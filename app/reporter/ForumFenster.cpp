@@ -1,7 +1,9 @@
 #include "ForumFenster.h"
 
 #include "log/DebugLog.h"
+#include "ui/MessageDialog.h"
 #include "ui/MsgBox.h"
+#include "ui/ShowURL.h"
 
 namespace {
 
@@ -12,9 +14,30 @@ constexpr char kIntroduction[] =
     "in diesem Fenster die Mitteilungen anderer Anwender lesen und einen eigenen Kommentar dazu abgeben. Dieser "
     "wird nach dem Absenden im Kolmera-Forum veröffentlicht.";
 
+// An address in a question or the log: a page can make it as long as it likes.
+constexpr std::size_t kShownAddressLength = 300;
+
 void Log(const std::string& event, const std::string& detail)
 {
     System::DebugLog("ForumFenster.web." + event + detail);
+}
+
+std::string Shortened(const std::string& url)
+{
+    return url.size() <= kShownAddressLength ? url : url.substr(0, kShownAddressLength) + "…";
+}
+
+// As browsers ask before they start another program: the address named, "no" the default.
+bool UserOpens(const std::string& url)
+{
+    MessageDialog question;
+    question.IconNumber = MessageDialog::Caution;
+    question.Message = "Die Seite möchte diese Adresse mit einem anderen Programm öffnen:\n" + Shortened(url);
+    question.Explanation = "Öffnen Sie die Adresse nur, wenn Sie wissen, wohin sie führt.";
+    question.ActionButton.caption = "Nicht öffnen";
+    question.AlternateActionButton = {"Öffnen", true};
+    question.CancelButton.visible = false;
+    return question.ShowModal() == MessageDialog::Button::AlternateAction;
 }
 
 } // namespace
@@ -80,6 +103,8 @@ void ForumFenster::BindViewerEvents()
     web_->SecurityChanged = [this](HTMLViewer&, bool secure) { web_SecurityChanged(secure); };
     web_->NewWindow = [this](HTMLViewer&) { return web_NewWindow(); };
     web_->CancelLoad = [this](HTMLViewer&, const std::string& url) { return web_CancelLoad(url); };
+    web_->OutsideAddress = [this](HTMLViewer&, const std::string& url) { web_OutsideAddress(url); };
+    web_->PageEnded = [this](HTMLViewer&, const std::string& how) { web_PageEnded(how); };
 }
 
 // The editing items act on the page while this window is in front.
@@ -155,4 +180,25 @@ bool ForumFenster::web_CancelLoad(const std::string& url)
 {
     Log("CancelLoad: ", url);
     return false;
+}
+
+// Asked while another question is open, the page gets no further one.
+void ForumFenster::web_OutsideAddress(const std::string& url)
+{
+    if (asking_) return;
+    const auto keep = shared_from_this(); // the window may be closed while the question is open
+    asking_ = true;
+    const bool open = UserOpens(url);
+    asking_ = false;
+    Log(open ? "OutsideAddress opened: " : "OutsideAddress refused: ", Shortened(url));
+    if (open && !ShowURL(url))
+        MsgBox("Es wurde kein Programm gefunden, das diese Adresse öffnen kann:\n" + Shortened(url));
+}
+
+// The viewer says so in place of the page; "Fehler melden" loads it anew.
+void ForumFenster::web_PageEnded(const std::string& how)
+{
+    Log("PageEnded: ", how);
+    SetTitle(kOwnTitle);
+    bar_->SetVisible(false);
 }

@@ -11,7 +11,8 @@
 
 // "Problem melden": the feedback forum in a web window, with an introduction, a status line and a
 // progress bar. Every event of its viewer goes to the debug log; a page that asks for a new window
-// gets a further ForumFenster of its own.
+// gets a further ForumFenster of its own. An address the page would hand to another program goes to
+// the desktop only when the user says so to a question that names it.
 class ForumFenster : public Window {
 public:
     // The open forum window, or a new one (which shows itself).
@@ -31,6 +32,8 @@ public:
     void web_SecurityChanged(bool secure);
     HTMLViewer* web_NewWindow();
     bool web_CancelLoad(const std::string& url);
+    void web_OutsideAddress(const std::string& url);
+    void web_PageEnded(const std::string& how);
 
 protected:
     void Layout() override;
@@ -45,4 +48,5 @@ private:
     HTMLViewer* web_ = nullptr;
     Label* label1_ = nullptr;
     ProgressBar* bar_ = nullptr;
+    bool asking_ = false; // a question about an outside address is open: a page cannot stack them
 };

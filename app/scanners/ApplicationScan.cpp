@@ -45,7 +45,7 @@ void ApplicationScan::CheckFolder(const Ref<FolderItem>& folder, std::int32_t de
     const int count = NotNil(folder).Count();
     for (int index = 1; index <= count; ++index) {
         Ref<FolderItem> item = folder->TrueItem(index);
-        if (!item) continue;
+        if (!item || !Followable(*item)) continue;
         if (IsApplicationType(*item)) {
             Push(item);
         } else if (item->Directory()) {
@@ -90,7 +90,7 @@ bool ApplicationScan::CheckedBefore(const Ref<Object>& element) const
 
 std::optional<ScanRow> ApplicationScan::Check(const Ref<FolderItem>& item)
 {
-    if (!item) return std::nullopt;
+    if (!item || !Followable(*item)) return std::nullopt;
     try {
         const std::string key = item->URLPath();
         if (dic_.HasKey(key)) return std::nullopt;

@@ -47,7 +47,7 @@ void ExtensionScan::CheckFolder(const Ref<FolderItem>& folder)
     const int count = folder->Count();
     for (int index = 1; index <= count; ++index) {
         const Ref<FolderItem> item = folder->TrueItem(index);
-        if (!item || !item->Exists()) continue;
+        if (!item || !Followable(*item) || !item->Exists()) continue;
         const std::string name = item->Name();
         if (name.size() == 11 && Text::BeginsWith(name, "System.kext")) continue;
         if (Text::EndsWith(name, ".kext")) {

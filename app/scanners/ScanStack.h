@@ -36,7 +36,8 @@ public:
 
     // One step: passes over the items at the top that need no check, then checks the next one (or
     // finds the queue empty); nothing at all (not even a finished step) once the scan says so. A
-    // step that spends its few milliseconds passing over ends without a check or a row.
+    // step that spends its few milliseconds passing over ends without a check or a row. A row's
+    // texts show invisible characters escaped (ListText).
     virtual std::optional<Step> Next();
     // The window closes: no more steps.
     virtual void Close() { running_ = false; }
@@ -52,9 +53,13 @@ protected:
     virtual bool CheckedBefore(const Ref<Object>& /*element*/) const { return false; }
     // What `file` says of the bundle's main executable; nullopt when the bundle names none, it is not
     // there, or it could not be read.
-    static std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
+    std::optional<std::string> ExecutableReport(const CFBundleQXT& bundle);
+    // False for an item whose path is too long for the system to open (PATH_MAX): the scan leaves it
+    // out, and says so in the log once, with the first such path.
+    bool Followable(const FolderItem& item);
 
 private:
+    bool tooLongLogged_ = false;
     std::vector<Ref<Object>> items_; // the last is checked next
     std::int32_t barValue_ = 0;
     std::int32_t barMaximum_ = 0;

@@ -3,10 +3,10 @@
 
 #include "runtime/HostString.h"
 #include "services/FolderItem.h"
+#include "ui/ShowURL.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDesktopServices>
 #include <QStringList>
 #include <QUrl>
 
@@ -31,7 +31,7 @@ RBBoolean SelectFile(REALobject item)
     if (reply.type() == QDBusMessage::ReplyMessage) return true;
     Ref<FolderItem> parent = file.Parent();
     if (!parent) return false;
-    return QDesktopServices::openUrl(local(*parent));
+    return ShowURL(local(*parent).toString(QUrl::FullyEncoded).toStdString());
 }
 
 // Launch Services by bundle identifier alone: the creator and name are not used.

@@ -18,9 +18,9 @@ void FileCommand::SetTimeOut(int milliseconds) { gTimeOutMs = milliseconds; }
 
 std::string FileCommand::Describe(const std::filesystem::path& file)
 {
-    // The tool reads the file through a descriptor it inherits, so no name (which need not even be
-    // valid UTF-8) passes through the toolkit or a command line. Not close-on-exec, on purpose;
-    // non-blocking, so that a named pipe cannot stop us here. The file is a Mac disk's: it is looked
+    // The tool reads the file through a descriptor it is handed, so no name (which need not even be
+    // valid UTF-8) passes through the toolkit or a command line. Non-blocking, so that a named pipe
+    // cannot stop us here. The file is a Mac disk's: it is looked
     // up under the disk's root, and only a regular file is handed on.
     const zelvanto::machine::Descriptor fd = zelvanto::machine::openOnDisk(file, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     struct stat info {};
@@ -30,7 +30,7 @@ std::string FileCommand::Describe(const std::filesystem::path& file)
     shell.SetTimeOut(gTimeOutMs);
     // -b: no name echoed; -L: the descriptor's link is followed; -E: a file that cannot be read is an
     // error (exit code), not a description.
-    shell.ExecuteProgram(gProgram, {"-b", "-L", "-E", "--", "/dev/fd/" + std::to_string(fd.get())});
+    shell.ExecuteProgram(gProgram, {"-b", "-L", "-E", "--", "/dev/fd/" + std::to_string(fd.get())}, fd.get());
     if (shell.ErrorCode() != 0) return {};
     return MacFileReport::FromDebian(shell.Result());
 }

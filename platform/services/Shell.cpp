@@ -1,5 +1,6 @@
 #include "Shell.h"
 
+#include "ChildDescriptors.h"
 #include "EventDispatch.h"
 
 #include <QMetaObject>
@@ -73,12 +74,25 @@ void Shell::Execute(std::string_view command, std::string_view parameters)
     Execute(line);
 }
 
-void Shell::ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments)
+void Shell::ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments, int handed)
 {
-    Start(program, arguments);
+    Start(program, arguments, handed);
 }
 
-void Shell::Start(const std::string& program, const std::vector<std::string>& arguments)
+// The program runs in the background of a shell that ends at once: nothing here waits on it, and
+// it leaves no zombie behind. The shell says whether the program is there (127 when not).
+bool Shell::StartDetached(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> line{"-c", "command -v \"$1\" >/dev/null || exit 127; \"$@\" </dev/null >/dev/null 2>&1 &",
+                                  "sh", program};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    Shell shell;
+    shell.SetTimeOut(10000);
+    shell.ExecuteProgram("/bin/sh", line);
+    return shell.ErrorCode() == 0;
+}
+
+void Shell::Start(const std::string& program, const std::vector<std::string>& arguments, int handed)
 {
     if (process_) {
         // A new run replaces the old one, which must not report later.
@@ -94,6 +108,7 @@ void Shell::Start(const std::string& program, const std::vector<std::string>& ar
     environment.insert("PATH", QString::fromStdString(HelpersFolder().string()) + ":" + path);
     run->process.setProcessEnvironment(environment);
     run->process.setProcessChannelMode(QProcess::MergedChannels);
+    run->process.setChildProcessModifier([handed] { ChildDescriptors::KeepOnlyStandard(handed); });
 
     auto finish = [this, run, async](int exitCode) {
         if (run->ended) return;

@@ -11,7 +11,8 @@
 // collects the output in the background and raises Completed on the event loop when the process has
 // ended. Standard output and standard error are collected together. Children find the bundle's
 // Contents/Helpers first on their PATH. A process that outlives TimeOut, or writes more than
-// kMaxOutputBytes, is killed (ErrorCode -1); its output is kept up to that limit.
+// kMaxOutputBytes, is killed (ErrorCode -1); its output is kept up to that limit. A child keeps none of
+// this process's descriptors but standard input, output and error (ChildDescriptors).
 class Shell {
 public:
     static constexpr int kSynchronous = 0;
@@ -31,8 +32,12 @@ public:
     // A command line for /bin/sh. Never put outside text in it: use ExecuteProgram.
     void Execute(std::string_view command);
     void Execute(std::string_view command, std::string_view parameters);
-    // A program and its arguments, passed as they are without a shell.
-    void ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments);
+    // A program and its arguments, passed as they are without a shell. handed: a descriptor the child
+    // keeps as well, under the same number (-1: none).
+    void ExecuteProgram(const std::string& program, const std::vector<std::string>& arguments, int handed = -1);
+    // Starts a program that outlives this process's interest in it (a browser): nobody waits for it,
+    // its input and output are /dev/null. False when it is not found or could not be started.
+    static bool StartDetached(const std::string& program, const std::vector<std::string>& arguments);
 
     std::string Result() const; // all output so far
     std::string ReadAll();      // the output not yet read by ReadAll
@@ -52,7 +57,7 @@ public:
 
 private:
     class Process;
-    void Start(const std::string& program, const std::vector<std::string>& arguments);
+    void Start(const std::string& program, const std::vector<std::string>& arguments, int handed = -1);
 
     int mode_ = kSynchronous;
     int timeoutMs_ = 60000;

@@ -3,7 +3,15 @@
 #include "ScannerFixture.h"
 
 #include "scanners/Programme.h"
+#include "log/DebugLog.h"
 #include "services/SpotlightItem.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace MachO;
 
@@ -183,6 +191,61 @@ TEST_F(ProgrammeTest, HostileNamesAreCheckedLikeAnyOther)
         EXPECT_NE(item->Name().find_first_of(" -\n\xff'$"), std::string::npos) << item->Name();
     }
     EXPECT_FALSE(fs::exists("zelvanto-ran"));
+}
+
+// A right-to-left override would show "RTL\u202Eppa.exe" as "RTLexe.app": every text of a row shows
+// such characters as what they are.
+TEST_F(ProgrammeTest, InvisibleCharactersInNamesAndFoldersShowEscaped)
+{
+    const fs::path apps = Mac("/Applications");
+    Bundle(apps / "RTL\u202Eppa.exe.app", "RTL", kPPCCode);
+    Bundle(apps / "Ordner\u2066x\u200B" / "Zero\u200Dwidth.app", "Zero", kPPCCode);
+    auto window = Open();
+    TickUntilIdle(*window);
+    EXPECT_EQ(Column(window->List(), 1), (std::vector<std::string>{"RTL<U+202E>ppa.exe", "Zero<U+200D>width"}));
+    EXPECT_EQ(Column(window->List(), 2),
+              (std::vector<std::string>{"/Applications", "/Applications/Ordner<U+2066>x<U+200B>"}));
+}
+
+// Folders made one below the other, past what a path may hold; the bundle made short and moved in.
+fs::path TooLongToFollow(const fs::path& folder, const std::string& name, const std::string& code)
+{
+    const fs::path made = folder / ("kurz-" + name);
+    Bundle(made, "Tief", code);
+    int at = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    fs::path path = folder;
+    while (path.native().size() < PATH_MAX + 100) {
+        const std::string part(200, 'd');
+        EXPECT_EQ(mkdirat(at, part.c_str(), 0755), 0);
+        const int next = openat(at, part.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(at);
+        at = next;
+        path /= part;
+    }
+    const int top = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(renameat(top, made.filename().c_str(), at, name.c_str()), 0);
+    close(top);
+    close(at);
+    return path / name;
+}
+
+TEST_F(ProgrammeTest, ApplicationsOnPathsTooLongToFollowAreLoggedOnce)
+{
+    const fs::path apps = Mac("/Applications");
+    const fs::path deep = TooLongToFollow(apps / "a", "Tief.app", kPPCCode);
+    const fs::path deeper = TooLongToFollow(apps / "b", "Tiefer.app", kPPCCode);
+    auto window = Open();
+    System::DebugLogCapture log;
+    Notify(*window, {deep, deeper});
+    TickUntilIdle(*window);
+    EXPECT_EQ(window->List().ListCount(), 0);
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.starts_with("Scan: left out, paths too long"); }),
+              1)
+        << ::testing::PrintToString(lines);
+    // The library's removal of the test's tree would stop at the long paths; rm goes folder by folder.
+    EXPECT_EQ(std::system(("rm -rf -- '" + (apps / "a").string() + "' '" + (apps / "b").string() + "'").c_str()), 0);
 }
 
 TEST_F(ProgrammeTest, RevealIsEnabledExactlyWhileARowIsSelected)

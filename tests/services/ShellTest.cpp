@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
+#include <sstream>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -132,6 +136,60 @@ TEST(ShellTest, HelpersComeFirstOnThePath)
     sh.Execute("system_profiler SPBluetoothDataType");
     EXPECT_EQ(sh.Result(), "stand-in SPBluetoothDataType\n");
     fs::remove_all(helpers);
+}
+
+// The descriptor numbers a child holds, as it lists them itself (ls's own listing included: the
+// lowest number free).
+std::set<int> Descriptors(const std::string& listing)
+{
+    std::set<int> numbers;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) numbers.insert(std::stoi(line));
+    return numbers;
+}
+
+// Descriptors this process leaves open across exec, as libraries do: a child must get none of them.
+struct Leaked {
+    int pipe[2] = {-1, -1};
+    int file = ::open("/dev/null", O_RDONLY);
+    Leaked() { EXPECT_EQ(::pipe(pipe), 0); }
+    ~Leaked()
+    {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
+        ::close(file);
+    }
+};
+
+TEST(ShellTest, ChildrenGetOnlyStandardDescriptorsAndTheOneHandedOn)
+{
+    CoreApp();
+    const Leaked leaked;
+    const std::set<int> standard{0, 1, 2, 3};
+    Shell sh;
+    sh.Execute("ls /proc/self/fd");
+    EXPECT_EQ(Descriptors(sh.Result()), standard) << sh.Result();
+    sh.ExecuteProgram("/bin/ls", {"/proc/self/fd"});
+    EXPECT_EQ(Descriptors(sh.Result()), standard) << sh.Result();
+
+    CompletionShell async;
+    async.SetMode(Shell::kAsynchronous);
+    async.ExecuteProgram("/bin/ls", {"/proc/self/fd"});
+    WaitForCompletion();
+    EXPECT_EQ(Descriptors(async.resultAtCompletion), standard) << async.resultAtCompletion;
+
+    sh.ExecuteProgram("/bin/ls", {"/proc/self/fd"}, leaked.file);
+    const int listingOwn = leaked.file == 3 ? 4 : 3;
+    EXPECT_EQ(Descriptors(sh.Result()), (std::set<int>{0, 1, 2, listingOwn, leaked.file})) << sh.Result();
+    sh.ExecuteProgram("/bin/sh", {"-c", "cat <&$0", std::to_string(leaked.file)}, leaked.file);
+    EXPECT_EQ(sh.ErrorCode(), 0) << "the handed descriptor is readable: " << sh.Result();
+}
+
+TEST(ShellTest, DetachedStartSaysWhetherTheProgramIsThere)
+{
+    CoreApp();
+    EXPECT_TRUE(Shell::StartDetached("true", {}));
+    EXPECT_FALSE(Shell::StartDetached("zelvanto-no-such-program", {"x"}));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "reporter/ForumFenster.h"
 #include "log/DebugLog.h"
+#include "ui/MessageDialog.h"
 #include "ui/MsgBox.h"
 #include "ui/web/LoadErrorText.h"
 
@@ -78,10 +79,16 @@ protected:
         server_.AddPage("/edit", kEditPage);
         server_.AddPage("/untitled", "<p>Ohne Titel</p>");
         previousBox_ = SetMsgBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
+        // An address the engine hands elsewhere is asked about: "no".
+        previousQuestion_ = MessageDialog::SetHandler([this](const MessageDialog& question) {
+            questions_.push_back(question.Message);
+            return MessageDialog::Button::Action;
+        });
     }
 
     void TearDown() override
     {
+        MessageDialog::SetHandler(previousQuestion_);
         SetMsgBoxHandler(previousBox_);
         CloseAllWindows();
     }
@@ -97,7 +104,9 @@ protected:
     static inline bool sandboxOffLogged_ = false;
     LoopbackServer server_;
     std::vector<std::string> boxes_;
+    std::vector<std::string> questions_;
     MsgBoxHandler previousBox_;
+    MessageDialog::Handler previousQuestion_;
 };
 
 TEST_F(ForumFensterTest, OpensWithItsSettingsAndControlsInPlace)
@@ -407,8 +416,8 @@ TEST_F(ForumFensterTest, ServersErrorPageIsShownLikeAnyOtherPage)
 }
 
 // A load that ends without a page to show (a file the server sends as an attachment, an answer
-// without content, a redirect to a scheme the engine hands elsewhere) leaves the page that was shown,
-// which is then the complete document.
+// without content, a redirect to a scheme the engine hands elsewhere, which is only asked about)
+// leaves the page that was shown, which is then the complete document.
 TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
 {
     server_.AddPage("/anhang", "PK", "200 OK", "Content-Disposition: attachment; filename=anhang.zip\r\n");
@@ -427,6 +436,8 @@ TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
         EXPECT_TRUE(boxes_.empty()) << boxes_.front();
         window->Close();
     }
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_NE(questions_[0].find("ftp://127.0.0.1/anhang.zip"), std::string::npos) << questions_[0];
 }
 
 // After a failed load the window says what failed in place of the engine's page; a load with nothing

@@ -32,7 +32,7 @@ TEST_F(WebModuleTest, BrokenModulesAreRefusedUntilAWorkingOneLoadsWithTheFirstVi
 {
     const fs::path frameworks = bundle_.Contents() / "Frameworks";
     const fs::path module = frameworks / "HTMLViewerEngine.so";
-    for (const BrokenModule& c : BrokenModules("ZelvantoCreateWebView_2", "HTMLViewerEngine.so")) {
+    for (const BrokenModule& c : BrokenModules("ZelvantoCreateWebView_3", "HTMLViewerEngine.so")) {
         SCOPED_TRACE(c.name);
         fs::remove_all(frameworks);
         fs::create_directories(frameworks);

@@ -21,6 +21,7 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 namespace {
 
 constexpr char kNoEngine[] = "Die Webansicht kann nicht geladen werden.";
+constexpr char kPageEnded[] = "Die Seite wurde unerwartet beendet. Laden Sie sie erneut, um sie wieder anzuzeigen.";
 
 // The engine draws through an OpenGL context that shares with the toolkit's global one, which it
 // expects to exist when its library loads. Asking the toolkit for it at start-up would make every
@@ -96,6 +97,13 @@ public:
     }
     void LinkHovered(const std::string& url) override { Raise(viewer_.StatusChanged, url); }
     void TitleChanged(const std::string& title) override { Raise(viewer_.TitleChanged, title); }
+    void OutsideAddress(const std::string& url) override { Raise(viewer_.OutsideAddress, url); }
+    void PageEnded(const std::string& how) override
+    {
+        System::DebugLog("HTMLViewer: the page's process ended (" + how + ")");
+        viewer_.ShowText(kPageEnded);
+        Raise(viewer_.PageEnded, how);
+    }
     WebEngine::View* NewWindow() override
     {
         HTMLViewer* other = nullptr;

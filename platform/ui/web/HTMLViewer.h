@@ -18,7 +18,9 @@ class QStackedWidget;
 // (BundleModule); without it the viewer says that no page can be shown. Pages load in the
 // background; what the engine reports arrives as the events below, each inside the event guard.
 // Pages may open windows only in answer to a user's click; such a request raises NewWindow. A load
-// that fails shows its message in place of the page.
+// that fails, or a page whose process ends, shows its message in place of the page. An address of a
+// scheme other than http and https is never loaded: it raises OutsideAddress, and only its handler
+// may hand it to the desktop.
 class HTMLViewer : public Control {
 public:
     HTMLViewer(Window& owner, std::string name, int index = -1);
@@ -42,10 +44,18 @@ public:
     std::function<void(HTMLViewer&, const std::string& url)> DocumentBegin;
     std::function<void(HTMLViewer&, const std::string& url, std::int32_t progress)> DocumentProgressChanged;
     std::function<void(HTMLViewer&, const std::string& url)> DocumentComplete;
-    // The status line's text: the address of the link under the mouse, empty when it leaves.
+    // The status line's text: the address of the link under the mouse, empty when it leaves. At most a
+    // few times a second, the last always.
     std::function<void(HTMLViewer&, const std::string& text)> StatusChanged;
-    // The page's own title; empty for a page without one that follows a titled one.
+    // The page's own title; empty for a page without one that follows a titled one. At most a few
+    // times a second, the last always.
     std::function<void(HTMLViewer&, const std::string& title)> TitleChanged;
+    // The page asked for an address of another scheme (a click, a script, a redirect), fully encoded;
+    // it was not loaded and nothing shows it.
+    std::function<void(HTMLViewer&, const std::string& url)> OutsideAddress;
+    // The page's process ended (killed, crashed); the viewer says so in place of the page until the
+    // next LoadURL. how: in words, for the log.
+    std::function<void(HTMLViewer&, const std::string& how)> PageEnded;
     // A load that failed: the engine's error number (negative for network errors) and its message.
     std::function<void(HTMLViewer&, std::int32_t errorNumber, const std::string& message)> Error;
     // Whether the page now shown came over a connection with a valid certificate.

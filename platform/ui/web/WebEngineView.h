@@ -24,9 +24,16 @@ public:
     virtual void LoadStopped(const std::string& shownUrl) = 0;
     // A load that ended on the engine's own error page (which the view no longer shows).
     virtual void LoadFailed(std::int32_t errorNumber, const std::string& engineText) = 0;
+    // The link under the mouse; at most a few times a second, the last always.
     virtual void LinkHovered(const std::string& url) = 0;
-    // The page's own title; empty for a page without one.
+    // The page's own title; empty for a page without one. At most a few times a second, the last always.
     virtual void TitleChanged(const std::string& title) = 0;
+    // The page asked for an address the engine does not show (a scheme other than http and https),
+    // by a click, a script or a redirect. It was refused and begins no load; url is fully encoded.
+    virtual void OutsideAddress(const std::string& url) = 0;
+    // The page's process ended (killed or crashed): nothing of the page can be shown until the next
+    // Load. how: in words, for the log.
+    virtual void PageEnded(const std::string& how) = 0;
     // A view that shows the page a new window asks for, or nullptr to refuse the window.
     virtual View* NewWindow() = 0;
     virtual bool CancelLoad(const std::string& url) = 0;
@@ -53,7 +60,7 @@ public:
 // The module's one export: a view in parent that reports to listener.
 using CreateViewFunction = View* (*)(QWidget* parent, Listener& listener);
 // Named with the boundary's version: a module of another build is refused, not called.
-inline constexpr char kCreateViewSymbol[] = "ZelvantoCreateWebView_2";
+inline constexpr char kCreateViewSymbol[] = "ZelvantoCreateWebView_3";
 inline constexpr char kModuleFile[] = "HTMLViewerEngine.so";
 
 } // namespace WebEngine

@@ -2,6 +2,7 @@
 #include "../WebEngineView.h"
 #include "PageContextMenu.h"
 #include "PageDialogs.h"
+#include "Throttle.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -14,12 +15,24 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
+// How often a page's title and the status text reach the viewer at most: four times a second.
+constexpr std::chrono::milliseconds kRepeatInterval(250);
+
 std::string Text(const QString& text) { return text.toStdString(); }
 std::string Text(const QUrl& url) { return url.toString().toStdString(); }
+
+// Schemes the engine shows, or refuses, itself. Every other address would go to the desktop.
+bool EngineLoadsItself(const QUrl& url)
+{
+    static const QStringList schemes{"http",       "https",      "about",       "data",   "blob",     "file",
+                                     "filesystem", "javascript", "view-source", "chrome", "devtools", "qrc"};
+    return schemes.contains(url.scheme(), Qt::CaseInsensitive);
+}
 
 // The engine names a page without a title by its address, with or without the scheme: that is no title.
 QString OwnTitle(const QString& title, const QUrl& url)
@@ -98,6 +111,8 @@ public:
         page_ = new ViewerPage(this, view_);
         // Without a user's click a page opens no window: a page cannot flood the desktop.
         page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // The engine hands no address to the desktop itself; the viewer's user is asked first.
+        page_->settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
         view_->setPage(page_);
         PageContextMenu::Attach(view_);
         Connect();
@@ -129,20 +144,33 @@ public:
     WebEngine::View* NewWindow() { return listener_.NewWindow(); }
 
     // A redirect continues the document load that asked for it, at another address.
-    void Redirected(const QUrl& url)
+    bool Redirected(const QUrl& url)
     {
+        if (!EngineLoadsItself(url)) return Outside(url);
         Later([this, url] {
             if (loading_) addresses_.push_back(url);
         });
+        return true;
     }
 
     // A document load the engine is about to begin. The engine reports no start of its own for a
-    // load that interrupts another, so every begin is told from here, with the new address.
+    // load that interrupts another, so every begin is told from here, with the new address. An
+    // address the engine would hand elsewhere begins no load.
     bool BeginNavigation(const QUrl& url)
     {
+        if (!EngineLoadsItself(url)) return Outside(url);
         if (listener_.CancelLoad(Text(url))) return false;
         Later([this, url] { Begin(url); });
         return true;
+    }
+
+    // Refused: the listener may offer it to the desktop. Given fully encoded, so that what the user
+    // is shown holds no characters that could disguise it.
+    bool Outside(const QUrl& url)
+    {
+        const std::string address = url.toEncoded().toStdString();
+        Later([this, address] { listener_.OutsideAddress(address); });
+        return false;
     }
 
 private:
@@ -167,12 +195,18 @@ private:
             queued);
         QObject::connect(
             page_, &QWebEnginePage::linkHovered, &relay_,
-            [this](const QString& url) { listener_.LinkHovered(Text(url)); }, queued);
+            [this](const QString& url) {
+                hovered_ = url;
+                hovers_.Changed();
+            },
+            queued);
+        // A title set while the page loads is told when it has loaded; one set later soon.
         QObject::connect(
-            page_, &QWebEnginePage::titleChanged, &relay_,
-            [this](const QString&) {
-                // A title set while the page loads is told when it has loaded; one set later at once.
-                if (!loading_ && !failed_) ReportTitle(false);
+            page_, &QWebEnginePage::titleChanged, &relay_, [this] { titles_.Changed(); }, queued);
+        QObject::connect(
+            page_, &QWebEnginePage::renderProcessTerminated, &relay_,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                PageEnded(status, exitCode);
             },
             queued);
         // The certificate stays rejected (the engine's default); the page is reported as not secure.
@@ -183,6 +217,17 @@ private:
                 listener_.Security(false);
             },
             queued);
+    }
+
+    // The page's process is gone (killed, crashed): nothing of the page is shown any more, and the
+    // next Load starts a new one.
+    void PageEnded(QWebEnginePage::RenderProcessTerminationStatus status, int exitCode)
+    {
+        if (status == QWebEnginePage::NormalTerminationStatus) return;
+        const char* how = status == QWebEnginePage::KilledTerminationStatus ? "killed" : "crashed";
+        loading_ = false;
+        failed_ = true;
+        listener_.PageEnded(std::string(how) + ", exit code " + std::to_string(exitCode));
     }
 
     void Begin(const QUrl& url)
@@ -197,6 +242,13 @@ private:
 
     void LoadingChanged(const QWebEngineLoadingInfo& info)
     {
+        // An address out of the engine is reported as a load of its own before it is refused: no
+        // document of the view's. A load under way that was redirected there, or whose page went
+        // there while it loaded, hears nothing more than that refusal: it ends with it.
+        if (!EngineLoadsItself(info.url())) {
+            if (loading_ && info.status() != QWebEngineLoadingInfo::LoadStartedStatus) Ended();
+            return;
+        }
         // The engine begins a reload the page asks for (location.reload()) without asking first.
         if (!loading_ && info.status() == QWebEngineLoadingInfo::LoadStartedStatus && !info.isErrorPage())
             Begin(info.url());
@@ -207,15 +259,8 @@ private:
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus: return;
         case QWebEngineLoadingInfo::LoadStoppedStatus:
-            // A page that stopped its own load (window.stop()) is shown as far as it came. Otherwise
-            // nothing new came (a file sent as an attachment, an answer without content) and what was
-            // shown stays. A load that another interrupts reports no stop.
-            if (addresses_.contains(page_->url())) {
-                Succeeded(page_->url());
-            } else {
-                loading_ = false;
-                listener_.LoadStopped(Text(page_->url()));
-            }
+            // A load that another interrupts reports no stop.
+            Ended();
             return;
         case QWebEngineLoadingInfo::LoadSucceededStatus: Succeeded(info.url()); return;
         case QWebEngineLoadingInfo::LoadFailedStatus:
@@ -230,6 +275,19 @@ private:
                 listener_.LoadFailed(static_cast<std::int32_t>(info.errorCode()), Text(info.errorString()));
             }
             return;
+        }
+    }
+
+    // A load that ends without success or failure. A page that stopped its own load (window.stop())
+    // is shown as far as it came. Otherwise nothing new came (a file sent as an attachment, an answer
+    // without content, a redirect out of the engine) and what was shown stays.
+    void Ended()
+    {
+        if (addresses_.contains(page_->url())) {
+            Succeeded(page_->url());
+        } else {
+            loading_ = false;
+            listener_.LoadStopped(Text(page_->url()));
         }
     }
 
@@ -259,6 +317,11 @@ private:
     QList<QUrl> addresses_;     // of the document load under way: its own and where it was redirected
     QList<QUrl> interrupted_;   // of the loads it interrupted
     QString reportedTitle_;
+    QString hovered_;
+    Throttle titles_{kRepeatInterval, [this] {
+                         if (!loading_ && !failed_) ReportTitle(false);
+                     }};
+    Throttle hovers_{kRepeatInterval, [this] { listener_.LinkHovered(Text(hovered_)); }};
     bool loading_ = false;
     bool failed_ = false;
     bool certificateRejected_ = false;
@@ -270,20 +333,18 @@ QWebEnginePage* ViewerPage::createWindow(WebWindowType)
     return other ? static_cast<EngineView*>(other)->Page() : nullptr;
 }
 
+// A frame's own navigations never leave the engine either; only the page's are offered to the user.
 bool ViewerPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (!view_ || !isMainFrame) return true;
-    if (type == NavigationTypeRedirect) {
-        view_->Redirected(url);
-        return true;
-    }
+    if (!isMainFrame || !view_) return EngineLoadsItself(url);
+    if (type == NavigationTypeRedirect) return view_->Redirected(url);
     return view_->BeginNavigation(url);
 }
 
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) WebEngine::View*
-ZelvantoCreateWebView_2(QWidget* parent, WebEngine::Listener& listener)
+ZelvantoCreateWebView_3(QWidget* parent, WebEngine::Listener& listener)
 {
     return new EngineView(parent, listener);
 }
