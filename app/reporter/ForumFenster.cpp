@@ -182,14 +182,21 @@ bool ForumFenster::web_CancelLoad(const std::string& url)
     return false;
 }
 
-// Asked while another question is open, the page gets no further one.
+// Asked while another question is open, the page gets no further one; refused, it gets none for a
+// while, so a page that asks in a loop leaves the user time to close the window.
 void ForumFenster::web_OutsideAddress(const std::string& url)
 {
     if (asking_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (refusedAt_ && now - *refusedAt_ < kQuietAfterRefusal) {
+        Log("OutsideAddress refused without asking: ", Shortened(url));
+        return;
+    }
     const auto keep = shared_from_this(); // the window may be closed while the question is open
     asking_ = true;
     const bool open = UserOpens(url);
     asking_ = false;
+    if (!open) refusedAt_ = std::chrono::steady_clock::now();
     Log(open ? "OutsideAddress opened: " : "OutsideAddress refused: ", Shortened(url));
     if (open && !ShowURL(url))
         MsgBox("Es wurde kein Programm gefunden, das diese Adresse öffnen kann:\n" + Shortened(url));

@@ -5,8 +5,10 @@
 #include "ui/Window.h"
 #include "ui/web/HTMLViewer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 // "Problem melden": the feedback forum in a web window, with an introduction, a status line and a
@@ -49,4 +51,6 @@ private:
     Label* label1_ = nullptr;
     ProgressBar* bar_ = nullptr;
     bool asking_ = false; // a question about an outside address is open: a page cannot stack them
+    std::optional<std::chrono::steady_clock::time_point> refusedAt_; // the user last said no to one
+    static constexpr std::chrono::seconds kQuietAfterRefusal{10};
 };

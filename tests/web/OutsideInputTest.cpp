@@ -194,6 +194,25 @@ TEST_F(OutsideInputTest, AddressOfAnotherSchemeIsOnlyAskedAboutAndNeverShownAsTh
     }
 }
 
+// A page that asks again and again, refused once, gets no question for a while: the user can close
+// the window between them.
+TEST_F(OutsideInputTest, PageThatAsksInALoopIsRefusedWithoutAQuestionAfterTheUserSaysNo)
+{
+    server_.AddPage("/schleife", "<title>Schleife</title><script>setInterval(function () {"
+                                 "  location.href = 'zelvantotest://immer/wieder'; }, 50);</script>");
+    System::DebugLogCapture log;
+    auto window = OpenOn("/schleife", "Schleife");
+    ASSERT_TRUE(WaitFor([&] {
+        const auto lines = log.Lines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+                   return line.starts_with("ForumFenster.web.OutsideAddress refused without asking: ");
+               }) >= 3;
+    })) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(questions_.size(), 1u);
+    EXPECT_FALSE(fs::exists(ToolLog("xdg-open", "args")));
+    window->Close();
+}
+
 // Said yes to, the address goes to the desktop's opener as it is, and the opener holds none of the
 // engine's descriptors: only standard input, output and error.
 TEST_F(OutsideInputTest, AddressTheUserOpensGoesToTheDesktopWithNoDescriptorOfTheApp)
