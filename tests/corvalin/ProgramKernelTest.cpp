@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QueueFixture.h"
@@ -577,6 +578,40 @@ TEST_F(Programs, ArgumentIndexesOutsideThirtyTwoBitsAreRefused)
     Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_long));
     queue::ReadBufferShort(queue(), out.Get(), 0, sizeof(cl_long), back.Get());
     EXPECT_EQ(*static_cast<const cl_long*>(back->Ptr()), 7) << "the kernel's own arguments are unchanged";
+}
+
+// The host program may set one kernel's arguments from several threads; each memory object the
+// kernel was given is held once, and given back when the kernel goes.
+TEST_F(Programs, ArgumentsSetFromSeveralThreadsAreEachHeldOnce)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 300;
+    Ref<Object> made = built("__kernel void put(__global int* a, __global int* b, int v) { a[0] = v; b[0] = v; }");
+    std::vector<Ref<Object>> buffers;
+    for (int i = 0; i < kThreads; ++i) buffers.push_back(newBuffer(context(), sizeof(cl_int)));
+    {
+        Ref<Object> k = newObject("CLKernelQXT");
+        kernel::Constructor(k.Get(), made.Get(), text("put").Get());
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round) {
+                    kernel::SetArgMem(k.Get(), round % 2, buffers[(t + round) % kThreads].Get());
+                    kernel::SetArgInt32(k.Get(), 2, round);
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+        kernel::SetArgMem(k.Get(), 0, buffers[0].Get());
+        kernel::SetArgMem(k.Get(), 1, buffers[1].Get());
+        kernel::SetArgInt32(k.Get(), 2, 5);
+        queue::TaskShort(queue(), k.Get());
+        EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+        queue::Finish(queue());
+    }
+    for (const Ref<Object>& buffer : buffers) EXPECT_EQ(mem::ReferenceCount(buffer.Get()), 1u);
+    Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_int));
+    queue::ReadBufferShort(queue(), buffers[1].Get(), 0, sizeof(cl_int), back.Get());
+    EXPECT_EQ(*static_cast<const cl_int*>(back->Ptr()), 5);
 }
 
 } // namespace
