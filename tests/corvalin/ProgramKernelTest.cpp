@@ -506,8 +506,9 @@ TEST_F(Programs, DevicesWithoutHandleAreRefusedBeforeTheBuild)
     }
 }
 
-// Texts that C would read only up to a NUL name another kernel or other options.
-TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
+// Texts that C would read only up to a NUL name another kernel or other options; options that
+// end wanting a value make PoCL read past their end, with or without the wrapper's own option.
+TEST_F(Programs, KernelNamesWithANulAndOptionsOpenCLCannotReadAreRefused)
 {
     Ref<Object> made = built(R"(__kernel void store(__global int* v) { v[0] = 1; })");
     Ref<Object> k = newObject("CLKernelQXT");
@@ -516,10 +517,27 @@ TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
     EXPECT_EQ(LastError(), CL_INVALID_KERNEL_NAME);
     EXPECT_EQ(kernel::fields.handle(k.Get()), 0);
 
-    program::BuildForDevice(made.Get(), device(), text(std::string("-DX=1\0-bogus", 12)).Get());
-    EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS);
-    EXPECT_EQ(LastError(), CL_INVALID_BUILD_OPTIONS);
-    EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())), "") << "the first build's options stay";
+    const std::string refused[] = {
+        std::string("-DX=1\0-bogus", 12),
+        "-I",
+        "-D ",
+        "-w -I",
+        "-cl-kernel-arg-info -I",
+        "-cl-kernel-arg-info -DX=1 -D",
+        "-cl-kernel-arg-info -I -I -D\t",
+    };
+    for (const std::string& options : refused) {
+        SCOPED_TRACE("options \"" + options + "\"");
+        program::BuildForDevice(made.Get(), device(), text(options).Get());
+        EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS);
+        EXPECT_EQ(LastError(), CL_INVALID_BUILD_OPTIONS);
+        EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())), "") << "the first build's options stay";
+    }
+    for (const char* options : {"-I -D", "-D -I -w", "-I -I -cl-kernel-arg-info"}) {
+        SCOPED_TRACE(std::string("options \"") + options + "\"");
+        program::BuildForDevice(made.Get(), device(), text(options).Get());
+        EXPECT_NE(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS) << "each takes the next word";
+    }
 }
 
 // Non-ASCII reaches the options through defines and folders, and the log through identifiers and
