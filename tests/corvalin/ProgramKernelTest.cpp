@@ -320,12 +320,23 @@ __kernel void named(__global float4* out, picture_t picture)
 {
     out[0] = read_imagef(picture, CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP | CLK_FILTER_NEAREST, (int2)(0, 0));
 }
+// Set only: PoCL crashes running a kernel with a sampler under a typedef.
+typedef sampler_t how_t;
+typedef const how_t fixed_how_t; // typedef sampler_t long_t;
+/* typedef sampler_t */ typedef long long_t;
+__kernel void typed(__global float4* out, picture_t picture, fixed_how_t how, long_t scale)
+{
+    out[0] = read_imagef(picture, how, (int2)(1, 0)) * (float)scale;
+}
 )");
     Ref<Object> look = newObject("CLKernelQXT");
     kernel::Constructor(look.Get(), made.Get(), text("look").Get());
     Ref<Object> named = newObject("CLKernelQXT");
     kernel::Constructor(named.Get(), made.Get(), text("named").Get());
     ASSERT_EQ(kernel::fields.lastError(named.Get()), CL_SUCCESS);
+    Ref<Object> typed = newObject("CLKernelQXT");
+    kernel::Constructor(typed.Get(), made.Get(), text("typed").Get());
+    ASSERT_EQ(kernel::fields.lastError(typed.Get()), CL_SUCCESS);
 
     Ref<Object> out = newBuffer(context(), sizeof(cl_float4));
     Ref<Object> picture = newImage(context(), 2, 1);
@@ -358,6 +369,8 @@ __kernel void named(__global float4* out, picture_t picture)
         {"a sampler given back", [&] { kernel::SetArgInt64(look.Get(), 3, givenBack); }},
         {"a buffer for an int", [&] { kernel::SetArgMem(look.Get(), 4, out.Get()); }},
         {"a buffer for an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, out.Get()); }},
+        {"a long for a sampler under typedefs", [&] { kernel::SetArgInt64(typed.Get(), 2, 0x1234); }},
+        {"a double for a sampler under typedefs", [&] { kernel::SetArgDouble(typed.Get(), 2, 1.0); }},
     };
     for (const auto& [name, call] : refused) {
         SCOPED_TRACE(name);
@@ -378,6 +391,10 @@ __kernel void named(__global float4* out, picture_t picture)
         {"a sampler's handle", [&] { kernel::SetArgInt64(look.Get(), 3, sampler); }},
         {"an int", [&] { kernel::SetArgInt32(look.Get(), 4, 2); }},
         {"an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, picture.Get()); }},
+        {"a buffer beside typedefs", [&] { kernel::SetArgMem(typed.Get(), 0, out.Get()); }},
+        {"an image beside typedefs", [&] { kernel::SetArgMem(typed.Get(), 1, picture.Get()); }},
+        {"a sampler's handle under typedefs", [&] { kernel::SetArgInt64(typed.Get(), 2, sampler); }},
+        {"a long under a typedef", [&] { kernel::SetArgInt64(typed.Get(), 3, 2); }},
     };
     for (const auto& [name, call] : taken) {
         SCOPED_TRACE(name);
