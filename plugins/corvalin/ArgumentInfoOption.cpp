@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <optional>
 
+#include "OptionWords.h"
+
 namespace corvalin {
 namespace {
 
@@ -14,13 +16,10 @@ struct Word {
 // Where the option stands last as a whole word in options.
 std::optional<Word> lastArgumentInfo(std::string_view options)
 {
-    constexpr std::string_view kBlanks = " \t\n\r\f\v";
     std::optional<Word> last;
-    for (std::size_t at = options.find_first_not_of(kBlanks); at != std::string_view::npos;) {
-        const std::size_t end = std::min(options.find_first_of(kBlanks, at), options.size());
+    forEachOptionWord(options, [&](std::size_t at, std::size_t end) {
         if (options.substr(at, end - at) == kArgumentInfoOption) last = Word{at, end};
-        at = options.find_first_not_of(kBlanks, end);
-    }
+    });
     return last;
 }
 

@@ -4,6 +4,8 @@
 //
 // Some platforms tell nothing for programs built without "-cl-kernel-arg-info" (CLProgramQXT's
 // builds add it) or made from binaries: the kind is then Unknown and OpenCL alone checks the value.
+// OpenCL names a typedef'd argument by the typedef; a sampler under one is found in the program's
+// source.
 #pragma once
 
 #include <cstdint>

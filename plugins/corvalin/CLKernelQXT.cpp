@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <new>
 #include <type_traits>
 
@@ -121,10 +122,16 @@ void Constructor(REALobject self, REALobject program, REALstring kernelName)
     dropArguments(self);
 }
 
+// OpenCL leaves setting one kernel's arguments from several threads to the caller, and the
+// arguments held (see holdArgument) are one table per kernel: the host program may do it all the
+// same.
+std::mutex gArgumentsGuard;
+
 template <class Value>
 void setArgument(REALobject self, std::intptr_t index, const Value& value)
 {
     LastErrors errors(kCLKernelQXT, self);
+    const std::lock_guard<std::mutex> lock(gArgumentsGuard);
     const auto set = CL().clSetKernelArg;
     if (set == nullptr) return;
     // OpenCL's index is 32 bits wide; a larger one would wrap to another argument.

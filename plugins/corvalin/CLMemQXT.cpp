@@ -59,14 +59,16 @@ void construct(REALobject self, REALobject context, cl_mem_flags flags, REALmemo
     rbData host(hostPtr);
     cl_int result = CL_INVALID_HOST_PTR;
     cl_mem memory = nullptr;
-    // A block too small for what OpenCL would copy from it or use in place is refused.
-    if (hostPtr == nullptr || (hostBytesKnown && host.holds(hostBytes)))
+    // A block too small for what OpenCL would copy from it or use in place is refused, and so is
+    // a mapping's block for use in place: the object would outlive the bytes.
+    const bool inPlace = (flags & CL_MEM_USE_HOST_PTR) != 0;
+    if (hostPtr == nullptr || (hostBytesKnown && host.holds(hostBytes) && !(inPlace && host.viewsMapping())))
         memory = create(contextHandle, host.data(), &result);
     const bool hadObject = kCLMemQXT.handle<cl_mem>(self) != nullptr;
     replaceHandle(kCLMemQXT, self, memory, result, CL().clReleaseMemObject);
     if (hadObject) dropBlock(self, kTargetField);
     errors.set(result);
-    if (kCLMemQXT.handle<cl_mem>(self) != nullptr && (flags & CL_MEM_USE_HOST_PTR) != 0 && hostPtr != nullptr) {
+    if (kCLMemQXT.handle<cl_mem>(self) != nullptr && inPlace && hostPtr != nullptr) {
         holdWhileAlive(memory, hostPtr);
         holdBlock(self, kTargetField, hostPtr);
     }

@@ -20,6 +20,7 @@
 #include "HostStringRecord.h"
 #include "InfoQuery.h"
 #include "LastErrors.h"
+#include "OptionWords.h"
 #include "UnicodeString.h"
 #include "rbText.h"
 
@@ -266,6 +267,7 @@ void build(REALobject self, const std::vector<cl_device_id>& devices, bool allDe
     rbText text(options);
     // OpenCL would take the options only up to a NUL.
     if (text.HasNul()) return errors.set(CL_INVALID_BUILD_OPTIONS);
+    if (lacksOptionValue(text.GetUTF8())) return errors.set(CL_INVALID_BUILD_OPTIONS);
     // A list, even an empty one, is never a null pointer: OpenCL takes that for every device.
     const cl_device_id none = nullptr;
     const cl_device_id* list = allDevices ? nullptr : devices.empty() ? &none : devices.data();

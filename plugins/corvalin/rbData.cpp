@@ -17,7 +17,10 @@ rbData::rbData(REALmemoryBlock block) : block_(block)
         return;
     }
     // A block of unknown size may be a mapping, whose size Corvalin knows.
-    if (const std::optional<std::size_t> mapped = mappedSize(block_, data_)) size_ = *mapped;
+    if (const std::optional<std::size_t> mapped = mappedSize(block_, data_)) {
+        size_ = *mapped;
+        viewsMapping_ = true;
+    }
 }
 
 rbData::~rbData()

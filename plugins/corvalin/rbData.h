@@ -25,11 +25,15 @@ public:
     // Whether bytes offset to offset + length (OpenCL's size_t values) lie inside the block.
     bool holds(std::size_t offset, std::size_t length) const;
     bool holds(std::size_t length) const { return holds(0, length); }
+    // Whether the block views a mapping (see MappedBlocks.h): its bytes are OpenCL's, and go when
+    // the mapping ends or its memory object is destroyed, whatever holds the block.
+    bool viewsMapping() const { return viewsMapping_; }
 
 private:
     REALmemoryBlock block_;
     void* data_ = nullptr;
     std::optional<std::size_t> size_; // nothing: unknown
+    bool viewsMapping_ = false;
 };
 
 // The bytes an image region of width x height x depth elements takes in host memory laid out

@@ -120,6 +120,38 @@ TEST_F(Mappings, ABlockTakesNothingOnceItsMappingHasEnded)
     EXPECT_EQ(mapped->RefCount(), 1) << "the mapping's hold ended with it";
 }
 
+// A memory object made over a mapping's block would go on using its bytes after the mapping
+// ended and its memory object was destroyed: it takes a copy of them only.
+TEST_F(Mappings, AMemoryObjectTakesOnlyACopyOfAMapping)
+{
+    Ref<Object> copy = newObject("CLMemQXT");
+    Ref<Object> inPlace = newObject("CLMemQXT");
+    Ref<Object> picture = newObject("CLMemQXT");
+    {
+        Ref<Object> buffer = newBuffer(context(), kSize);
+        Ref<MemoryBlock> mapped = map(buffer.Get(), 0, kSize);
+        ASSERT_TRUE(mapped);
+        std::copy_n(pattern(kSize, 3).begin(), kSize, static_cast<unsigned char*>(mapped->Ptr()));
+        mem::Buffer(inPlace.Get(), context(), CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR, kSize, mapped.Get());
+        EXPECT_EQ(mem::fields.lastError(inPlace.Get()), CL_INVALID_HOST_PTR);
+        mem::Image2D(picture.Get(), context(), CL_MEM_READ_WRITE | CL_MEM_USE_HOST_PTR,
+                     newFormat(CL_RGBA, CL_UNORM_INT8).Get(), kSide, kSide, 0, mapped.Get());
+        EXPECT_EQ(mem::fields.lastError(picture.Get()), CL_INVALID_HOST_PTR);
+        mem::Buffer(copy.Get(), context(), CL_MEM_READ_WRITE | CL_MEM_COPY_HOST_PTR, kSize, mapped.Get());
+        EXPECT_EQ(mem::fields.lastError(copy.Get()), CL_SUCCESS);
+        queue::UnmapShort(queue(), buffer.Get(), mapped.Get());
+        ASSERT_EQ(lastError(), CL_SUCCESS);
+    }
+    queue::Finish(queue());
+    Ref<MemoryBlock> back = MemoryBlock::New(kSize);
+    queue::ReadBufferShort(queue(), copy.Get(), 0, kSize, back.Get());
+    EXPECT_EQ(bytesOf(back.Get(), kSize), pattern(kSize, 3));
+    for (REALobject refused : {inPlace.Get(), picture.Get()}) {
+        EXPECT_EQ(mem::fields.handle(refused), 0);
+        if (mem::fields.handle(refused) != 0) queue::ReadBufferShort(queue(), refused, 0, kSide, back.Get());
+    }
+}
+
 TEST_F(Mappings, TwoMappingsOfOneRangeAreTwoMappings)
 {
     Ref<Object> buffer = newBuffer(context(), kSize);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QueueFixture.h"
@@ -319,12 +320,23 @@ __kernel void named(__global float4* out, picture_t picture)
 {
     out[0] = read_imagef(picture, CLK_NORMALIZED_COORDS_FALSE | CLK_ADDRESS_CLAMP | CLK_FILTER_NEAREST, (int2)(0, 0));
 }
+// Set only: PoCL crashes running a kernel with a sampler under a typedef.
+typedef sampler_t how_t;
+typedef const how_t fixed_how_t; // typedef sampler_t long_t;
+/* typedef sampler_t */ typedef long long_t;
+__kernel void typed(__global float4* out, picture_t picture, fixed_how_t how, long_t scale)
+{
+    out[0] = read_imagef(picture, how, (int2)(1, 0)) * (float)scale;
+}
 )");
     Ref<Object> look = newObject("CLKernelQXT");
     kernel::Constructor(look.Get(), made.Get(), text("look").Get());
     Ref<Object> named = newObject("CLKernelQXT");
     kernel::Constructor(named.Get(), made.Get(), text("named").Get());
     ASSERT_EQ(kernel::fields.lastError(named.Get()), CL_SUCCESS);
+    Ref<Object> typed = newObject("CLKernelQXT");
+    kernel::Constructor(typed.Get(), made.Get(), text("typed").Get());
+    ASSERT_EQ(kernel::fields.lastError(typed.Get()), CL_SUCCESS);
 
     Ref<Object> out = newBuffer(context(), sizeof(cl_float4));
     Ref<Object> picture = newImage(context(), 2, 1);
@@ -357,6 +369,8 @@ __kernel void named(__global float4* out, picture_t picture)
         {"a sampler given back", [&] { kernel::SetArgInt64(look.Get(), 3, givenBack); }},
         {"a buffer for an int", [&] { kernel::SetArgMem(look.Get(), 4, out.Get()); }},
         {"a buffer for an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, out.Get()); }},
+        {"a long for a sampler under typedefs", [&] { kernel::SetArgInt64(typed.Get(), 2, 0x1234); }},
+        {"a double for a sampler under typedefs", [&] { kernel::SetArgDouble(typed.Get(), 2, 1.0); }},
     };
     for (const auto& [name, call] : refused) {
         SCOPED_TRACE(name);
@@ -377,6 +391,10 @@ __kernel void named(__global float4* out, picture_t picture)
         {"a sampler's handle", [&] { kernel::SetArgInt64(look.Get(), 3, sampler); }},
         {"an int", [&] { kernel::SetArgInt32(look.Get(), 4, 2); }},
         {"an image under a typedef", [&] { kernel::SetArgMem(named.Get(), 1, picture.Get()); }},
+        {"a buffer beside typedefs", [&] { kernel::SetArgMem(typed.Get(), 0, out.Get()); }},
+        {"an image beside typedefs", [&] { kernel::SetArgMem(typed.Get(), 1, picture.Get()); }},
+        {"a sampler's handle under typedefs", [&] { kernel::SetArgInt64(typed.Get(), 2, sampler); }},
+        {"a long under a typedef", [&] { kernel::SetArgInt64(typed.Get(), 3, 2); }},
     };
     for (const auto& [name, call] : taken) {
         SCOPED_TRACE(name);
@@ -505,8 +523,9 @@ TEST_F(Programs, DevicesWithoutHandleAreRefusedBeforeTheBuild)
     }
 }
 
-// Texts that C would read only up to a NUL name another kernel or other options.
-TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
+// Texts that C would read only up to a NUL name another kernel or other options; options that
+// end wanting a value make PoCL read past their end, with or without the wrapper's own option.
+TEST_F(Programs, KernelNamesWithANulAndOptionsOpenCLCannotReadAreRefused)
 {
     Ref<Object> made = built(R"(__kernel void store(__global int* v) { v[0] = 1; })");
     Ref<Object> k = newObject("CLKernelQXT");
@@ -515,10 +534,27 @@ TEST_F(Programs, KernelNamesAndOptionsWithANulAreRefused)
     EXPECT_EQ(LastError(), CL_INVALID_KERNEL_NAME);
     EXPECT_EQ(kernel::fields.handle(k.Get()), 0);
 
-    program::BuildForDevice(made.Get(), device(), text(std::string("-DX=1\0-bogus", 12)).Get());
-    EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS);
-    EXPECT_EQ(LastError(), CL_INVALID_BUILD_OPTIONS);
-    EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())), "") << "the first build's options stay";
+    const std::string refused[] = {
+        std::string("-DX=1\0-bogus", 12),
+        "-I",
+        "-D ",
+        "-w -I",
+        "-cl-kernel-arg-info -I",
+        "-cl-kernel-arg-info -DX=1 -D",
+        "-cl-kernel-arg-info -I -I -D\t",
+    };
+    for (const std::string& options : refused) {
+        SCOPED_TRACE("options \"" + options + "\"");
+        program::BuildForDevice(made.Get(), device(), text(options).Get());
+        EXPECT_EQ(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS);
+        EXPECT_EQ(LastError(), CL_INVALID_BUILD_OPTIONS);
+        EXPECT_EQ(Text(program::BuildOptions(made.Get(), device())), "") << "the first build's options stay";
+    }
+    for (const char* options : {"-I -D", "-D -I -w", "-I -I -cl-kernel-arg-info"}) {
+        SCOPED_TRACE(std::string("options \"") + options + "\"");
+        program::BuildForDevice(made.Get(), device(), text(options).Get());
+        EXPECT_NE(program::fields.lastError(made.Get()), CL_INVALID_BUILD_OPTIONS) << "each takes the next word";
+    }
 }
 
 // Non-ASCII reaches the options through defines and folders, and the log through identifiers and
@@ -577,6 +613,40 @@ TEST_F(Programs, ArgumentIndexesOutsideThirtyTwoBitsAreRefused)
     Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_long));
     queue::ReadBufferShort(queue(), out.Get(), 0, sizeof(cl_long), back.Get());
     EXPECT_EQ(*static_cast<const cl_long*>(back->Ptr()), 7) << "the kernel's own arguments are unchanged";
+}
+
+// The host program may set one kernel's arguments from several threads; each memory object the
+// kernel was given is held once, and given back when the kernel goes.
+TEST_F(Programs, ArgumentsSetFromSeveralThreadsAreEachHeldOnce)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 300;
+    Ref<Object> made = built("__kernel void put(__global int* a, __global int* b, int v) { a[0] = v; b[0] = v; }");
+    std::vector<Ref<Object>> buffers;
+    for (int i = 0; i < kThreads; ++i) buffers.push_back(newBuffer(context(), sizeof(cl_int)));
+    {
+        Ref<Object> k = newObject("CLKernelQXT");
+        kernel::Constructor(k.Get(), made.Get(), text("put").Get());
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < kRounds; ++round) {
+                    kernel::SetArgMem(k.Get(), round % 2, buffers[(t + round) % kThreads].Get());
+                    kernel::SetArgInt32(k.Get(), 2, round);
+                }
+            });
+        for (std::thread& thread : threads) thread.join();
+        kernel::SetArgMem(k.Get(), 0, buffers[0].Get());
+        kernel::SetArgMem(k.Get(), 1, buffers[1].Get());
+        kernel::SetArgInt32(k.Get(), 2, 5);
+        queue::TaskShort(queue(), k.Get());
+        EXPECT_EQ(queue::fields.lastError(queue()), CL_SUCCESS);
+        queue::Finish(queue());
+    }
+    for (const Ref<Object>& buffer : buffers) EXPECT_EQ(mem::ReferenceCount(buffer.Get()), 1u);
+    Ref<MemoryBlock> back = MemoryBlock::New(sizeof(cl_int));
+    queue::ReadBufferShort(queue(), buffers[1].Get(), 0, sizeof(cl_int), back.Get());
+    EXPECT_EQ(*static_cast<const cl_int*>(back->Ptr()), 5);
 }
 
 } // namespace
