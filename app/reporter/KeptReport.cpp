@@ -382,7 +382,14 @@ bool Keep(std::string_view reason, long processId, long objectCount, void* const
         for (int digit = 15; digit >= 0; --digit, address >>= 4) text[2 + digit] = kDigits[address & 15];
         gFrameLines[i] = std::string_view(text, 18);
     }
-    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, CodeMappings(gMaps, sizeof gMaps)});
+    // Reading the mappings takes a descriptor, which is free again for the report's file.
+    std::string_view images;
+    for (;;) {
+        errno = 0;
+        images = CodeMappings(gMaps, sizeof gMaps);
+        if (!images.empty() || (errno != EMFILE && errno != ENFILE) || !FreeADescriptor()) break;
+    }
+    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, images});
 }
 
 } // namespace KeptReport
