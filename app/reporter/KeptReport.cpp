@@ -24,6 +24,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace KeptReport {
@@ -205,14 +206,21 @@ void InFolder(SignalSafeText& path, std::string_view name) noexcept
 // the name never points at part of a report, and never replaces another.
 bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* path) noexcept
 {
+    // A name of its own: processes of the same number (in PID namespaces that share a home) may keep
+    // at the same time, and one must never take or remove another's file.
     char temporary[kPathBytes];
-    SignalSafeText temporaryPath(temporary, sizeof temporary - 1);
-    InFolder(temporaryPath, ".");
-    temporaryPath << gApp << "-" << processId << ".tmp";
-    temporary[temporaryPath.View().size()] = '\0';
-    unlinkat(gFolderFd, temporary, 0); // left over from a process of the same number that died keeping
-    const int fd = Opened(
-        [&] { return openat(gFolderFd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); });
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        SignalSafeText temporaryPath(temporary, sizeof temporary - 1);
+        InFolder(temporaryPath, ".");
+        temporaryPath << gApp << "-" << processId << "-" << static_cast<long>(now.tv_nsec) << "-" << attempt << ".tmp";
+        temporary[temporaryPath.View().size()] = '\0';
+        fd = Opened(
+            [&] { return openat(gFolderFd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); });
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         TellFailure("create", errno);
         return false;

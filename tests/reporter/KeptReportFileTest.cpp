@@ -20,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +105,37 @@ TEST_F(StateFolder, ASecondReportTakesANameOfItsOwn)
     });
     ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
     EXPECT_EQ(Files(root_ / "Zelvanto").size(), 3u);
+}
+
+// Keepers of the same process number at once (processes in PID namespaces of their own that share a
+// home): each report gets a file of its own, whole.
+TEST_F(StateFolder, KeepersOfOneProcessNumberAtOnceEachKeepTheirs)
+{
+    constexpr int kKeepers = 8;
+    const ChildOutcome outcome = RunInChild([&] {
+        setenv("XDG_STATE_HOME", root_.c_str(), 1);
+        int start[2];
+        if (pipe(start) != 0) return 2;
+        // A long stack, so that the writing of one overlaps the naming of another.
+        static const std::string frame(8000, 'x');
+        static std::vector<std::string_view> stack(100, frame);
+        for (int i = 0; i < kKeepers; ++i) {
+            if (fork() != 0) continue;
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(2);
+            KeptReport::Prepare();
+            _exit(KeptReport::Keep({"Signal 11 on Mac OS X", 4242, 17, stack.data(), stack.size(), ""}) ? 0 : 1);
+        }
+        close(start[1]); // all go at once
+        int failed = 0;
+        for (int status = 0; wait(&status) > 0;) failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        return failed;
+    });
+    ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
+    const std::vector<fs::path> files = Files(root_ / "Zelvanto");
+    ASSERT_EQ(files.size(), static_cast<std::size_t>(kKeepers)) << Describe(outcome);
+    for (const fs::path& file : files) EXPECT_EQ(fs::file_size(file), fs::file_size(files[0])) << file;
 }
 
 // Without XDG_STATE_HOME (or with a relative one, which does not count) the folder is in the home's
