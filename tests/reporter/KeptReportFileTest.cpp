@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -136,6 +137,37 @@ TEST_F(StateFolder, KeepersOfOneProcessNumberAtOnceEachKeepTheirs)
     const std::vector<fs::path> files = Files(root_ / "Zelvanto");
     ASSERT_EQ(files.size(), static_cast<std::size_t>(kKeepers)) << Describe(outcome);
     for (const fs::path& file : files) EXPECT_EQ(fs::file_size(file), fs::file_size(files[0])) << file;
+}
+
+// The state folder moved away or removed after start-up: the report goes where the path told on
+// standard error leads, made again, never into the folder's old place.
+TEST_F(StateFolder, KeptWhereThePathLeadsAfterTheFolderChanged)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& state)> change;
+    } cases[] = {
+        {"moved", [](const fs::path& state) { fs::rename(state, state.parent_path() / "moved"); }},
+        {"removed", [](const fs::path& state) { fs::remove_all(state); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path state = root_ / "state";
+        fs::create_directories(state / "Zelvanto");
+        const ChildOutcome outcome = RunInChild([&] {
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            KeptReport::Prepare();
+            c.change(state);
+            return KeepOne() ? 0 : 1;
+        });
+        ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
+        const std::vector<fs::path> files = Files(state / "Zelvanto");
+        ASSERT_EQ(files.size(), 1u) << Describe(outcome);
+        EXPECT_NE(outcome.err.find("kept in " + files[0].string() + "\n"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(Files(root_ / "moved" / "Zelvanto").empty());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
 }
 
 // Without XDG_STATE_HOME (or with a relative one, which does not count) the folder is in the home's
