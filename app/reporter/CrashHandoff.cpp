@@ -297,20 +297,22 @@ void Prepare(const char* reportExecutable, int executable)
     gArguments[1] = gArgument;
     gArguments[2] = nullptr;
 
+    // Without descriptors for the pipes no report process can be started, but the report can still be kept.
     int ends[2];
     int shown[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) return;
-    if (pipe2(shown, O_CLOEXEC) != 0) {
-        close(ends[0]);
-        close(ends[1]);
-        return;
+    if (pipe2(ends, O_CLOEXEC) == 0) {
+        if (pipe2(shown, O_CLOEXEC) == 0) {
+            gReadEnd = AboveThePassedOnes(ends[0]);
+            gWriteEnd = AboveThePassedOnes(ends[1]);
+            gShownReadEnd = AboveThePassedOnes(shown[0]);
+            gShownWriteEnd = AboveThePassedOnes(shown[1]);
+            fcntl(gWriteEnd, F_SETPIPE_SZ, kPipeBytes); // the default 64 KiB serves when refused
+            fcntl(gWriteEnd, F_SETFL, O_NONBLOCK);
+        } else {
+            close(ends[0]);
+            close(ends[1]);
+        }
     }
-    gReadEnd = AboveThePassedOnes(ends[0]);
-    gWriteEnd = AboveThePassedOnes(ends[1]);
-    gShownReadEnd = AboveThePassedOnes(shown[0]);
-    gShownWriteEnd = AboveThePassedOnes(shown[1]);
-    fcntl(gWriteEnd, F_SETPIPE_SZ, kPipeBytes); // the default 64 KiB serves when refused
-    fcntl(gWriteEnd, F_SETFL, O_NONBLOCK);
 
     gWatchdogSignal = ThreadSignalStack::WatchdogSignal();
     struct sigaction watchdog {};
@@ -383,7 +385,7 @@ void Report(const char* reason) noexcept
     close(gWriteEnd);
 
     // vfork, not fork: fork takes malloc's locks, which the crashed code may hold.
-    const pid_t child = vfork();
+    const pid_t child = gReadEnd < 0 ? -1 : vfork();
     if (child == 0) {
         sigset_t none;
         sigemptyset(&none);

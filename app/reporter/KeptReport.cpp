@@ -24,6 +24,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace KeptReport {
@@ -41,6 +42,7 @@ char gRemainder[kPathBytes]; // the folder relative to gFolderFd (made when miss
 char gApp[kNameBytes];
 char gExecutable[kPathBytes];
 int gFolderFd = -1;
+std::size_t gOpenedBytes = 0; // the part of gFolder that gFolderFd opened
 int gSpareFd = -1;
 int gPrepareError = 0;
 std::atomic<bool> gPrepared{false};
@@ -104,6 +106,13 @@ void WriteAll(int fd, std::string_view text) noexcept
         if (written <= 0) return;
         text.remove_prefix(static_cast<std::size_t>(written));
     }
+}
+
+void Copy(char* to, std::size_t size, std::string_view text)
+{
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(to, text.data(), n);
+    to[n] = '\0';
 }
 
 // One line to standard error and one to the system log (a datagram to its socket, as syslog()
@@ -173,6 +182,67 @@ void LiftLimits() noexcept
     }
 }
 
+// Descriptors above those a report process is given, so that none is overwritten passing them on.
+int High(int fd)
+{
+    if (fd < 0) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
+    if (moved < 0) return fd;
+    close(fd);
+    return moved;
+}
+
+// Opens gFolder's deepest part that exists now: the rest is made only when a report is kept. Plain
+// system calls; open is Opened or a plain open (freeing nothing in a process that has not crashed).
+template <class Open>
+void OpenDeepestPart(Open open) noexcept
+{
+    char part[kPathBytes];
+    std::size_t length = std::strlen(gFolder);
+    for (;;) {
+        std::memcpy(part, gFolder, length);
+        part[length] = '\0';
+        const int fd = open(part);
+        if (fd >= 0) {
+            gFolderFd = High(fd);
+            gOpenedBytes = length;
+            break;
+        }
+        std::size_t slash = length;
+        do --slash;
+        while (slash > 0 && gFolder[slash] != '/');
+        if (errno != ENOENT || slash == 0) {
+            gPrepareError = errno;
+            return;
+        }
+        length = slash;
+    }
+    const char* rest = gFolder + gOpenedBytes;
+    Copy(gRemainder, sizeof gRemainder, *rest ? rest + 1 : "");
+}
+
+int OpenFolder(const char* path) noexcept { return open(path, O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
+// The folder moved, removed or made since start-up: the descriptor no longer leads to the path the user
+// is told, or to none. Opened again then.
+void FollowThePath() noexcept
+{
+    if (!gFolder[0]) return;
+    if (gFolderFd >= 0) {
+        char opened[kPathBytes];
+        std::memcpy(opened, gFolder, gOpenedBytes);
+        opened[gOpenedBytes] = '\0';
+        struct stat now {};
+        struct stat before {};
+        if (stat(opened, &now) == 0 && fstat(gFolderFd, &before) == 0 && now.st_dev == before.st_dev &&
+            now.st_ino == before.st_ino)
+            return;
+        close(std::exchange(gFolderFd, -1));
+    }
+    gPrepareError = 0;
+    OpenDeepestPart([](const char* path) { return Opened([path] { return OpenFolder(path); }); });
+}
+
 // The folder's parts that are not there yet, made below the prepared descriptor; false with errno
 // set when one cannot be. Paths relative to that descriptor need no descriptor of their own: a
 // process short of them needs only the one for the file.
@@ -205,14 +275,21 @@ void InFolder(SignalSafeText& path, std::string_view name) noexcept
 // the name never points at part of a report, and never replaces another.
 bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* path) noexcept
 {
+    // A name of its own: processes of the same number (in PID namespaces that share a home) may keep
+    // at the same time, and one must never take or remove another's file.
     char temporary[kPathBytes];
-    SignalSafeText temporaryPath(temporary, sizeof temporary - 1);
-    InFolder(temporaryPath, ".");
-    temporaryPath << gApp << "-" << processId << ".tmp";
-    temporary[temporaryPath.View().size()] = '\0';
-    unlinkat(gFolderFd, temporary, 0); // left over from a process of the same number that died keeping
-    const int fd = Opened(
-        [&] { return openat(gFolderFd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); });
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        SignalSafeText temporaryPath(temporary, sizeof temporary - 1);
+        InFolder(temporaryPath, ".");
+        temporaryPath << gApp << "-" << processId << "-" << static_cast<long>(now.tv_nsec) << "-" << attempt << ".tmp";
+        temporary[temporaryPath.View().size()] = '\0';
+        fd = Opened(
+            [&] { return openat(gFolderFd, temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600); });
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) {
         TellFailure("create", errno);
         return false;
@@ -258,16 +335,6 @@ bool WriteReport(const BugReportText::FieldTexts& fields, long processId, char* 
     return false;
 }
 
-// Descriptors above those a report process is given, so that none is overwritten passing them on.
-int High(int fd)
-{
-    if (fd < 0) return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 10);
-    if (moved < 0) return fd;
-    close(fd);
-    return moved;
-}
-
 std::string StateFolder()
 {
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/') return state;
@@ -275,13 +342,6 @@ std::string StateFolder()
     if (const char* variable = std::getenv("HOME"); variable && variable[0] == '/') home = variable;
     else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) home = user->pw_dir;
     return home.empty() ? std::string() : home + "/.local/state";
-}
-
-void Copy(char* to, std::size_t size, std::string_view text)
-{
-    const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(to, text.data(), n);
-    to[n] = '\0';
 }
 
 } // namespace
@@ -303,22 +363,8 @@ void Prepare()
         return;
     }
     Copy(gFolder, sizeof gFolder, folder);
-    // The deepest part that exists now: the rest is made only when a report is kept.
-    std::string existing = folder;
-    for (;;) {
-        const int fd = open(existing.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0) {
-            gFolderFd = High(fd);
-            break;
-        }
-        const std::size_t slash = existing.rfind('/');
-        if (errno != ENOENT || slash == std::string::npos || slash == 0) {
-            gPrepareError = errno;
-            return;
-        }
-        existing.resize(slash);
-    }
-    Copy(gRemainder, sizeof gRemainder, existing.size() < folder.size() ? folder.substr(existing.size() + 1) : "");
+    OpenDeepestPart(&OpenFolder);
+    if (gFolderFd < 0) return;
     // As low as it gets: a limit lowered later still leaves its number usable.
     gSpareFd = fcntl(gFolderFd, F_DUPFD_CLOEXEC, 0);
 }
@@ -352,6 +398,7 @@ bool Keep(const Crash& crash) noexcept
     fields.reason = reason.View();
     fields.details = details.View();
 
+    FollowThePath();
     if (!MakeFolder()) {
         TellFailure("folder", errno);
         gBusy.store(false);
@@ -382,7 +429,14 @@ bool Keep(std::string_view reason, long processId, long objectCount, void* const
         for (int digit = 15; digit >= 0; --digit, address >>= 4) text[2 + digit] = kDigits[address & 15];
         gFrameLines[i] = std::string_view(text, 18);
     }
-    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, CodeMappings(gMaps, sizeof gMaps)});
+    // Reading the mappings takes a descriptor, which is free again for the report's file.
+    std::string_view images;
+    for (;;) {
+        errno = 0;
+        images = CodeMappings(gMaps, sizeof gMaps);
+        if (!images.empty() || (errno != EMFILE && errno != ENFILE) || !FreeADescriptor()) break;
+    }
+    return Keep(Crash{reason, processId, objectCount, gFrameLines, n, images});
 }
 
 } // namespace KeptReport

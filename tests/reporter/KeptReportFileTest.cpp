@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -20,6 +21,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,6 +106,68 @@ TEST_F(StateFolder, ASecondReportTakesANameOfItsOwn)
     });
     ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
     EXPECT_EQ(Files(root_ / "Zelvanto").size(), 3u);
+}
+
+// Keepers of the same process number at once (processes in PID namespaces of their own that share a
+// home): each report gets a file of its own, whole.
+TEST_F(StateFolder, KeepersOfOneProcessNumberAtOnceEachKeepTheirs)
+{
+    constexpr int kKeepers = 8;
+    const ChildOutcome outcome = RunInChild([&] {
+        setenv("XDG_STATE_HOME", root_.c_str(), 1);
+        int start[2];
+        if (pipe(start) != 0) return 2;
+        // A long stack, so that the writing of one overlaps the naming of another.
+        static const std::string frame(8000, 'x');
+        static std::vector<std::string_view> stack(100, frame);
+        for (int i = 0; i < kKeepers; ++i) {
+            if (fork() != 0) continue;
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(2);
+            KeptReport::Prepare();
+            _exit(KeptReport::Keep({"Signal 11 on Mac OS X", 4242, 17, stack.data(), stack.size(), ""}) ? 0 : 1);
+        }
+        close(start[1]); // all go at once
+        int failed = 0;
+        for (int status = 0; wait(&status) > 0;) failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+        return failed;
+    });
+    ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
+    const std::vector<fs::path> files = Files(root_ / "Zelvanto");
+    ASSERT_EQ(files.size(), static_cast<std::size_t>(kKeepers)) << Describe(outcome);
+    for (const fs::path& file : files) EXPECT_EQ(fs::file_size(file), fs::file_size(files[0])) << file;
+}
+
+// The state folder moved away or removed after start-up: the report goes where the path told on
+// standard error leads, made again, never into the folder's old place.
+TEST_F(StateFolder, KeptWhereThePathLeadsAfterTheFolderChanged)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& state)> change;
+    } cases[] = {
+        {"moved", [](const fs::path& state) { fs::rename(state, state.parent_path() / "moved"); }},
+        {"removed", [](const fs::path& state) { fs::remove_all(state); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path state = root_ / "state";
+        fs::create_directories(state / "Zelvanto");
+        const ChildOutcome outcome = RunInChild([&] {
+            setenv("XDG_STATE_HOME", state.c_str(), 1);
+            KeptReport::Prepare();
+            c.change(state);
+            return KeepOne() ? 0 : 1;
+        });
+        ASSERT_TRUE(outcome.exited && outcome.exitCode == 0) << Describe(outcome);
+        const std::vector<fs::path> files = Files(state / "Zelvanto");
+        ASSERT_EQ(files.size(), 1u) << Describe(outcome);
+        EXPECT_NE(outcome.err.find("kept in " + files[0].string() + "\n"), std::string::npos) << outcome.err;
+        EXPECT_TRUE(Files(root_ / "moved" / "Zelvanto").empty());
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
 }
 
 // Without XDG_STATE_HOME (or with a relative one, which does not count) the folder is in the home's
