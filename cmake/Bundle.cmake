@@ -57,6 +57,7 @@ endfunction()
 # report kept where no form could show it goes into the build tree, never the developer's home.
 # NOSANITIZE "reason": a test the sanitizers cannot run; labelled nosanitize and disabled in the
 # sanitizer build, which names it and the reason when it is configured.
+set(ZELVANTO_TEST_STATE "XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 function(zelvanto_add_test name)
   cmake_parse_arguments(T "" "NOSANITIZE" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -70,7 +71,7 @@ function(zelvanto_add_test name)
     endif()
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state;${T_ENV};${ZELVANTO_SANITIZE_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ZELVANTO_TEST_STATE};${T_ENV};${ZELVANTO_SANITIZE_ENV}")
 endfunction()
 
 # The seal of a bundle folder's libraries (size and SHA-256 of each), Seal.txt beside them, checked

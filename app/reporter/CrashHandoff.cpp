@@ -285,19 +285,19 @@ void Prepare(const char* reportExecutable, int executable)
         return;
     }
     KeptReport::Prepare();
+    // Without the executable or descriptors for the pipes no report process can be started, but the
+    // report can still be kept.
     const std::size_t length = std::strlen(reportExecutable);
-    if (executable < 0 || length == 0 || length >= sizeof gExecutable) {
-        if (executable >= 0) close(executable);
-        return;
+    if (executable >= 0 && length > 0 && length < sizeof gExecutable) {
+        gExecutableFd = AboveThePassedOnes(executable);
+        std::memcpy(gExecutable, reportExecutable, length + 1);
+        std::memcpy(gArgument, kReportArgument.data(), kReportArgument.size());
+        gArguments[0] = gExecutable;
+        gArguments[1] = gArgument;
+        gArguments[2] = nullptr;
+    } else if (executable >= 0) {
+        close(executable);
     }
-    gExecutableFd = AboveThePassedOnes(executable);
-    std::memcpy(gExecutable, reportExecutable, length + 1);
-    std::memcpy(gArgument, kReportArgument.data(), kReportArgument.size());
-    gArguments[0] = gExecutable;
-    gArguments[1] = gArgument;
-    gArguments[2] = nullptr;
-
-    // Without descriptors for the pipes no report process can be started, but the report can still be kept.
     int ends[2];
     int shown[2];
     if (pipe2(ends, O_CLOEXEC) == 0) {
@@ -385,7 +385,7 @@ void Report(const char* reason) noexcept
     close(gWriteEnd);
 
     // vfork, not fork: fork takes malloc's locks, which the crashed code may hold.
-    const pid_t child = gReadEnd < 0 ? -1 : vfork();
+    const pid_t child = gReadEnd < 0 || gExecutableFd < 0 ? -1 : vfork();
     if (child == 0) {
         sigset_t none;
         sigemptyset(&none);

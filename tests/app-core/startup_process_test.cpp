@@ -42,7 +42,7 @@ AppRun RunUntilRated(const fs::path& executable, std::vector<std::string> enviro
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     environment.push_back("ZELVANTO_LOG_STDERR=1");
     environment.push_back("LC_ALL=C.UTF-8");
-    for (const char* kept : {"PATH", "HOME", "TMPDIR"})
+    for (const char* kept : {"PATH", "HOME", "TMPDIR", "XDG_STATE_HOME"})
         if (const char* value = std::getenv(kept)) environment.push_back(std::string(kept) + "=" + value);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());

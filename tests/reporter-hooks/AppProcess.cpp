@@ -23,7 +23,7 @@ AppProcess::AppProcess(const AppStart& start)
     for (const std::string& entry : {"DISPLAY=" + start.display, std::string("ZELVANTO_LOG_STDERR=1"),
                                      std::string("LC_ALL=C.UTF-8"), "ZELVANTO_MACHINE=" + profile})
         environment.push_back(entry);
-    for (const char* kept : {"PATH", "HOME", "TMPDIR", "POCL_CACHE_DIR", "XDG_CACHE_HOME"})
+    for (const char* kept : {"PATH", "HOME", "TMPDIR", "POCL_CACHE_DIR", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         if (const char* value = std::getenv(kept)) environment.push_back(std::string(kept) + "=" + value);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
