@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QWindow>
 
+#include <algorithm>
+
 class WindowWidget::ContentArea : public QWidget {
 public:
     explicit ContentArea(WindowWidget* frame) : QWidget(frame), frame_(frame) {}
@@ -74,6 +76,13 @@ WindowWidget::WindowWidget(Window* window)
     scroller_->setWidget(content_);
     setCentralWidget(scroller_);
     focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
+    // A screen that changes its size while the window is open (a monitor docked, the resolution
+    // changed) moves no window: the window is fitted to its new room, smaller or larger.
+    const auto watch = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { Refit(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 // The toolkit's destructor moves the focus off the children once this widget is a plain one.
@@ -97,6 +106,20 @@ QSize WindowWidget::Room() const
     return screen->availableGeometry().size().shrunkBy(frame);
 }
 
+void WindowWidget::Refit()
+{
+    if (!window_ || Room() == fittedRoom_) return;
+    window_->ApplySize();
+    const QScreen* screen = this->screen();
+    if (!isVisible() || !screen || !windowHandle()) return;
+    // A window that shrank to its room may still reach past the screen's edge: it is moved onto it.
+    const QRect area = screen->availableGeometry();
+    const QRect frame(frameGeometry().topLeft(), size().grownBy(windowHandle()->frameMargins()));
+    const QPoint to(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                    std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft()) move(to);
+}
+
 bool WindowWidget::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
@@ -110,9 +133,7 @@ bool WindowWidget::event(QEvent* event)
         break;
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::ScreenChangeInternal:
-        if (window_ && Room() != fittedRoom_) window_->ApplySize();
-        break;
+    case QEvent::ScreenChangeInternal: Refit(); break;
     default: break;
     }
     return handled;

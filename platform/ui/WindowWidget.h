@@ -33,6 +33,8 @@ protected:
 
 private:
     void KeepFocusInView();
+    // Fits the window to its room on the screen again where that room changed, and onto the screen.
+    void Refit();
 
     class ContentArea;
     class Accessible;
