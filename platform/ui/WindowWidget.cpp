@@ -8,6 +8,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethod>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -76,6 +77,8 @@ WindowWidget::WindowWidget(Window* window)
     scroller_->setWidget(content_);
     setCentralWidget(scroller_);
     focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
+    cursorWatch_ = QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
+                                    [this] { KeepCursorInView(); });
     // A screen that changes its size while the window is open (a monitor docked, the resolution
     // changed) moves no window: the window is fitted to its new room, smaller or larger.
     const auto watch = [this](QScreen* screen) {
@@ -86,14 +89,31 @@ WindowWidget::WindowWidget(Window* window)
 }
 
 // The toolkit's destructor moves the focus off the children once this widget is a plain one.
-WindowWidget::~WindowWidget() { QObject::disconnect(focusWatch_); }
+WindowWidget::~WindowWidget()
+{
+    QObject::disconnect(focusWatch_);
+    QObject::disconnect(cursorWatch_);
+}
 
 void WindowWidget::SetModalDialog(bool dialog) { setProperty(kModalDialog, dialog); }
 
 void WindowWidget::KeepFocusInView()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && content_->isAncestorOf(focus)) scroller_->ensureWidgetVisible(focus, 0, 0);
+    if (!focus || !content_->isAncestorOf(focus)) return;
+    scroller_->ensureWidgetVisible(focus, 0, 0);
+    KeepCursorInView();
+}
+
+// In a text field larger than the window's view, the text cursor is where the user reads and types.
+void WindowWidget::KeepCursorInView()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !content_->isAncestorOf(focus)) return;
+    const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!cursor.isValid()) return;
+    const QPoint centre = focus->mapTo(content_, cursor.center());
+    scroller_->ensureVisible(centre.x(), centre.y(), cursor.width() / 2 + 1, cursor.height() / 2 + 1);
 }
 
 QSize WindowWidget::Room() const
