@@ -46,6 +46,7 @@ private:
 // Taller than any test screen, with a text field as tall as itself.
 class TallTextWindow : public Window {
 public:
+    explicit TallTextWindow(bool resizeable = false) : resizeable_(resizeable) {}
     TextArea* text = nullptr;
 
 protected:
@@ -53,15 +54,20 @@ protected:
     {
         SetTitle("Tall");
         SetSize(400, 3000);
-        SetResizeable(false);
+        SetMinimumSize(64, 64);
+        SetResizeable(resizeable_);
         SetVisibleOnCreation(false);
     }
     void CreateControls() override
     {
         text = Add<TextArea>("Text");
         text->SetBounds(10, 10, 380, 2980);
+        text->SetLocks(true, true, true, true); // follows the window's size
         text->SetMultiline(true);
     }
+
+private:
+    bool resizeable_;
 };
 
 class WindowManagerTest : public ::testing::Test {
@@ -156,6 +162,17 @@ TEST_F(WindowManagerTest, TheTextCursorOfAFieldLargerThanTheScreenStaysInView)
     EXPECT_TRUE(WaitFor(cursorInView)) << "at the end";
     QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_TRUE(WaitFor(cursorInView)) << "at the start";
+}
+
+TEST_F(WindowManagerTest, AResizeableWindowTooLargeForTheScreenKeepsItsLayoutAndScrolls)
+{
+    auto window = Window::New<TallTextWindow>(true);
+    window->Show();
+    ASSERT_TRUE(WaitFor([&] { return InFront(*window); }));
+    const QRect room = window->Widget()->screen()->availableGeometry();
+    ASSERT_TRUE(WaitFor([&] { return room.contains(window->Widget()->frameGeometry()); }));
+    EXPECT_EQ(window->text->Editor()->height(), 2980) << "a field that follows the window stays as designed";
+    EXPECT_EQ(window->Height(), 3000);
 }
 
 TEST_F(WindowManagerTest, ShowURLWithoutABrowserLauncherSaysSo)
