@@ -10,7 +10,7 @@ packages=(
   ocl-icd-opencl-dev ocl-icd-libopencl1 opencl-headers pocl-opencl-icd clinfo
   nlohmann-json3-dev libplist-dev
   file fonts-dejavu-core fonts-dejavu-extra xvfb xauth locales openssl
-  dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi openbox x11-xserver-utils
   clang libclang-rt-14-dev llvm
 )
 

@@ -141,14 +141,19 @@ void Window::SetResizeable(bool resizeable)
 
 // The toolkit window holds the menu bar above the content area, so its size includes it. A window
 // larger than its room on the screen is made to fit, and its content scrolls: the content area keeps
-// its designed size (a fixed window) or its minimum size (a resizeable one).
+// its size where it does not fit, so its layout stays as designed. Where it fits, a resizeable
+// window's content follows the user's resizing down to its minimum size.
 void Window::ApplySize()
 {
     const QWidget* bar = widget_->menuWidget();
     const int barHeight = bar && !bar->isHidden() ? bar->sizeHint().height() : 0;
     const QSize room = widget_->Room();
     widget_->FittedTo(room);
-    const QSize least = resizeable_ ? QSize(minWidth_, minHeight_) : QSize(width_, height_);
+    QSize least(width_, height_);
+    if (resizeable_) {
+        if (width_ <= room.width()) least.setWidth(minWidth_);
+        if (height_ + barHeight <= room.height()) least.setHeight(minHeight_);
+    }
     widget_->Content()->setMinimumSize(least);
     QSize wanted(width_, height_ + barHeight);
     // Scroll bars take room of their own, once one is needed; a window that fits one way shows no bar

@@ -8,10 +8,13 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethod>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QWindow>
+
+#include <algorithm>
 
 class WindowWidget::ContentArea : public QWidget {
 public:
@@ -74,17 +77,43 @@ WindowWidget::WindowWidget(Window* window)
     scroller_->setWidget(content_);
     setCentralWidget(scroller_);
     focusWatch_ = QObject::connect(qApp, &QApplication::focusChanged, this, [this] { KeepFocusInView(); });
+    cursorWatch_ = QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, this,
+                                    [this] { KeepCursorInView(); });
+    // A screen that changes its size while the window is open (a monitor docked, the resolution
+    // changed) moves no window: the window is fitted to its new room, smaller or larger.
+    const auto watch = [this](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, this, [this] { Refit(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    QObject::connect(qApp, &QGuiApplication::screenAdded, this, watch);
 }
 
 // The toolkit's destructor moves the focus off the children once this widget is a plain one.
-WindowWidget::~WindowWidget() { QObject::disconnect(focusWatch_); }
+WindowWidget::~WindowWidget()
+{
+    QObject::disconnect(focusWatch_);
+    QObject::disconnect(cursorWatch_);
+}
 
 void WindowWidget::SetModalDialog(bool dialog) { setProperty(kModalDialog, dialog); }
 
 void WindowWidget::KeepFocusInView()
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus && content_->isAncestorOf(focus)) scroller_->ensureWidgetVisible(focus, 0, 0);
+    if (!focus || !content_->isAncestorOf(focus)) return;
+    scroller_->ensureWidgetVisible(focus, 0, 0);
+    KeepCursorInView();
+}
+
+// In a text field larger than the window's view, the text cursor is where the user reads and types.
+void WindowWidget::KeepCursorInView()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !content_->isAncestorOf(focus)) return;
+    const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    if (!cursor.isValid()) return;
+    const QPoint centre = focus->mapTo(content_, cursor.center());
+    scroller_->ensureVisible(centre.x(), centre.y(), cursor.width() / 2 + 1, cursor.height() / 2 + 1);
 }
 
 QSize WindowWidget::Room() const
@@ -95,6 +124,20 @@ QSize WindowWidget::Room() const
     if (!screen) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     return screen->availableGeometry().size().shrunkBy(frame);
+}
+
+void WindowWidget::Refit()
+{
+    if (!window_ || Room() == fittedRoom_) return;
+    window_->ApplySize();
+    const QScreen* screen = this->screen();
+    if (!isVisible() || !screen || !windowHandle()) return;
+    // A window that shrank to its room may still reach past the screen's edge: it is moved onto it.
+    const QRect area = screen->availableGeometry();
+    const QRect frame(frameGeometry().topLeft(), size().grownBy(windowHandle()->frameMargins()));
+    const QPoint to(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width())),
+                    std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft()) move(to);
 }
 
 bool WindowWidget::event(QEvent* event)
@@ -110,9 +153,7 @@ bool WindowWidget::event(QEvent* event)
         break;
     case QEvent::Show:
     case QEvent::Move:
-    case QEvent::ScreenChangeInternal:
-        if (window_ && Room() != fittedRoom_) window_->ApplySize();
-        break;
+    case QEvent::ScreenChangeInternal: Refit(); break;
     default: break;
     }
     return handled;

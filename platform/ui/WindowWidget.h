@@ -8,8 +8,9 @@ class Window;
 // The toolkit side of a Window: a main window whose central widget holds the content area in which
 // the controls are placed by window coordinates. The content area lies in a scroll area that shows no
 // frame and no scroll bar while the window has its designed size; on a screen too small for it the
-// content scrolls, and a control that gets the focus is scrolled into view. It forwards closing and
-// resizing to its Window, through a pointer the Window clears before it goes.
+// content scrolls, and a control that gets the focus is scrolled into view (in a text field, its
+// text cursor). It forwards closing and resizing to its Window, through a pointer the Window clears
+// before it goes.
 class WindowWidget : public QMainWindow {
 public:
     explicit WindowWidget(Window* window);
@@ -33,6 +34,9 @@ protected:
 
 private:
     void KeepFocusInView();
+    void KeepCursorInView();
+    // Fits the window to its room on the screen again where that room changed, and onto the screen.
+    void Refit();
 
     class ContentArea;
     class Accessible;
@@ -41,4 +45,5 @@ private:
     QWidget* content_;
     QSize fittedRoom_;
     QMetaObject::Connection focusWatch_;
+    QMetaObject::Connection cursorWatch_;
 };

@@ -1,15 +1,20 @@
 // Windows under a real window manager (run by window_manager_test.sh): a minimized window comes back
 // when shown, and a window placed on the main screen appears centred there. And the X11 platform's
-// browser launch, which the offscreen platform does not have.
+// browser launch, which the offscreen platform does not have. A window larger than the screen keeps
+// the text cursor of its field in view.
 #include "UiTestSupport.h"
 
 #include "../fixtures/WaitFor.h"
 
 #include "log/DebugLog.h"
 #include "ui/ShowURL.h"
+#include "ui/TextArea.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -36,6 +41,33 @@ protected:
 
 private:
     Placement placement_;
+};
+
+// Taller than any test screen, with a text field as tall as itself.
+class TallTextWindow : public Window {
+public:
+    explicit TallTextWindow(bool resizeable = false) : resizeable_(resizeable) {}
+    TextArea* text = nullptr;
+
+protected:
+    void Layout() override
+    {
+        SetTitle("Tall");
+        SetSize(400, 3000);
+        SetMinimumSize(64, 64);
+        SetResizeable(resizeable_);
+        SetVisibleOnCreation(false);
+    }
+    void CreateControls() override
+    {
+        text = Add<TextArea>("Text");
+        text->SetBounds(10, 10, 380, 2980);
+        text->SetLocks(true, true, true, true); // follows the window's size
+        text->SetMultiline(true);
+    }
+
+private:
+    bool resizeable_;
 };
 
 class WindowManagerTest : public ::testing::Test {
@@ -105,6 +137,42 @@ TEST_F(WindowManagerTest, AWindowPlacedOnTheMainScreenAppearsCentredThereOnce)
     window->Show();
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Widget()->frameGeometry().topLeft(), QPoint(100, 80));
+}
+
+TEST_F(WindowManagerTest, TheTextCursorOfAFieldLargerThanTheScreenStaysInView)
+{
+    auto window = Window::New<TallTextWindow>();
+    window->Show();
+    ASSERT_TRUE(WaitFor([&] { return InFront(*window); }));
+    auto* scroller = window->Widget()->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(scroller, nullptr);
+    QTextEdit* editor = window->text->Editor();
+    window->text->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return editor->hasFocus(); }));
+    const auto cursorInView = [&] {
+        const QRect cursor = editor->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QRect inView(editor->mapTo(scroller->viewport(), cursor.topLeft()), cursor.size());
+        return scroller->viewport()->rect().contains(inView);
+    };
+    // Typed line after line, down past the screen's bottom, and back to the top.
+    for (int line = 0; line < 120; ++line) {
+        QTest::keyClicks(editor, "Zeile");
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    EXPECT_TRUE(WaitFor(cursorInView)) << "at the end";
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor(cursorInView)) << "at the start";
+}
+
+TEST_F(WindowManagerTest, AResizeableWindowTooLargeForTheScreenKeepsItsLayoutAndScrolls)
+{
+    auto window = Window::New<TallTextWindow>(true);
+    window->Show();
+    ASSERT_TRUE(WaitFor([&] { return InFront(*window); }));
+    const QRect room = window->Widget()->screen()->availableGeometry();
+    ASSERT_TRUE(WaitFor([&] { return room.contains(window->Widget()->frameGeometry()); }));
+    EXPECT_EQ(window->text->Editor()->height(), 2980) << "a field that follows the window stays as designed";
+    EXPECT_EQ(window->Height(), 3000);
 }
 
 TEST_F(WindowManagerTest, ShowURLWithoutABrowserLauncherSaysSo)
