@@ -357,8 +357,9 @@ TEST(KeptReport, AStartWithoutDescriptorsNamesThatCause)
             const int out = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out < 0 || dup2(out, STDERR_FILENO) < 0) _exit(127);
             close_range(3, ~0U, 0); // only what the limit lets the app open itself
-            for (const std::string& variable : AppEnvironment(state.Path()))
-                putenv(const_cast<char*>(variable.c_str()));
+            // putenv keeps the strings themselves: they must outlive the exec.
+            static const std::vector<std::string> environment = AppEnvironment(state.Path());
+            for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
             putenv(const_cast<char*>("QT_QPA_PLATFORM=offscreen"));
             unsetenv("ZELVANTO_LOG_STDERR"); // the debug log's socket would take a descriptor of its own
             const rlimit few{descriptors, descriptors};

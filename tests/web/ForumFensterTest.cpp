@@ -1,6 +1,7 @@
 // The forum window on pages of a loopback server: what the viewer's events do to the window and the log.
 
 #include "ControlNamed.h"
+#include "ForumPages.h"
 #include "LoopbackServer.h"
 #include "PageScripts.h"
 #include "TestPaths.h"
@@ -51,14 +52,9 @@ std::vector<std::shared_ptr<ForumFenster>> ForumWindows()
     return windows;
 }
 
-bool Loaded(const ForumFenster& window, const std::string& title)
-{
-    return window.Title() == title && !window.bar().Visible();
-}
-
 } // namespace
 
-class ForumFensterTest : public ::testing::Test {
+class ForumFensterTest : public ForumPages {
 protected:
     static void SetUpTestSuite()
     {
@@ -73,40 +69,15 @@ protected:
 
     void SetUp() override
     {
+        ForumPages::SetUp();
         server_.AddPage("/links", kLinksPage);
         server_.AddPage("/second", kSecondPage);
         server_.AddPage("/flood", kFloodPage);
         server_.AddPage("/edit", kEditPage);
         server_.AddPage("/untitled", "<p>Ohne Titel</p>");
-        previousBox_ = SetMsgBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
-        // An address the engine hands elsewhere is asked about: "no".
-        previousQuestion_ = MessageDialog::SetHandler([this](const MessageDialog& question) {
-            questions_.push_back(question.Message);
-            return MessageDialog::Button::Action;
-        });
-    }
-
-    void TearDown() override
-    {
-        MessageDialog::SetHandler(previousQuestion_);
-        SetMsgBoxHandler(previousBox_);
-        CloseAllWindows();
-    }
-
-    std::shared_ptr<ForumFenster> OpenOn(const std::string& path, const std::string& title)
-    {
-        auto window = ForumFenster::Get();
-        window->web().LoadURL(server_.Url(path));
-        EXPECT_TRUE(WaitFor([&] { return Loaded(*window, title); })) << path << " shows " << window->Title();
-        return window;
     }
 
     static inline bool sandboxOffLogged_ = false;
-    LoopbackServer server_;
-    std::vector<std::string> boxes_;
-    std::vector<std::string> questions_;
-    MsgBoxHandler previousBox_;
-    MessageDialog::Handler previousQuestion_;
 };
 
 TEST_F(ForumFensterTest, OpensWithItsSettingsAndControlsInPlace)
@@ -437,7 +408,7 @@ TEST_F(ForumFensterTest, LoadWithNothingToShowKeepsThePageAndEndsTheBar)
         window->Close();
     }
     ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_NE(questions_[0].find("ftp://127.0.0.1/anhang.zip"), std::string::npos) << questions_[0];
+    EXPECT_NE(questions_[0].Message.find("ftp://127.0.0.1/anhang.zip"), std::string::npos) << questions_[0].Message;
 }
 
 // After a failed load the window says what failed in place of the engine's page; a load with nothing

@@ -3,6 +3,7 @@
 // process. The desktop's opener and the file tool are stand-ins first on PATH that write down what
 // they were given and which descriptors they hold.
 
+#include "ForumPages.h"
 #include "LoopbackServer.h"
 #include "PageScripts.h"
 #include "TestPaths.h"
@@ -58,11 +59,6 @@ std::set<int> Descriptors(const std::string& listing)
     return numbers;
 }
 
-bool Loaded(const ForumFenster& window, const std::string& title)
-{
-    return window.Title() == title && !window.bar().Visible();
-}
-
 // A link that fills the top of the page, so that a click at (100, 100) of the viewer lands on it.
 std::string LinkPage(const std::string& title, const std::string& attributes)
 {
@@ -72,7 +68,7 @@ std::string LinkPage(const std::string& title, const std::string& attributes)
 
 } // namespace
 
-class OutsideInputTest : public ::testing::Test {
+class OutsideInputTest : public ForumPages {
 protected:
     static void SetUpTestSuite()
     {
@@ -100,26 +96,7 @@ protected:
             fs::remove(tools_ / (std::string(tool) + ".args"));
             fs::remove(tools_ / (std::string(tool) + ".fds"));
         }
-        previousBox_ = SetMsgBoxHandler([this](const std::string& text) { boxes_.push_back(text); });
-        previousQuestion_ = MessageDialog::SetHandler([this](const MessageDialog& question) {
-            questions_.push_back(question);
-            return open_ ? MessageDialog::Button::AlternateAction : MessageDialog::Button::Action;
-        });
-    }
-
-    void TearDown() override
-    {
-        MessageDialog::SetHandler(previousQuestion_);
-        SetMsgBoxHandler(previousBox_);
-        CloseAllWindows();
-    }
-
-    std::shared_ptr<ForumFenster> OpenOn(const std::string& path, const std::string& title)
-    {
-        auto window = ForumFenster::Get();
-        window->web().LoadURL(server_.Url(path));
-        EXPECT_TRUE(WaitFor([&] { return Loaded(*window, title); })) << path << " shows " << window->Title();
-        return window;
+        ForumPages::SetUp();
     }
 
     // A click sent before the page takes input is dropped on a slow machine: the link shown in the
@@ -139,12 +116,6 @@ protected:
     static fs::path ToolLog(const char* tool, const char* what) { return tools_ / (std::string(tool) + "." + what); }
 
     static inline fs::path tools_;
-    LoopbackServer server_;
-    std::vector<std::string> boxes_;
-    std::vector<MessageDialog> questions_;
-    bool open_ = false; // the answer to the question
-    MsgBoxHandler previousBox_;
-    MessageDialog::Handler previousQuestion_;
 };
 
 // A click, a script and a redirect each reach an address of another scheme: the user is asked,

@@ -1,11 +1,6 @@
 // The forum window's page for those who use the keyboard or cannot read English: the engine's context
 // menu in German, without the entries that would do nothing, and a page's alert that starts on OK.
-#include "LoopbackServer.h"
-#include "WebTestSupport.h"
-
-#include "../checks/MainWindowFixture.h"
-
-#include "reporter/ForumFenster.h"
+#include "ForumFromMainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,37 +17,13 @@
 
 namespace {
 
-class PageAccessibilityTest : public MainWindowFixture {
+class PageAccessibilityTest : public ForumFromMainWindow {
 protected:
-    void SetUp() override
+    void OpenForumShowing(const char* page, const char* title)
     {
-        MainWindowFixture::SetUp();
-        bundle_->LinkBuiltFrameworks();
-        setenv("ZELVANTO_SERVER", server_.Base().c_str(), 1);
-        UseMachine(SupportedMac());
-        main_ = MainWindow::Get();
-    }
-
-    void TearDown() override
-    {
-        unsetenv("ZELVANTO_SERVER");
-        forum_.reset();
-        main_.reset();
-        MainWindowFixture::TearDown();
-    }
-
-    void OpenForumOn(const char* page, const char* title)
-    {
-        server_.AddPage("/Zelvanto/Feedback", page);
-        main_->FehlerButton().Push();
-        forum_ = Window::Find<ForumFenster>();
-        ASSERT_NE(forum_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenForumOn(page));
         ASSERT_TRUE(WaitFor([&] { return forum_->Title() == title; })) << forum_->Title();
     }
-
-    LoopbackServer server_;
-    std::shared_ptr<MainWindow> main_;
-    std::shared_ptr<ForumFenster> forum_;
 };
 
 QMenu* ShownMenu()
@@ -64,7 +35,7 @@ QMenu* ShownMenu()
 
 TEST_F(PageAccessibilityTest, TheContextMenuIsGermanAndOffersNothingThatDoesNothing)
 {
-    OpenForumOn("<title>Seite</title><body style='height:2000px'><p>Text</p></body>", "Seite");
+    OpenForumShowing("<title>Seite</title><body style='height:2000px'><p>Text</p></body>", "Seite");
     QWidget* view = forum_->web().EngineWidget();
     QWidget* input = view->focusProxy() ? view->focusProxy() : view;
     QMenu* menu = nullptr;
@@ -89,7 +60,7 @@ TEST_F(PageAccessibilityTest, TheContextMenuIsGermanAndOffersNothingThatDoesNoth
 
 TEST_F(PageAccessibilityTest, APagesAlertStartsOnOK)
 {
-    OpenForumOn("<title>Hinweis</title><script>setTimeout(() => alert('Gespeichert'), 200)</script>", "Hinweis");
+    OpenForumShowing("<title>Hinweis</title><script>setTimeout(() => alert('Gespeichert'), 200)</script>", "Hinweis");
     // The alert runs an event loop of its own: the test looks from a timer inside it, and notes what
     // has the focus before it answers (the dialog is gone afterwards).
     std::string focus;

@@ -1,12 +1,8 @@
 // A page's own dialogs (alert, confirm, prompt) in the forum window, opened from the main window on a
 // loopback server: they hold the page, never the app.
 
-#include "LoopbackServer.h"
-#include "WebTestSupport.h"
+#include "ForumFromMainWindow.h"
 
-#include "../checks/MainWindowFixture.h"
-
-#include "reporter/ForumFenster.h"
 #include "scanners/Programme.h"
 #include "scanners/SystemExtensionsWindow.h"
 
@@ -61,24 +57,8 @@ private:
     QTimer timer_;
 };
 
-class PageDialogTest : public MainWindowFixture {
+class PageDialogTest : public ForumFromMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        bundle_->LinkBuiltFrameworks();
-        setenv("ZELVANTO_SERVER", server_.Base().c_str(), 1);
-        UseMachine(SupportedMac());
-        main_ = MainWindow::Get();
-    }
-
-    void TearDown() override
-    {
-        unsetenv("ZELVANTO_SERVER");
-        main_.reset();
-        MainWindowFixture::TearDown();
-    }
-
     // Pressed and released through the window system, as the user's mouse would: a window that a
     // modal dialog blocks never sees it.
     static void RealClick(const Control& button)
@@ -87,18 +67,6 @@ protected:
         QWindow* window = widget->window()->windowHandle();
         QTest::mouseClick(window, Qt::LeftButton, {}, widget->mapTo(widget->window(), widget->rect().center()));
     }
-
-    void OpenForumOn(const char* page)
-    {
-        server_.AddPage("/Zelvanto/Feedback", page);
-        main_->FehlerButton().Push();
-        forum_ = Window::Find<ForumFenster>();
-        ASSERT_NE(forum_, nullptr);
-    }
-
-    LoopbackServer server_;
-    std::shared_ptr<MainWindow> main_;
-    std::shared_ptr<ForumFenster> forum_;
 };
 
 TEST_F(PageDialogTest, AnAlertLoopLeavesTheMainWindowUsableAndTheForumWindowClosable)
