@@ -197,6 +197,8 @@ TEST_F(OutsideInputTest, WindowOpenedOnlyForAnAddressOfAnotherSchemeGoesAfterThe
         })) << "the empty window the page opened is still open";
         EXPECT_TRUE(window->Visible());
         EXPECT_EQ(window->Title(), "Fenster");
+        // The opener runs on its own: awaited, so that it writes nothing into the next test's files.
+        if (c.open) EXPECT_TRUE(WaitFor([] { return fs::exists(ToolLog("xdg-open", "args")); }));
         window->Close();
     }
 }
