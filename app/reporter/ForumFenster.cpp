@@ -133,6 +133,7 @@ void ForumFenster::web_DocumentProgressChanged(const std::string& url, std::int3
 void ForumFenster::web_DocumentBegin(const std::string& url)
 {
     Log("DocumentBegin: ", url);
+    documentBegun_ = true;
     bar_->SetValue(0);
     bar_->SetVisible(true);
 }
@@ -200,6 +201,8 @@ void ForumFenster::web_OutsideAddress(const std::string& url)
     Log(open ? "OutsideAddress opened: " : "OutsideAddress refused: ", Shortened(url));
     if (open && !ShowURL(url))
         MsgBox("Es wurde kein Programm gefunden, das diese Adresse öffnen kann:\n" + Shortened(url));
+    // A window the page opened only to reach this address would stay empty: it goes, as a browser's does.
+    if (!documentBegun_) Close();
 }
 
 // The viewer says so in place of the page; "Fehler melden" loads it anew.

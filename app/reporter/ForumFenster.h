@@ -50,7 +50,8 @@ private:
     HTMLViewer* web_ = nullptr;
     Label* label1_ = nullptr;
     ProgressBar* bar_ = nullptr;
-    bool asking_ = false; // a question about an outside address is open: a page cannot stack them
+    bool documentBegun_ = false; // a page opened it for an outside address alone while this is false
+    bool asking_ = false;        // a question about an outside address is open: a page cannot stack them
     std::optional<std::chrono::steady_clock::time_point> refusedAt_; // the user last said no to one
     static constexpr std::chrono::seconds kQuietAfterRefusal{10};
 };

@@ -165,6 +165,44 @@ TEST_F(OutsideInputTest, AddressOfAnotherSchemeIsOnlyAskedAboutAndNeverShownAsTh
     }
 }
 
+// A window the page opens only to reach an address of another scheme (a new-window link, window.open
+// on a click) is asked about like any other and then goes, whatever the answer: no empty forum
+// window stays behind. The page's own window stays.
+TEST_F(OutsideInputTest, WindowOpenedOnlyForAnAddressOfAnotherSchemeGoesAfterTheQuestion)
+{
+    const struct {
+        std::string name, attributes;
+        bool open;
+    } cases[] = {
+        {"neuesfenster", "href='zelvantotest://neu/fenster' target='_blank'", false},
+        {"fensteroeffnen", "href='#' onclick=\"window.open('zelvantotest://neu/skript'); return false\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions_.clear();
+        open_ = c.open;
+        server_.AddPage("/" + c.name, LinkPage("Fenster", c.attributes));
+        System::DebugLogCapture log;
+        auto window = OpenOn("/" + c.name, "Fenster");
+        ClickTheLink(*window);
+        ASSERT_TRUE(WaitFor([&] { return log.Contains("ForumFenster.web.OutsideAddress "); }))
+            << ::testing::PrintToString(log.Lines());
+        EXPECT_TRUE(log.Contains("ForumFenster.web.NewWindow"));
+        EXPECT_EQ(questions_.size(), 1u);
+        EXPECT_TRUE(WaitFor([&] {
+            const auto windows = Window::OpenWindows();
+            return std::none_of(windows.begin(), windows.end(), [&](const auto& open) {
+                return std::dynamic_pointer_cast<ForumFenster>(open) && open != window;
+            });
+        })) << "the empty window the page opened is still open";
+        EXPECT_TRUE(window->Visible());
+        EXPECT_EQ(window->Title(), "Fenster");
+        // The opener runs on its own: awaited, so that it writes nothing into the next test's files.
+        if (c.open) EXPECT_TRUE(WaitFor([] { return fs::exists(ToolLog("xdg-open", "args")); }));
+        window->Close();
+    }
+}
+
 // A page that asks again and again, refused once, gets no question for a while: the user can close
 // the window between them.
 TEST_F(OutsideInputTest, PageThatAsksInALoopIsRefusedWithoutAQuestionAfterTheUserSaysNo)
