@@ -190,14 +190,19 @@ void ForumFenster::web_OutsideAddress(const std::string& url)
     if (asking_) return;
     const auto now = std::chrono::steady_clock::now();
     if (refusedAt_ && now - *refusedAt_ < kQuietAfterRefusal) {
-        Log("OutsideAddress refused without asking: ", Shortened(url));
+        // Once a quiet while: a page in a loop must not flood the log either.
+        if (!quietLogged_) Log("OutsideAddress refused without asking: ", Shortened(url));
+        quietLogged_ = true;
         return;
     }
     const auto keep = shared_from_this(); // the window may be closed while the question is open
     asking_ = true;
     const bool open = UserOpens(url);
     asking_ = false;
-    if (!open) refusedAt_ = std::chrono::steady_clock::now();
+    if (!open) {
+        refusedAt_ = std::chrono::steady_clock::now();
+        quietLogged_ = false;
+    }
     Log(open ? "OutsideAddress opened: " : "OutsideAddress refused: ", Shortened(url));
     if (open && !ShowURL(url))
         MsgBox("Es wurde kein Programm gefunden, das diese Adresse öffnen kann:\n" + Shortened(url));

@@ -53,5 +53,6 @@ private:
     bool documentBegun_ = false; // a page opened it for an outside address alone while this is false
     bool asking_ = false;        // a question about an outside address is open: a page cannot stack them
     std::optional<std::chrono::steady_clock::time_point> refusedAt_; // the user last said no to one
+    bool quietLogged_ = false; // an address refused without asking is logged once a quiet while
     static constexpr std::chrono::seconds kQuietAfterRefusal{10};
 };

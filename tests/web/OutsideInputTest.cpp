@@ -207,17 +207,26 @@ TEST_F(OutsideInputTest, WindowOpenedOnlyForAnAddressOfAnotherSchemeGoesAfterThe
 // the window between them.
 TEST_F(OutsideInputTest, PageThatAsksInALoopIsRefusedWithoutAQuestionAfterTheUserSaysNo)
 {
-    server_.AddPage("/schleife", "<title>Schleife</title><script>setInterval(function () {"
+    // Counts its tries in its title, which goes on while the window refuses them.
+    server_.AddPage("/schleife", "<title>Schleife</title><script>var n = 0; setInterval(function () {"
+                                 "  document.title = 'Versuch ' + ++n;"
                                  "  location.href = 'zelvantotest://immer/wieder'; }, 50);</script>");
     System::DebugLogCapture log;
-    auto window = OpenOn("/schleife", "Schleife");
+    auto window = ForumFenster::Get();
+    window->web().LoadURL(server_.Url("/schleife"));
+    // The window shows a few titles a second, not each: any from the fortieth try on.
     ASSERT_TRUE(WaitFor([&] {
-        const auto lines = log.Lines();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-                   return line.starts_with("ForumFenster.web.OutsideAddress refused without asking: ");
-               }) >= 3;
-    })) << ::testing::PrintToString(log.Lines());
+        const std::string title = window->Title();
+        return title.starts_with("Versuch ") && std::stoi(title.substr(8)) >= 40;
+    })) << window->Title();
     EXPECT_EQ(questions_.size(), 1u);
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("ForumFenster.web.OutsideAddress refused without asking: ");
+                            }),
+              1)
+        << "logged once a quiet while: " << ::testing::PrintToString(lines);
     EXPECT_FALSE(fs::exists(ToolLog("xdg-open", "args")));
     window->Close();
 }
