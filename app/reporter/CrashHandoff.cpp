@@ -1,6 +1,7 @@
 #include "CrashHandoff.h"
 
 #include "KeptReport.h"
+#include "WriteAll.h"
 
 #include "report_text/CrashedProcess.h"
 
@@ -52,18 +53,7 @@ std::atomic<bool> gPrepared{false};
 std::atomic<pid_t> gReporter{0};          // the thread that reports, once one does
 std::atomic<bool> gReporterMasked{false}; // its signals are blocked: nothing but a fault reaches it now
 
-void WriteAll(int fd, const char* data, std::size_t size) noexcept
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return; // a full pipe or a closed stream loses the rest
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
-
-void WriteText(int fd, const char* text) noexcept { WriteAll(fd, text, std::strlen(text)); }
+void WriteText(int fd, const char* text) noexcept { WriteAll(fd, text); }
 
 [[noreturn]] void Fail(const char* why) noexcept
 {
@@ -127,7 +117,7 @@ void WriteHex(int fd, std::uintptr_t value) noexcept
     } while (value != 0);
     *--out = 'x';
     *--out = '0';
-    WriteAll(fd, out, static_cast<std::size_t>(end - out));
+    WriteAll(fd, {out, static_cast<std::size_t>(end - out)});
 }
 
 // True for a line of /proc/self/maps whose mapping may hold code: its permissions (the second field)
@@ -163,7 +153,7 @@ void WriteCodeMappings(int fd) noexcept
             // A line too long to keep would name the wrong file: left out.
             if (!cut && ExecutableMapping(gMapsLine, length)) {
                 gMapsLine[length++] = '\n';
-                WriteAll(fd, gMapsLine, length);
+                WriteAll(fd, {gMapsLine, length});
             }
             length = 0;
             cut = false;

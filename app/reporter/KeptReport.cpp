@@ -2,6 +2,7 @@
 
 #include "CodeMappings.h"
 #include "SignalSafeText.h"
+#include "WriteAll.h"
 
 #include "report_text/BugReportText.h"
 #include "report_text/CrashedProcess.h"
@@ -97,16 +98,6 @@ private:
     std::size_t used_ = 0;
     int error_ = 0;
 };
-
-void WriteAll(int fd, std::string_view text) noexcept
-{
-    while (!text.empty()) {
-        const ssize_t written = write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 void Copy(char* to, std::size_t size, std::string_view text)
 {
